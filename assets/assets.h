@@ -1,0 +1,46 @@
+#pragma once
+// The program's pictures, built into the binary.
+
+#include "platform/gfx/bitmap.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace assets {
+
+enum class Id {
+    IconLarge,  // 103 x 100, alpha
+    IconSmall,  // 32 x 32, alpha
+    DarkDisc,   // 140 x 140
+    BrightDisc, // 140 x 140
+    WorldSmall, // 360 x 180
+    WorldLarge, // 2160 x 1080
+    PolarBear,  // 103 x 103, transparent ground
+    Children,   // 71 x 60
+    Camel,      // 42 x 60
+    Giraffe,    // 45 x 60
+    Kangaroo,   // 60 x 60
+    Lighthouse, // 61 x 60
+    Penguin,    // 105 x 124, transparent ground
+    ArrowUp,    // 74 x 67, transparent ground
+    ArrowDown,  // 74 x 67, transparent ground
+};
+constexpr int kCount = 15;
+
+struct Decoded {
+    gfx::Bitmap pixels;               // 0x00BBGGRR
+    std::vector<std::uint8_t> alpha;  // empty when the picture is opaque; else 0 or 255 (icons: 0..255)
+};
+
+// The encoded file as embedded (PNG).
+std::span<const std::uint8_t> encoded(Id id);
+// Decodes the embedded file. Never fails for the embedded data.
+Decoded load(Id id);
+
+// The embedded fonts (TrueType), by role.
+std::span<const std::uint8_t> font_regular(); // stands for "Arial"
+std::span<const std::uint8_t> font_black();   // stands for "Arial Black"
+
+} // namespace assets

@@ -1,0 +1,39 @@
+#pragma once
+// What the program asks of the system beyond the window: the clock and the
+// user's locale. One small interface so tests can inject their own answers.
+
+#include <memory>
+#include <string>
+
+namespace forms {
+
+class Services {
+  public:
+    virtual ~Services() = default;
+    virtual int current_month() = 0;                 // 1..12, of the current local date
+    virtual std::string month_name(int month) = 0;   // full, standalone form, UTF-8 ("Январь")
+    virtual std::string decimal_separator() = 0;     // UTF-8, usually "." or ","
+};
+
+// The services in force; the system's own unless a test installed others.
+Services& services();
+// Installs `s` (not owned) until the returned guard dies; nullptr restores the system's.
+void set_services(Services* s);
+
+// The system's services, reading the C library's locale (LC_TIME, LC_NUMERIC
+// from the environment) and the local clock.
+std::unique_ptr<Services> make_system_services();
+
+// Fixed answers, for tests.
+class FixedServices : public Services {
+  public:
+    int month = 1;
+    std::string separator = ".";
+    std::string names[12] = {"January", "February", "March",     "April",   "May",      "June",
+                             "July",    "August",   "September", "October", "November", "December"};
+    int current_month() override { return month; }
+    std::string month_name(int m) override { return (m >= 1 && m <= 12) ? names[m - 1] : ""; }
+    std::string decimal_separator() override { return separator; }
+};
+
+} // namespace forms

@@ -1,0 +1,95 @@
+#pragma once
+// The drawing calls the program uses, by the names its authors know them by.
+// Handles are 32-bit values into tables owned here; a handle that names nothing
+// (never created, or already deleted) makes the call fail and change nothing.
+
+#include "bitmap.h"
+#include "region.h"
+
+#include <cstdint>
+
+namespace gfx {
+
+using HRGN = std::uint32_t;
+using HDC = std::uint32_t;
+using HGDIOBJ = std::uint32_t;
+using BOOL = int;
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+
+// CombineRgn modes and results.
+constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
+constexpr int RGN_COPY = 5;
+constexpr int RGN_ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
+
+constexpr int GM_COMPATIBLE = 1;
+constexpr int GM_ADVANCED = 2;
+
+struct XFORM {
+    float eM11, eM12, eM21, eM22, eDx, eDy;
+};
+
+// Real-to-integer: nearest, ties to even, saturating at the type's range. NaN gives 0.
+std::int32_t round_to_i32(double v);
+std::int16_t round_to_i16(double v);
+
+// --- regions ---------------------------------------------------------------
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int w, int h);
+int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode);
+int OffsetRgn(HRGN rgn, int dx, int dy);
+BOOL PtInRegion(HRGN rgn, int x, int y);
+BOOL DeleteObject(HGDIOBJ handle);
+
+// Region handles hand out and take back values for the layers above.
+HRGN create_region(Region r);
+const Region* region_of(HRGN rgn); // nullptr when the handle names nothing
+int live_region_count();
+
+// --- drawing contexts ------------------------------------------------------
+// A context draws into a bitmap that its creator owns and keeps alive until
+// release_dc. It carries a pen, a brush, a graphics mode and a world transform.
+HDC create_dc(Bitmap* target);
+void release_dc(HDC dc);
+Bitmap* bitmap_of(HDC dc); // nullptr when the handle names nothing
+void retarget_dc(HDC dc, Bitmap* target);
+int live_dc_count();
+
+void SetDCPen(HDC dc, COLORREF colour, int width);     // width below 1 draws as 1
+void SetDCBrush(HDC dc, COLORREF colour, bool solid);  // not solid: shapes are not filled
+int SetGraphicsMode(HDC dc, int mode);                 // returns the old mode, 0 on failure
+BOOL SetWorldTransform(HDC dc, const XFORM* xform);    // needs GM_ADVANCED
+BOOL GetWorldTransform(HDC dc, XFORM* xform);
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+BOOL FillRgn(HDC dc, HRGN rgn, COLORREF colour);
+
+// One operation under two names. Stretches the source rectangle onto the
+// destination rectangle (through the destination's world transform) with
+// nearest-neighbour sampling; destination pixels stay untouched wherever the
+// source pixel equals `key` exactly.
+BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                    COLORREF key);
+BOOL GdiTransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
+                       int sh, COLORREF key);
+
+// A circle about (cx, cy) in pixels: the pixels whose centres lie within
+// `radius` and farther than `radius - width` form the outline; those within
+// `radius - width` are the interior, filled only when `fill` is set.
+struct CircleStyle {
+    COLORREF outline = 0;
+    int width = 1;
+    bool filled = false;
+    COLORREF fill = 0;
+};
+void draw_circle(Bitmap& target, double cx, double cy, double radius, const CircleStyle& style);
+
+} // namespace gfx
