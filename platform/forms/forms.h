@@ -13,6 +13,7 @@
 #include "platform/gfx/gdi.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,7 +56,7 @@ Picture make_picture(gfx::Bitmap pixels, std::vector<std::uint8_t> alpha = {});
 
 struct Font {
     std::string Name = "Arial"; // "Arial" or "Arial Black"
-    double Size = 8.25;          // points at 96 dpi
+    double Size = 8.25;         // points at 96 dpi
     bool Bold = false;
     int Charset = 0; // 204 = Cyrillic; our embedded fonts cover it either way
 };
@@ -91,7 +92,7 @@ class Control {
     bool Visible() const { return m_visible; }
     void SetVisible(bool v);
     bool Enabled() const { return m_enabled; }
-    void SetEnabled(bool v) { m_enabled = v; }
+    void SetEnabled(bool v);
 
     // Window handle (0 for windowless controls).
     HWND hWnd() const { return m_hwnd; }
@@ -105,9 +106,21 @@ class Control {
     double units_per_pixel_x() const;
     double units_per_pixel_y() const;
 
+    // The form this control belongs to (nullptr while it is in no form).
+    Form* form() const;
+    // Visible, and every container above it visible too.
+    bool shown() const;
+    // The window region in outer-box pixels (empty when hRgn is 0).
+    const gfx::Region& window_region() const { return m_window_region; }
+    bool has_window_region() const { return m_window_rgn != 0; }
+
   protected:
     Control(Kind kind, std::string name);
+    // Marks the control's box on the form for repainting.
     void invalidate();
+    // Called after the pixel size or the container's scale may have changed.
+    virtual void geometry_changed() {}
+    void set_geometry(double left, double top, double width, double height);
 
     Kind m_kind;
     std::string m_name;
@@ -117,10 +130,14 @@ class Control {
     bool m_visible = true;
     bool m_enabled = true;
     HWND m_hwnd = 0;
+    HRGN m_window_rgn = 0;       // owned by the window once handed over
+    gfx::Region m_window_region; // the same pixels, kept for painting and hit tests
 
     friend class Container;
     friend class Form;
     friend class Host;
+    friend gfx::BOOL SetWindowRgn(HWND, HRGN, gfx::BOOL);
+    friend HRGN window_region_of(HWND);
 };
 
 // Events carry the button, the shift state and X, Y in the control's own units.
@@ -144,6 +161,11 @@ class Container : public Control {
     int client_width_px() const;
     int client_height_px() const;
     int border_px() const; // 2 for a picture panel's fixed single border, else 0
+    gfx::IntRect client_rect_on_form() const;
+
+    // Converts this container's units (its children's geometry) to pixels.
+    int to_pixels_x(double units) const;
+    int to_pixels_y(double units) const;
 
     // Adds a child; the child's geometry is then in this container's units.
     template <class T, class... Args> T* add(Args&&... args) {
@@ -160,6 +182,7 @@ class Container : public Control {
   protected:
     using Control::Control;
     void adopt(std::unique_ptr<Control> child);
+    void geometry_changed() override;
 
     COLORREF m_back_colour = kButtonFaceColour;
     ScaleMode m_scale_mode = ScaleMode::Twips;
@@ -175,6 +198,7 @@ class Frame : public Container {
 class PictureBox : public Container {
   public:
     explicit PictureBox(std::string name);
+    ~PictureBox() override;
 
     // Border: 0 none, 1 fixed single (a 2-px sunken edge, client area inside it).
     int BorderStyle() const { return m_border_style; }
@@ -213,6 +237,11 @@ class PictureBox : public Container {
     void Circle(double x, double y, double radius, COLORREF colour);
 
   protected:
+    void geometry_changed() override;
+    void sync_dc();
+    void fill_with_picture(gfx::Bitmap& target) const; // BackColor, then the picture at 0,0
+    friend class Container;
+
     int m_border_style = 1;
     bool m_auto_size = false;
     bool m_auto_redraw = false;
@@ -248,6 +277,7 @@ class Label : public Control {
 
   private:
     void fit_to_text();
+    friend class Container;
     std::string m_caption;
     COLORREF m_fore_colour = kWindowTextColour;
     COLORREF m_back_colour = kButtonFaceColour;
@@ -278,7 +308,12 @@ class Shape : public Control {
     COLORREF BackColor() const { return m_back_colour; }
     void SetBackColor(COLORREF c);
 
+    // The corner ellipse of a rounded rectangle, in pixels: a quarter of the
+    // shorter side of the box.
+    static int corner_ellipse_px(int width_px, int height_px);
+
   private:
+    friend class Container;
     ShapeKind m_shape = ShapeKind::Rectangle;
     COLORREF m_border_colour = kWindowTextColour;
     int m_border_width = 1;
@@ -297,6 +332,8 @@ class Image : public Control {
     void SetStretch(bool v);
 
   private:
+    void fit_to_picture();
+    friend class Container;
     Picture m_picture;
     bool m_stretch = false;
 };
@@ -319,9 +356,52 @@ class HScrollBar : public Control {
     std::function<void()> Change;
     std::function<void()> Scroll;
 
+    // Layout in the bar's own pixels (0,0 = its top-left corner): the arrow
+    // buttons are as wide as the bar is high, at most a third of its length;
+    // the thumb is a square as wide as the buttons (empty when it has no room).
+    int button_width_px() const;
+    gfx::IntRect thumb_rect_px() const;
+    // The bar as it looks now, drawn on demand.
+    const gfx::Bitmap& face() const;
+
+    // What the pointer does to the bar, in the bar's pixels; `now_ms` drives the
+    // auto-repeat of arrows and trough.
+    void mouse_down(int x, int y, std::uint64_t now_ms);
+    void mouse_move(int x, int y);
+    void mouse_up(int x, int y);
+    void tick(std::uint64_t now_ms);
+    void key_down(int key);
+    void wheel(int notches); // positive = away from the user = towards Min
+    bool pressed() const { return m_pressed != Part::None; }
+
+    static constexpr int kFirstRepeatMs = 400;
+    static constexpr int kRepeatMs = 50;
+
   private:
+    enum class Part { None, LeftArrow, RightArrow, PageLeft, PageRight, Thumb };
+    Part part_at(int x, int y) const;
+    void step(Part part);          // one arrow or page step
+    void move_to(long long value); // clamps; raises Change when the value changes
+    void geometry_changed() override;
+    void redraw();
+    int track_px() const; // thumb travel in pixels
+    long long value_at_thumb(int thumb_left) const;
+    int bar_width_px() const;
+    int bar_height_px() const;
+    friend class Container;
+
     int m_value = 0, m_min = 0, m_max = 32767;
     int m_small_change = 1, m_large_change = 1;
+
+    Part m_pressed = Part::None;
+    int m_pointer_x = 0, m_pointer_y = 0;
+    std::uint64_t m_next_repeat_ms = 0;
+    int m_grab_offset = 0; // pointer x minus thumb left at the press
+    int m_drag_left = 0;   // thumb left while dragging
+    int m_value_at_press = 0;
+    mutable gfx::Bitmap m_face;
+    mutable bool m_face_stale = true;
+    mutable bool m_face_enabled = true;
     friend class Host;
 };
 
@@ -338,13 +418,34 @@ class Form : public Container {
 
     std::function<void()> Load;
 
+    int width_px() const { return m_client_width; }
+    int height_px() const { return m_client_height; }
+
     // Paints the whole control tree into a framebuffer of the client size.
     void compose(gfx::Bitmap& framebuffer) const;
+    // Repaints only `area` (client pixels) of a framebuffer of the client size.
+    void compose(gfx::Bitmap& framebuffer, const gfx::IntRect& area) const;
     const gfx::Bitmap& framebuffer(); // composes when something changed
+
+    // Marks client pixels for repainting; compose_dirty() repaints them into the
+    // framebuffer and returns their bounding box (empty when nothing was dirty).
+    void mark_dirty(const gfx::IntRect& area);
+    bool dirty() const { return !m_dirty.empty(); }
+    gfx::IntRect compose_dirty();
+    // Repaints `area` now, whatever else is waiting; returns what was repainted.
+    gfx::IntRect compose_area(const gfx::IntRect& area);
 
     // The control at a client pixel that takes mouse input there (frontmost
     // visible windowed control whose window region contains the point).
     Control* hit_test(int x, int y) const;
+
+  private:
+    int m_client_width;
+    int m_client_height;
+    gfx::Bitmap m_framebuffer;
+    std::vector<gfx::IntRect> m_dirty; // a few disjoint-ish boxes, merged when they touch
+    std::string m_caption;
+    Picture m_icon;
 };
 
 // Window calls.
@@ -353,18 +454,18 @@ gfx::BOOL SetWindowRgn(HWND hwnd, HRGN rgn, gfx::BOOL redraw); // the window own
 HWND SetCapture(HWND hwnd);                                    // returns the previous holder
 gfx::BOOL ReleaseCapture();
 HWND GetCapture();
-Control* control_of(HWND hwnd); // nullptr when the handle names nothing
+Control* control_of(HWND hwnd);   // nullptr when the handle names nothing
 HRGN window_region_of(HWND hwnd); // 0 when the window has none
 
 // Input as a window system delivers it, in form client pixels.
 struct Event {
     enum class Type { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Close, Tick };
     Type type = Type::MouseMove;
-    int x = 0, y = 0;   // client pixels (may lie outside the client area)
-    int button = 0;     // vbLeftButton...
-    int shift = 0;      // vbShiftMask...
-    int wheel = 0;      // notches, positive away from the user
-    int key = 0;        // Key:: below
+    int x = 0, y = 0; // client pixels (may lie outside the client area)
+    int button = 0;   // vbLeftButton...
+    int shift = 0;    // vbShiftMask...
+    int wheel = 0;    // notches, positive away from the user
+    int key = 0;      // Key:: below
     std::uint64_t time_ms = 0;
 };
 namespace Key {
@@ -377,8 +478,9 @@ constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, PageUp = 0x21, 
 class Backend {
   public:
     virtual ~Backend() = default;
-    virtual void pump_os_events(Host& host) = 0;        // post() whatever is waiting
-    virtual void present(const gfx::Bitmap& frame) = 0; // show a frame now
+    virtual void pump_os_events(Host& host) = 0; // post() whatever is waiting
+    // Shows the frame now; only `dirty` (client pixels) changed since the last call.
+    virtual void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) = 0;
     virtual std::uint64_t now_ms() = 0;
 };
 
@@ -389,22 +491,34 @@ class Host {
     ~Host();
 
     Form& form() { return m_form; }
+    Backend& backend() { return m_backend; }
+    // Queues an event; one without a time is stamped with the backend's clock.
     void post(const Event& e);
     // Handles every waiting event (pulling OS events first), re-entrantly.
     void do_events();
     bool close_requested() const { return m_close_requested; }
     // Composes and presents if anything changed since the last present.
     void present_if_changed();
+    // Composes what changed and presents the whole frame.
     void present_now();
+    // Repaints `area` (client pixels) and presents it at once (Refresh).
+    void present_area(const gfx::IntRect& area);
+    std::size_t pending() const { return m_queue.size(); }
     static Host* current();
 
   private:
     void dispatch(const Event& e);
+    void dispatch_mouse(const Event& e);
+    Control* mouse_target(int x, int y);
+    HScrollBar* focused_scroll_bar() const;
     Form& m_form;
     Backend& m_backend;
-    std::vector<Event> m_queue;
+    std::deque<Event> m_queue;
     bool m_close_requested = false;
     Host* m_previous = nullptr;
+    int m_buttons = 0;          // buttons held now
+    HWND m_press_capture = 0;   // capture taken by a press, released with the last button
+    HWND m_scroll_bar_held = 0; // a scroll bar pressed by the mouse, for its auto-repeat
 };
 
 // Yields to pending events: all waiting events, repaints included, are handled

@@ -15,14 +15,12 @@ class Services {
     virtual std::string decimal_separator() = 0;     // UTF-8, usually "." or ","
 };
 
-// The services in force; the system's own unless a test installed others.
+// The services in force: those last installed, else fixed neutral answers
+// (January, English names, "."). main() installs the system's own
+// (platform/system); tests install their own.
 Services& services();
-// Installs `s` (not owned) until the returned guard dies; nullptr restores the system's.
+// Installs `s` (not owned); nullptr restores the neutral answers.
 void set_services(Services* s);
-
-// The system's services, reading the C library's locale (LC_TIME, LC_NUMERIC
-// from the environment) and the local clock.
-std::unique_ptr<Services> make_system_services();
 
 // Fixed answers, for tests.
 class FixedServices : public Services {

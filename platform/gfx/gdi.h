@@ -7,6 +7,7 @@
 #include "region.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace gfx {
 
@@ -52,6 +53,9 @@ BOOL DeleteObject(HGDIOBJ handle);
 HRGN create_region(Region r);
 const Region* region_of(HRGN rgn); // nullptr when the handle names nothing
 int live_region_count();
+// Removes the region from the table and hands it over (for a window taking
+// ownership of a region); nullopt when the handle names nothing.
+std::optional<Region> take_region(HRGN rgn);
 
 // --- drawing contexts ------------------------------------------------------
 // A context draws into a bitmap that its creator owns and keeps alive until
@@ -62,10 +66,10 @@ Bitmap* bitmap_of(HDC dc); // nullptr when the handle names nothing
 void retarget_dc(HDC dc, Bitmap* target);
 int live_dc_count();
 
-void SetDCPen(HDC dc, COLORREF colour, int width);     // width below 1 draws as 1
-void SetDCBrush(HDC dc, COLORREF colour, bool solid);  // not solid: shapes are not filled
-int SetGraphicsMode(HDC dc, int mode);                 // returns the old mode, 0 on failure
-BOOL SetWorldTransform(HDC dc, const XFORM* xform);    // needs GM_ADVANCED
+void SetDCPen(HDC dc, COLORREF colour, int width);    // width below 1 draws as 1
+void SetDCBrush(HDC dc, COLORREF colour, bool solid); // not solid: shapes are not filled
+int SetGraphicsMode(HDC dc, int mode);                // returns the old mode, 0 on failure
+BOOL SetWorldTransform(HDC dc, const XFORM* xform);   // needs GM_ADVANCED
 BOOL GetWorldTransform(HDC dc, XFORM* xform);
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
@@ -78,8 +82,8 @@ BOOL FillRgn(HDC dc, HRGN rgn, COLORREF colour);
 // source pixel equals `key` exactly.
 BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                     COLORREF key);
-BOOL GdiTransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
-                       int sh, COLORREF key);
+BOOL GdiTransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                       COLORREF key);
 
 // A circle about (cx, cy) in pixels: the pixels whose centres lie within
 // `radius` and farther than `radius - width` form the outline; those within

@@ -4,9 +4,27 @@
 
 #include "bitmap.h"
 
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace gfx {
+
+namespace detail {
+// Lets a vector of ints grow without zeroing words that are about to be written.
+template <class T> struct UninitAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitAllocator<U>; };
+    UninitAllocator() = default;
+    template <class U> UninitAllocator(const UninitAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using IntStore = std::vector<int, UninitAllocator<int>>;
+} // namespace detail
 
 class Region {
   public:
@@ -21,17 +39,18 @@ class Region {
     };
 
     Region() = default;
-    static Region rect(int left, int top, int right, int bottom);      // corners used ordered
-    static Region ellipse(int left, int top, int right, int bottom);   // inscribed in the box
-    static Region round_rect(int left, int top, int right, int bottom, int ellipse_w, int ellipse_h);
+    static Region rect(int left, int top, int right, int bottom);    // corners used ordered
+    static Region ellipse(int left, int top, int right, int bottom); // inscribed in the box
+    static Region round_rect(int left, int top, int right, int bottom, int ellipse_w,
+                             int ellipse_h);
     // Pixels whose centres lie within `radius` of (cx, cy): the disc a circle outlines.
     static Region disc(double cx, double cy, double radius);
 
-    bool empty() const { return m_bands.empty(); }
+    bool empty() const { return m_data.empty(); }
     IntRect bounds() const;
     bool contains(int x, int y) const;
     long long area() const;
-    const std::vector<Band>& bands() const { return m_bands; }
+    const std::vector<Band>& bands() const; // built on first use after a change
 
     Region united(const Region& other) const;
     Region intersected(const Region& other) const;
@@ -44,9 +63,59 @@ class Region {
 
     bool operator==(const Region&) const = default;
 
+    // Shapes whose box is larger than this either way are refused (empty region,
+    // and the handle calls fail): a fuzzed box must not cost a gigabyte.
+    static constexpr int kMaxShapeSize = 32767;
+    // Every coordinate is clamped into +-kCoordLimit, so sums of two never overflow.
+    static constexpr int kCoordLimit = 1 << 27;
+
+    // True when the ordered box is small enough for ellipse and round-rect shapes.
+    static bool fits_shape_box(int left, int top, int right, int bottom);
+
+    // Calls f(top, bottom, left, right) for every span, band by band, without
+    // building the Band vectors that bands() returns.
+    template <class F> void for_each_span(F&& f) const {
+        const int* p = m_data.data();
+        const int* end = p + m_data.size();
+        while (p != end) {
+            const int count = p[2];
+            for (int i = 0; i < count; ++i)
+                f(p[0], p[1], p[3 + 2 * i], p[4 + 2 * i]);
+            p += 3 + 2 * count;
+        }
+    }
+    int band_count() const;
+    Region xored(const Region& other) const;
+
   private:
-    std::vector<Band> m_bands;
+    // All bands in one flat array, so a combination costs one allocation:
+    // per band top, bottom, span count, then left and right of each span.
+    // Bands are sorted, non-empty and never two equal ones touching, which
+    // makes equal pixel sets compare equal.
+    detail::IntStore m_data;
+
+    // bands() builds its vectors on demand; the copy is never part of the value.
+    struct BandCache {
+        std::vector<Band> bands;
+        bool valid = false;
+        BandCache() = default;
+        BandCache(const BandCache&) {}
+        BandCache(BandCache&& other) noexcept { other.valid = false; }
+        BandCache& operator=(const BandCache&) {
+            valid = false;
+            return *this;
+        }
+        BandCache& operator=(BandCache&& other) noexcept {
+            valid = false;
+            other.valid = false;
+            return *this;
+        }
+        bool operator==(const BandCache&) const { return true; }
+    };
+    mutable BandCache m_cache;
+
     friend class RegionBuilder;
+    friend struct RegionAccess;
 };
 
 // Builds a region row by row from spans given in increasing y; adjacent equal
@@ -60,6 +129,7 @@ class RegionBuilder {
     Region m_region;
     int m_last_y = 0;
     bool m_open = false;
+    std::size_t m_last_band = 0; // offset of the last band in m_region's data
 };
 
 } // namespace gfx

@@ -1,0 +1,68 @@
+// Renders the window without a screen after a scripted list of events, and
+// saves it as PNG: kestavar-snapshot OUT.png [SCRIPT] (the script's `save PATH`
+// lines may save more frames on the way).
+//
+// The month and the locale come from the system unless KESTAVAR_MONTH (1..12)
+// is set, which keeps pictures comparable from one month to the next.
+
+#include "app/form1.h"
+#include "platform/forms/services.h"
+#include "platform/headless/headless.h"
+#include "platform/system/system_services.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class MonthOverride : public forms::Services {
+  public:
+    MonthOverride(forms::Services& inner, int month) : m_inner(inner), m_month(month) {}
+    int current_month() override { return m_month; }
+    std::string month_name(int m) override { return m_inner.month_name(m); }
+    std::string decimal_separator() override { return m_inner.decimal_separator(); }
+
+  private:
+    forms::Services& m_inner;
+    int m_month;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: kestavar-snapshot OUT.png [SCRIPT]\n");
+        return 2;
+    }
+    auto system = make_system_services();
+    std::unique_ptr<forms::Services> fixed;
+    if (const char* month = std::getenv("KESTAVAR_MONTH")) {
+        int m = std::atoi(month);
+        if (m >= 1 && m <= 12) fixed = std::make_unique<MonthOverride>(*system, m);
+    }
+    forms::set_services(fixed ? fixed.get() : system.get());
+
+    kestavar::Form1 form;
+    headless::Backend backend(form.client_width_px(), form.client_height_px());
+    forms::Host host(form, backend);
+    if (form.Load) form.Load();
+
+    if (argc == 3) {
+        std::ifstream script(argv[2]);
+        if (!script) {
+            std::fprintf(stderr, "kestavar-snapshot: cannot read %s\n", argv[2]);
+            return 1;
+        }
+        if (!headless::run_script(host, script, std::cerr)) return 1;
+    }
+    host.do_events();
+    if (!headless::save_png(form.framebuffer(), argv[1])) {
+        std::fprintf(stderr, "kestavar-snapshot: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,355 @@
+// The form in an SDL2 window: the window's frame and hints, the event loop
+// that feeds the toolkit's queue, and the framebuffer put on screen.
+
+#include "platform/desktop/desktop.h"
+
+#include "platform/desktop/desktop_x11.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace desktop {
+namespace {
+
+// How often a held mouse button lets the toolkit repeat what it is doing
+// (the scroll bar's arrows and trough) when no other input arrives.
+constexpr std::uint64_t kTickIntervalMs = 30;
+
+// The toolkit's frames hold 0x00BBGGRR in each 32-bit pixel.
+constexpr Uint32 kFramePixelFormat = SDL_PIXELFORMAT_XBGR8888;
+
+int toolkit_button(Uint8 sdl_button) {
+    switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+        return forms::vbLeftButton;
+    case SDL_BUTTON_RIGHT:
+        return forms::vbRightButton;
+    case SDL_BUTTON_MIDDLE:
+        return forms::vbMiddleButton;
+    default:
+        return 0;
+    }
+}
+
+int toolkit_buttons(Uint32 sdl_mask) {
+    int buttons = 0;
+    if (sdl_mask & SDL_BUTTON_LMASK)
+        buttons |= forms::vbLeftButton;
+    if (sdl_mask & SDL_BUTTON_RMASK)
+        buttons |= forms::vbRightButton;
+    if (sdl_mask & SDL_BUTTON_MMASK)
+        buttons |= forms::vbMiddleButton;
+    return buttons;
+}
+
+int toolkit_shift(SDL_Keymod mod) {
+    int shift = 0;
+    if (mod & KMOD_SHIFT)
+        shift |= forms::vbShiftMask;
+    if (mod & KMOD_CTRL)
+        shift |= forms::vbCtrlMask;
+    if (mod & KMOD_ALT)
+        shift |= forms::vbAltMask;
+    return shift;
+}
+
+int toolkit_key(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_LEFT:
+        return forms::Key::Left;
+    case SDLK_RIGHT:
+        return forms::Key::Right;
+    case SDLK_UP:
+        return forms::Key::Up;
+    case SDLK_DOWN:
+        return forms::Key::Down;
+    case SDLK_PAGEUP:
+        return forms::Key::PageUp;
+    case SDLK_PAGEDOWN:
+        return forms::Key::PageDown;
+    case SDLK_HOME:
+        return forms::Key::Home;
+    case SDLK_END:
+        return forms::Key::End;
+    default:
+        return 0;
+    }
+}
+
+void set_icon(SDL_Window* window, const forms::Picture& icon) {
+    if (!icon || icon->pixels.empty())
+        return;
+    const gfx::Bitmap& pixels = icon->pixels;
+    const int w = pixels.width(), h = pixels.height();
+    const bool has_alpha = icon->alpha.size() == std::size_t(w) * h;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return;
+    for (int y = 0; y < h; ++y) {
+        auto* out = static_cast<Uint8*>(surface->pixels) + std::size_t(y) * surface->pitch;
+        for (int x = 0; x < w; ++x) {
+            const gfx::COLORREF c = pixels.pixel(x, y);
+            out[4 * x + 0] = Uint8(gfx::GetRValue(c));
+            out[4 * x + 1] = Uint8(gfx::GetGValue(c));
+            out[4 * x + 2] = Uint8(gfx::GetBValue(c));
+            out[4 * x + 3] = has_alpha ? icon->alpha[std::size_t(y) * w + x] : Uint8(255);
+        }
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+class SdlBackend final : public forms::Backend {
+  public:
+    explicit SdlBackend(SDL_Window* window) : m_window(window) {}
+
+    void pump_os_events(forms::Host& host) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            translate(host, e);
+    }
+
+    void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) override {
+        SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+        if (surface == nullptr)
+            return;
+        gfx::IntRect area = m_whole_frame_next ? frame.rect() : dirty.intersected(frame.rect());
+        area = area.intersected({0, 0, surface->w, surface->h});
+        if (area.empty())
+            return;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+            return;
+        const int bytes_per_pixel = surface->format->BytesPerPixel;
+        auto* destination = static_cast<Uint8*>(surface->pixels) +
+                            std::size_t(area.top) * surface->pitch +
+                            std::size_t(area.left) * bytes_per_pixel;
+        SDL_ConvertPixels(area.width(), area.height(), kFramePixelFormat,
+                          frame.row(area.top) + area.left, frame.width() * 4,
+                          surface->format->format, destination, surface->pitch);
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+        const SDL_Rect rect{area.left, area.top, area.width(), area.height()};
+        SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
+        m_whole_frame_next = false;
+    }
+
+    std::uint64_t now_ms() override { return SDL_GetTicks64(); }
+
+    // The next present covers the whole window, whatever changed.
+    void present_whole_frame_next() { m_whole_frame_next = true; }
+
+    // Whether the window system asked for the window to be painted again
+    // since the last call; it is answered outside the toolkit's dispatch.
+    bool take_expose() {
+        const bool pending = m_expose_pending;
+        m_expose_pending = false;
+        return pending;
+    }
+
+  private:
+    void translate(forms::Host& host, const SDL_Event& e) {
+        forms::Event out;
+        out.time_ms = now_ms();
+        out.shift = toolkit_shift(SDL_GetModState());
+        switch (e.type) {
+        case SDL_QUIT:
+            out.type = forms::Event::Type::Close;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                out.type = forms::Event::Type::Close;
+                break;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                m_whole_frame_next = true; // SDL made a new window surface
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                m_expose_pending = true;
+            return;
+        case SDL_MOUSEMOTION:
+            out.type = forms::Event::Type::MouseMove;
+            out.x = e.motion.x;
+            out.y = e.motion.y;
+            out.button = toolkit_buttons(e.motion.state);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            out.type = e.type == SDL_MOUSEBUTTONDOWN ? forms::Event::Type::MouseDown
+                                                     : forms::Event::Type::MouseUp;
+            out.x = e.button.x;
+            out.y = e.button.y;
+            out.button = toolkit_button(e.button.button);
+            if (out.button == 0)
+                return;
+            break;
+        case SDL_MOUSEWHEEL:
+            out.type = forms::Event::Type::Wheel;
+            out.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            out.button = toolkit_buttons(SDL_GetMouseState(&out.x, &out.y));
+            if (out.wheel == 0)
+                return;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out.type = e.type == SDL_KEYDOWN ? forms::Event::Type::KeyDown
+                                             : forms::Event::Type::KeyUp;
+            out.key = toolkit_key(e.key.keysym.sym);
+            out.shift = toolkit_shift(SDL_Keymod(e.key.keysym.mod));
+            if (out.key == 0)
+                return;
+            break;
+        default:
+            return;
+        }
+        host.post(out);
+    }
+
+    SDL_Window* m_window;
+    bool m_whole_frame_next = true;
+    bool m_expose_pending = false;
+};
+
+// Holds SDL's own mouse capture exactly while a toolkit panel holds the
+// capture, so moves beyond the window still reach that panel.
+class CaptureFollower {
+  public:
+    void follow() {
+        const bool wanted = forms::GetCapture() != 0;
+        if (wanted == m_held)
+            return;
+        // Capturing fails while the window lacks the focus; the next event retries.
+        if (SDL_CaptureMouse(wanted ? SDL_TRUE : SDL_FALSE) == 0 || !wanted)
+            m_held = wanted;
+    }
+
+  private:
+    bool m_held = false;
+};
+
+void report_no_display(const forms::Form& form) {
+    const std::string name = form.Caption().empty() ? std::string("This program") : form.Caption();
+    std::fprintf(stderr, "%s needs a graphical display, but none could be opened.\n",
+                 name.c_str());
+}
+
+bool set_in_environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Starts SDL's video on a display the user can see. Left to itself, SDL falls
+// back to drivers that draw nowhere ("offscreen", "dummy"), and its Wayland
+// probe prints to stderr when there is no Wayland session: so the drivers
+// are chosen here from the session's own variables, unless the user named
+// one in SDL_VIDEODRIVER.
+bool start_video() {
+    if (set_in_environment("SDL_VIDEODRIVER"))
+        return SDL_Init(SDL_INIT_VIDEO) == 0;
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
+    const struct {
+        const char* variable;
+        const char* driver;
+    } sessions[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
+    for (const auto& session : sessions) {
+        if (!set_in_environment(session.variable))
+            continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, session.driver);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0)
+            return true;
+    }
+    return false;
+#else
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                 std::strcmp(driver, "dummy") == 0);
+    return !invisible;
+#endif
+}
+
+struct SdlSession {
+    bool ok = start_video();
+    ~SdlSession() { SDL_Quit(); }
+};
+
+struct WindowOwner {
+    SDL_Window* window;
+    ~WindowOwner() {
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+    }
+};
+
+void run_loop(forms::Host& host, SdlBackend& backend) {
+    CaptureFollower capture;
+    std::uint64_t last_tick = backend.now_ms();
+    while (!host.close_requested()) {
+        const bool button_held = SDL_GetMouseState(nullptr, nullptr) != 0;
+        if (button_held) {
+            const std::uint64_t since = backend.now_ms() - last_tick;
+            const int wait = since >= kTickIntervalMs ? 0 : int(kTickIntervalMs - since);
+            SDL_WaitEventTimeout(nullptr, wait);
+            const std::uint64_t now = backend.now_ms();
+            if (now - last_tick >= kTickIntervalMs) {
+                forms::Event tick;
+                tick.type = forms::Event::Type::Tick;
+                tick.time_ms = now;
+                tick.button = toolkit_buttons(SDL_GetMouseState(&tick.x, &tick.y));
+                tick.shift = toolkit_shift(SDL_GetModState());
+                host.post(tick);
+                last_tick = now;
+            }
+        } else {
+            SDL_WaitEvent(nullptr);
+            last_tick = backend.now_ms();
+        }
+        host.do_events();
+        capture.follow();
+        host.present_if_changed();
+        if (backend.take_expose()) {
+            backend.present_whole_frame_next();
+            host.present_now();
+        }
+    }
+    SDL_CaptureMouse(SDL_FALSE);
+}
+
+} // namespace
+
+int run(forms::Form& form) {
+    // A click that activates the window is also a click on what lies under it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SdlSession sdl;
+    if (!sdl.ok) {
+        report_no_display(form);
+        return 1;
+    }
+    const int width = form.client_width_px(), height = form.client_height_px();
+    WindowOwner owner{SDL_CreateWindow(form.Caption().c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, std::max(1, width),
+                                       std::max(1, height), SDL_WINDOW_HIDDEN)};
+    if (owner.window == nullptr) {
+        report_no_display(form);
+        return 1;
+    }
+    set_icon(owner.window, form.Icon());
+    fix_window_decorations(owner.window, width, height);
+
+    SdlBackend backend(owner.window);
+    forms::Host host(form, backend);
+    if (form.Load)
+        form.Load();
+
+    SDL_ShowWindow(owner.window);
+    backend.present_whole_frame_next();
+    host.present_now();
+    run_loop(host, backend);
+    return 0;
+}
+
+} // namespace desktop

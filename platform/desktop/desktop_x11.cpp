@@ -1,0 +1,62 @@
+// Xlib lives in this file alone: its macros (None, Bool, Status...) would
+// collide with the toolkit's names anywhere else.
+
+#include "platform/desktop/desktop_x11.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace desktop {
+namespace {
+
+// The Motif hints every common window manager still reads.
+constexpr unsigned long kMwmHintsFunctions = 1UL << 0;
+constexpr unsigned long kMwmHintsDecorations = 1UL << 1;
+constexpr unsigned long kMwmFuncMove = 1UL << 2;
+constexpr unsigned long kMwmFuncClose = 1UL << 5;
+constexpr unsigned long kMwmDecorBorder = 1UL << 1;
+constexpr unsigned long kMwmDecorTitle = 1UL << 3;
+constexpr unsigned long kMwmDecorMenu = 1UL << 4;
+
+void set_motif_hints(Display* display, Window window) {
+    // flags, functions, decorations, input mode, status: 32-bit items that
+    // Xlib wants as longs.
+    long hints[5] = {long(kMwmHintsFunctions | kMwmHintsDecorations),
+                     long(kMwmFuncMove | kMwmFuncClose),
+                     long(kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu), 0, 0};
+    const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, window, property, property, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
+}
+
+void set_fixed_size(Display* display, Window window, int width, int height) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (hints == nullptr)
+        return;
+    long supplied = 0;
+    XGetWMNormalHints(display, window, hints, &supplied); // keep SDL's position hints
+    hints->flags |= PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = width;
+    hints->min_height = hints->max_height = height;
+    XSetWMNormalHints(display, window, hints);
+    XFree(hints);
+}
+
+} // namespace
+
+void fix_window_decorations(SDL_Window* window, int width, int height) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    const Window xwindow = info.info.x11.window;
+    set_motif_hints(display, xwindow);
+    set_fixed_size(display, xwindow, width, height);
+    XFlush(display);
+}
+
+} // namespace desktop

@@ -1,0 +1,415 @@
+// The compositor and the hit test: both walk the control tree with the same
+// geometry, so what shows at a pixel is what takes the mouse there.
+//
+// Windowed children are painted front to back, each only where nothing in front
+// of it has been painted (its area is then taken out of the container's clip);
+// so every framebuffer pixel is written about once by the windowed layer. A
+// container's own surface and its windowless children fill what is left.
+
+#include "platform/forms/forms.h"
+#include "platform/forms/text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace forms {
+
+namespace {
+
+using gfx::IntRect;
+using gfx::Region;
+
+// The pixels a paint may touch: a rectangle, or a region when it is not one.
+class Clip {
+  public:
+    explicit Clip(const IntRect& r) : m_box(r.empty() ? IntRect{} : r) {}
+    explicit Clip(Region r) {
+        if (r.is_rect()) {
+            m_box = r.empty() ? IntRect{} : r.bounds();
+        } else {
+            m_box = r.bounds();
+            m_region = std::move(r);
+        }
+    }
+
+    bool empty() const { return m_box.empty(); }
+    const IntRect& bounds() const { return m_box; }
+
+    Clip intersected(const IntRect& r) const {
+        const IntRect box = m_box.intersected(r);
+        if (box.empty()) return Clip(IntRect{});
+        if (!m_region) return Clip(box);
+        if (box.left <= m_box.left && box.top <= m_box.top && box.right >= m_box.right &&
+            box.bottom >= m_box.bottom)
+            return *this;
+        return Clip(m_region->intersected(Region::rect(box.left, box.top, box.right, box.bottom)));
+    }
+
+    // `r` translated by (dx, dy).
+    Clip intersected(const Region& r, int dx, int dy) const {
+        if (empty()) return *this;
+        Region moved = r.translated(dx, dy);
+        if (!m_region)
+            return Clip(
+                moved.intersected(Region::rect(m_box.left, m_box.top, m_box.right, m_box.bottom)));
+        return Clip(m_region->intersected(moved));
+    }
+
+    Clip subtracted(const Clip& other) const {
+        if (other.empty() || empty()) return *this;
+        const IntRect overlap = m_box.intersected(other.m_box);
+        if (overlap.empty()) return *this;
+        return Clip(as_region().subtracted(other.as_region()));
+    }
+
+    // Calls f(rect) for every rectangle of the clip inside `area`.
+    template <class F> void for_each(const IntRect& area, F&& f) const {
+        const IntRect box = m_box.intersected(area);
+        if (box.empty()) return;
+        if (!m_region) {
+            f(box);
+            return;
+        }
+        m_region->for_each_span([&](int top, int bottom, int left, int right) {
+            const IntRect r = IntRect{left, top, right, bottom}.intersected(box);
+            if (!r.empty()) f(r);
+        });
+    }
+
+  private:
+    Region as_region() const {
+        return m_region ? *m_region
+                        : Region::rect(m_box.left, m_box.top, m_box.right, m_box.bottom);
+    }
+    IntRect m_box;
+    std::optional<Region> m_region;
+};
+
+IntRect inset(const IntRect& r, int by) {
+    return {r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
+
+void fill(gfx::Bitmap& fb, const Clip& clip, const IntRect& area, COLORREF colour) {
+    clip.for_each(area, [&](const IntRect& r) {
+        for (int y = r.top; y < r.bottom; ++y)
+            std::fill_n(fb.row(y) + r.left, r.width(), colour);
+    });
+}
+
+// Copies `src` with its top-left corner at (x, y).
+void copy(gfx::Bitmap& fb, const Clip& clip, const gfx::Bitmap& src, int x, int y) {
+    const IntRect area{x, y, x + src.width(), y + src.height()};
+    clip.for_each(area, [&](const IntRect& r) {
+        for (int row = r.top; row < r.bottom; ++row)
+            std::memcpy(fb.row(row) + r.left, src.row(row - y) + (r.left - x),
+                        std::size_t(r.width()) * sizeof(COLORREF));
+    });
+}
+
+// A picture in `box`, at its own size or stretched to the box (nearest
+// neighbour); pixels that are transparent leave what is below.
+void draw_picture(gfx::Bitmap& fb, const Clip& clip, const PictureData& pic, const IntRect& box,
+                  bool stretch) {
+    const gfx::Bitmap& src = pic.pixels;
+    if (src.empty() || box.empty()) return;
+    const bool has_alpha = !pic.alpha.empty();
+    if (!stretch) {
+        const IntRect area =
+            box.intersected({box.left, box.top, box.left + src.width(), box.top + src.height()});
+        if (!has_alpha) {
+            clip.for_each(area, [&](const IntRect& r) {
+                for (int y = r.top; y < r.bottom; ++y)
+                    std::memcpy(fb.row(y) + r.left, src.row(y - box.top) + (r.left - box.left),
+                                std::size_t(r.width()) * sizeof(COLORREF));
+            });
+            return;
+        }
+        clip.for_each(area, [&](const IntRect& r) {
+            for (int y = r.top; y < r.bottom; ++y) {
+                const int sy = y - box.top;
+                const COLORREF* in = src.row(sy);
+                const std::uint8_t* a = pic.alpha.data() + std::size_t(sy) * src.width();
+                COLORREF* out = fb.row(y);
+                for (int x = r.left; x < r.right; ++x) {
+                    const int sx = x - box.left;
+                    if (a[sx] >= 128) out[x] = in[sx];
+                }
+            }
+        });
+        return;
+    }
+    // Source column of every box column that can show, sampled at pixel centres.
+    const long long bw = box.width(), bh = box.height();
+    const IntRect shown = box.intersected(clip.bounds());
+    if (shown.empty()) return;
+    std::vector<int> columns(static_cast<std::size_t>(shown.width()));
+    for (int x = shown.left; x < shown.right; ++x)
+        columns[std::size_t(x - shown.left)] = int(std::min<long long>(
+            src.width() - 1, (2LL * (x - box.left) + 1) * src.width() / (2 * bw)));
+    clip.for_each(shown, [&](const IntRect& r) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            const int sy = int(std::min<long long>(src.height() - 1, (2LL * (y - box.top) + 1) *
+                                                                         src.height() / (2 * bh)));
+            const COLORREF* in = src.row(sy);
+            const std::uint8_t* a =
+                has_alpha ? pic.alpha.data() + std::size_t(sy) * src.width() : nullptr;
+            COLORREF* out = fb.row(y);
+            for (int x = r.left; x < r.right; ++x) {
+                const int sx = columns[std::size_t(x - shown.left)];
+                if (!a || a[sx] >= 128) out[x] = in[sx];
+            }
+        }
+    });
+}
+
+// The classic 2-px sunken edge around a picture panel's client area.
+void draw_sunken_edge(gfx::Bitmap& fb, const Clip& clip, const IntRect& outer) {
+    constexpr COLORREF kShadow = gfx::RGB(160, 160, 160);
+    constexpr COLORREF kDarkShadow = gfx::RGB(105, 105, 105);
+    constexpr COLORREF kHighlight = gfx::RGB(255, 255, 255);
+    constexpr COLORREF kLight = gfx::RGB(227, 227, 227);
+    auto edge = [&](const IntRect& r, COLORREF top_left, COLORREF bottom_right) {
+        if (r.empty()) return;
+        // Bottom and right first, so the corners they share with top and left go to those.
+        fill(fb, clip, {r.left, r.bottom - 1, r.right, r.bottom}, bottom_right);
+        fill(fb, clip, {r.right - 1, r.top, r.right, r.bottom}, bottom_right);
+        fill(fb, clip, {r.left, r.top, r.right - 1, r.top + 1}, top_left);
+        fill(fb, clip, {r.left, r.top, r.left + 1, r.bottom - 1}, top_left);
+    };
+    edge(outer, kShadow, kHighlight);
+    edge(inset(outer, 1), kDarkShadow, kLight);
+}
+
+void paint_label(gfx::Bitmap& fb, const Clip& clip, const Label& label, const IntRect& box) {
+    if (!label.BackStyleTransparent()) fill(fb, clip, box, label.BackColor());
+    if (label.Caption().empty()) return;
+    clip.for_each(box, [&](const IntRect& r) {
+        text::draw(fb, r, box, label.GetFont(), label.Caption(), label.ForeColor(),
+                   label.GetAlignment(), label.WordWrap());
+    });
+}
+
+void fill_region(gfx::Bitmap& fb, const Clip& clip, const Region& region, COLORREF colour) {
+    const Clip part = clip.intersected(region, 0, 0);
+    fill(fb, part, part.bounds(), colour);
+}
+
+void paint_shape(gfx::Bitmap& fb, const Clip& clip, const Shape& shape, const IntRect& box) {
+    if (box.empty()) return;
+    const int bw = std::min(shape.BorderWidth(), std::max(box.width(), box.height()));
+    const IntRect interior = inset(box, bw);
+    const bool fill_solid = shape.GetFillStyle() == FillStyle::Solid;
+    if (shape.GetShape() == ShapeKind::Rectangle) {
+        if (shape.BackStyleOpaque()) fill(fb, clip, interior, shape.BackColor());
+        if (fill_solid) fill(fb, clip, interior, shape.FillColor());
+        if (bw > 0) {
+            const COLORREF c = shape.BorderColor();
+            fill(fb, clip, {box.left, box.top, box.right, box.top + bw}, c);
+            fill(fb, clip, {box.left, box.bottom - bw, box.right, box.bottom}, c);
+            fill(fb, clip, {box.left, box.top + bw, box.left + bw, box.bottom - bw}, c);
+            fill(fb, clip, {box.right - bw, box.top + bw, box.right, box.bottom - bw}, c);
+        }
+        return;
+    }
+    const int e = Shape::corner_ellipse_px(box.width(), box.height());
+    const Region outer = Region::round_rect(box.left, box.top, box.right, box.bottom, e, e);
+    const Region inner =
+        interior.empty()
+            ? Region()
+            : Region::round_rect(interior.left, interior.top, interior.right, interior.bottom,
+                                 std::max(0, e - 2 * bw), std::max(0, e - 2 * bw));
+    if (shape.BackStyleOpaque()) fill_region(fb, clip, inner, shape.BackColor());
+    if (fill_solid) fill_region(fb, clip, inner, shape.FillColor());
+    if (bw > 0) fill_region(fb, clip, outer.subtracted(inner), shape.BorderColor());
+}
+
+void paint_windowless(gfx::Bitmap& fb, const Clip& clip, const Control& c, const IntRect& client) {
+    const IntRect box = c.rect_in_parent().translated(client.left, client.top);
+    if (box.intersected(clip.bounds()).empty()) return;
+    switch (c.kind()) {
+    case Control::Kind::Label:
+        paint_label(fb, clip, static_cast<const Label&>(c), box);
+        break;
+    case Control::Kind::Shape:
+        paint_shape(fb, clip, static_cast<const Shape&>(c), box);
+        break;
+    case Control::Kind::Image: {
+        const auto& image = static_cast<const Image&>(c);
+        if (image.GetPicture())
+            draw_picture(fb, clip.intersected(box), *image.GetPicture(), box, image.Stretch());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void paint_contents(gfx::Bitmap& fb, const Container& c, Clip clip, const IntRect& client);
+
+void paint_windowed(gfx::Bitmap& fb, const Control& c, const Clip& area, const IntRect& outer) {
+    switch (c.kind()) {
+    case Control::Kind::HScrollBar:
+        copy(fb, area, static_cast<const HScrollBar&>(c).face(), outer.left, outer.top);
+        return;
+    case Control::Kind::Frame:
+    case Control::Kind::PictureBox: {
+        const auto& container = static_cast<const Container&>(c);
+        const int b = container.border_px();
+        if (b > 0) draw_sunken_edge(fb, area, outer);
+        const IntRect client{outer.left + b, outer.top + b,
+                             outer.left + b + container.client_width_px(),
+                             outer.top + b + container.client_height_px()};
+        paint_contents(fb, container, area.intersected(client), client);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// The container's own surface under its windowless children.
+void paint_surface(gfx::Bitmap& fb, const Container& c, const Clip& clip, const IntRect& client) {
+    if (c.kind() != Control::Kind::PictureBox) {
+        fill(fb, clip, client, c.BackColor());
+        return;
+    }
+    const gfx::Bitmap& bitmap = static_cast<const PictureBox&>(c).bitmap();
+    const IntRect covered{client.left, client.top, client.left + bitmap.width(),
+                          client.top + bitmap.height()};
+    if (covered.width() < client.width() || covered.height() < client.height())
+        fill(fb, clip, client, c.BackColor());
+    copy(fb, clip, bitmap, client.left, client.top);
+}
+
+void paint_contents(gfx::Bitmap& fb, const Container& c, Clip clip, const IntRect& client) {
+    if (clip.empty()) return;
+    const auto& children = c.children();
+    // Windowed children, the first added in front.
+    for (const Control* child : children) {
+        if (!child->windowed() || !child->Visible()) continue;
+        const IntRect outer = child->rect_in_parent().translated(client.left, client.top);
+        Clip area = clip.intersected(outer);
+        if (area.empty()) continue;
+        if (child->has_window_region()) {
+            area = area.intersected(child->window_region(), outer.left, outer.top);
+            if (area.empty()) continue;
+        }
+        paint_windowed(fb, *child, area, outer);
+        clip = clip.subtracted(area);
+        if (clip.empty()) return;
+    }
+    paint_surface(fb, c, clip, client);
+    // Windowless children, the last added lowest.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const Control* child = *it;
+        if (child->windowed() || !child->Visible()) continue;
+        paint_windowless(fb, clip, *child, client);
+    }
+}
+
+Control* hit(const Container& c, int x, int y, const IntRect& client) {
+    for (Control* child : c.children()) {
+        if (!child->windowed() || !child->Visible() || !child->Enabled()) continue;
+        const IntRect outer = child->rect_in_parent().translated(client.left, client.top);
+        if (!outer.contains(x, y)) continue;
+        if (child->has_window_region() &&
+            !child->window_region().contains(x - outer.left, y - outer.top))
+            continue;
+        if (child->kind() == Control::Kind::HScrollBar) return child;
+        const auto& container = static_cast<const Container&>(*child);
+        const int b = container.border_px();
+        const IntRect inner{outer.left + b, outer.top + b,
+                            outer.left + b + container.client_width_px(),
+                            outer.top + b + container.client_height_px()};
+        if (inner.contains(x, y))
+            if (Control* deeper = hit(container, x, y, inner)) return deeper;
+        return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void Form::compose(gfx::Bitmap& framebuffer) const {
+    compose(framebuffer, {0, 0, m_client_width, m_client_height});
+}
+
+void Form::compose(gfx::Bitmap& framebuffer, const gfx::IntRect& area) const {
+    if (framebuffer.width() != m_client_width || framebuffer.height() != m_client_height)
+        framebuffer = gfx::Bitmap(m_client_width, m_client_height);
+    const IntRect client{0, 0, m_client_width, m_client_height};
+    paint_contents(framebuffer, *this, Clip(area.intersected(client)), client);
+}
+
+Control* Form::hit_test(int x, int y) const {
+    const IntRect client{0, 0, m_client_width, m_client_height};
+    if (!client.contains(x, y) || !Visible() || !Enabled()) return nullptr;
+    if (Control* c = hit(*this, x, y, client)) return c;
+    return const_cast<Form*>(this);
+}
+
+namespace {
+bool touches(const IntRect& a, const IntRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+IntRect united(const IntRect& a, const IntRect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+bool inside(const IntRect& inner, const IntRect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+} // namespace
+
+void Form::mark_dirty(const gfx::IntRect& area) {
+    IntRect a = area.intersected({0, 0, m_client_width, m_client_height});
+    if (a.empty()) return;
+    // Boxes that touch are merged, so the list stays short and mostly disjoint.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < m_dirty.size(); ++i) {
+            if (touches(m_dirty[i], a)) {
+                a = united(a, m_dirty[i]);
+                m_dirty.erase(m_dirty.begin() + std::ptrdiff_t(i));
+                merged = true;
+                break;
+            }
+        }
+    }
+    m_dirty.push_back(a);
+    constexpr std::size_t kMaxBoxes = 8;
+    if (m_dirty.size() > kMaxBoxes) {
+        IntRect all = m_dirty.front();
+        for (const IntRect& r : m_dirty)
+            all = united(all, r);
+        m_dirty.assign(1, all);
+    }
+}
+
+gfx::IntRect Form::compose_dirty() {
+    if (m_dirty.empty()) return {};
+    IntRect all = m_dirty.front();
+    for (const IntRect& r : m_dirty) {
+        compose(m_framebuffer, r);
+        all = united(all, r);
+    }
+    m_dirty.clear();
+    return all;
+}
+
+gfx::IntRect Form::compose_area(const gfx::IntRect& area) {
+    const IntRect a = area.intersected({0, 0, m_client_width, m_client_height});
+    if (a.empty()) return {};
+    compose(m_framebuffer, a);
+    std::erase_if(m_dirty, [&](const IntRect& r) { return inside(r, a); });
+    return a;
+}
+
+const gfx::Bitmap& Form::framebuffer() {
+    compose_dirty();
+    return m_framebuffer;
+}
+
+} // namespace forms

@@ -1,0 +1,65 @@
+#include "platform/gfx/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gfx {
+
+namespace {
+// Far beyond anything the window shows; a fuzzed size gets an empty bitmap
+// instead of an allocation that takes the machine down.
+constexpr long long kMaxSide = 32767;
+constexpr long long kMaxPixels = 1LL << 26;
+} // namespace
+
+IntRect IntRect::intersected(const IntRect& o) const {
+    IntRect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+              std::min(bottom, o.bottom)};
+    if (r.empty()) return {};
+    return r;
+}
+
+Bitmap::Bitmap(int width, int height, COLORREF fill) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        (long long)width * height > kMaxPixels)
+        return;
+    m_width = width;
+    m_height = height;
+    m_pixels.assign(std::size_t(width) * std::size_t(height), fill);
+}
+
+void Bitmap::fill(COLORREF c) {
+    std::fill(m_pixels.begin(), m_pixels.end(), c);
+}
+
+void Bitmap::fill_rect(const IntRect& r, COLORREF c) {
+    const IntRect clip = r.intersected(rect());
+    for (int y = clip.top; y < clip.bottom; ++y)
+        std::fill_n(row(y) + clip.left, clip.width(), c);
+}
+
+void Bitmap::blit(const Bitmap& src, const IntRect& from, int x, int y) {
+    // Clip the source rectangle to the source, then its landing place to us,
+    // in 64 bits so that far-off positions cannot wrap around.
+    IntRect s = from.intersected(src.rect());
+    if (s.empty()) return;
+    long long dx0 = (long long)x + (s.left - from.left);
+    long long dy0 = (long long)y + (s.top - from.top);
+    const long long cl = std::max(0LL, -dx0), ct = std::max(0LL, -dy0);
+    const long long w = std::min<long long>(s.width() - cl, m_width - (dx0 + cl));
+    const long long h = std::min<long long>(s.height() - ct, m_height - (dy0 + ct));
+    if (w <= 0 || h <= 0) return;
+    const int sx = int(s.left + cl), sy = int(s.top + ct);
+    const int dx = int(dx0 + cl), dy = int(dy0 + ct);
+    const std::size_t bytes = std::size_t(w) * sizeof(COLORREF);
+    if (&src == this && dy > sy) {
+        // Overlapping copy within one bitmap moving down: go bottom-up.
+        for (long long i = h - 1; i >= 0; --i)
+            std::memmove(row(int(dy + i)) + dx, src.row(int(sy + i)) + sx, bytes);
+        return;
+    }
+    for (long long i = 0; i < h; ++i)
+        std::memmove(row(int(dy + i)) + dx, src.row(int(sy + i)) + sx, bytes);
+}
+
+} // namespace gfx

@@ -1,0 +1,230 @@
+// Stretching copies with a key colour, straight or through a world transform.
+//
+// Every destination pixel whose centre maps back into the destination rectangle
+// takes the source pixel under that point (nearest neighbour), unless that
+// pixel is exactly the key. No colour is ever mixed, so a chain of key copies
+// keeps every key colour intact.
+
+#include "platform/gfx/context.h"
+#include "platform/gfx/gdi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace gfx {
+
+namespace {
+
+struct SourceRect {
+    const Bitmap* bitmap;
+    int x, y, w, h;
+};
+
+// Writes src[cols[k]] over dst[k] unless it is the key. Kept out of line and
+// free of aliasing so that the whole loop lives in registers; eight at a time,
+// which keeps the loop's exit predictable for the row widths of thumbnails.
+[[gnu::noinline]] void copy_row_mapped(COLORREF* __restrict dst, const COLORREF* __restrict src,
+                                       const int* __restrict cols, int n, COLORREF key) {
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        COLORREF c[8];
+        for (int i = 0; i < 8; ++i)
+            c[i] = src[cols[k + i]];
+        for (int i = 0; i < 8; ++i)
+            if (c[i] != key) dst[k + i] = c[i];
+    }
+    for (; k < n; ++k) {
+        const COLORREF c = src[cols[k]];
+        if (c != key) dst[k] = c;
+    }
+}
+
+// Same size, same order: written as a select so the compiler can vectorise it.
+void copy_row_straight(COLORREF* __restrict dst, const COLORREF* __restrict src, int n,
+                       COLORREF key) {
+    for (int k = 0; k < n; ++k) {
+        const COLORREF c = src[k];
+        dst[k] = c != key ? c : dst[k];
+    }
+}
+
+// Source index of destination step j of n over a source length m: the pixel
+// under the centre of step j, floor((j + 1/2) * m / n), in exact integers.
+class StepMap {
+  public:
+    StepMap(std::int64_t first, std::int64_t n, std::int64_t m)
+        : m_den(2 * n), m_step_q((2 * m) / (2 * n)), m_step_r((2 * m) % (2 * n)) {
+        const std::int64_t num = (2 * first + 1) * m;
+        m_q = num / m_den;
+        m_r = num % m_den;
+    }
+    int value() const { return int(m_q); }
+    void advance() {
+        m_q += m_step_q;
+        m_r += m_step_r;
+        if (m_r >= m_den) {
+            m_r -= m_den;
+            ++m_q;
+        }
+    }
+
+  private:
+    std::int64_t m_den, m_step_q, m_step_r, m_q = 0, m_r = 0;
+};
+
+// The destination rectangle lands on whole pixels: integer arithmetic only.
+void copy_axis_aligned(Bitmap& dst, long long x, long long y, int w, int h, const SourceRect& s,
+                       COLORREF key) {
+    const long long x0 = std::max(0LL, x), x1 = std::min<long long>(dst.width(), x + w);
+    const long long y0 = std::max(0LL, y), y1 = std::min<long long>(dst.height(), y + h);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int n = int(x1 - x0);
+    static thread_local std::vector<int> cols;
+    const bool straight = s.w == w;
+    if (!straight) {
+        cols.resize(std::size_t(n));
+        StepMap map(x0 - x, w, s.w);
+        for (int k = 0; k < n; ++k, map.advance())
+            cols[std::size_t(k)] = map.value();
+    }
+    StepMap rows(y0 - y, h, s.h);
+    const int first_col = int(x0 - x);
+    for (long long py = y0; py < y1; ++py, rows.advance()) {
+        const COLORREF* src = s.bitmap->row(s.y + rows.value()) + s.x;
+        COLORREF* out = dst.row(int(py)) + x0;
+        if (straight)
+            copy_row_straight(out, src + first_col, n, key);
+        else
+            copy_row_mapped(out, src, cols.data(), n, key);
+    }
+}
+
+// Through a general transform: each device row is intersected with the mapped
+// rectangle first, then only that span is sampled.
+void copy_affine(Bitmap& dst, int x, int y, int w, int h, const SourceRect& s,
+                 const detail::InverseMap& inv, COLORREF key) {
+    const int width = dst.width();
+    // Logical offset into the rectangle of device pixel px on this row:
+    // u = a*px + row_u, v = c*px + row_v (the pixel centre, mapped back).
+    const double a = inv.a, c = inv.c;
+    const double x_scale = double(s.w) / w, y_scale = double(s.h) / h;
+    const bool same_size = s.w == w && s.h == h;
+    const std::size_t stride = std::size_t(s.bitmap->width());
+    const COLORREF* src_origin = s.bitmap->row(s.y) + s.x;
+    // Just below the source's width and height: truncation then stays inside.
+    const double col_limit = std::nextafter(double(s.w), 0.0);
+    const double row_limit = std::nextafter(double(s.h), 0.0);
+
+    for (int py = 0; py < dst.height(); ++py) {
+        const double ry = py + 0.5 - inv.ey;
+        const double row_u = a * (0.5 - inv.ex) + inv.b * ry - x;
+        const double row_v = c * (0.5 - inv.ex) + inv.d * ry - y;
+        auto inside = [&](long long px) {
+            const double u = a * double(px) + row_u;
+            const double v = c * double(px) + row_v;
+            return u >= 0 && u < w && v >= 0 && v < h;
+        };
+
+        // Where 0 <= k*px + r < limit holds, as a real interval.
+        double lo = 0, hi = width;
+        auto limit_to = [&](double k, double r, double limit) {
+            if (k > 0) {
+                lo = std::max(lo, -r / k);
+                hi = std::min(hi, (limit - r) / k);
+            } else if (k < 0) {
+                lo = std::max(lo, (limit - r) / k);
+                hi = std::min(hi, -r / k);
+            } else if (!(r >= 0 && r < limit)) {
+                hi = lo;
+            }
+        };
+        limit_to(a, row_u, w);
+        limit_to(c, row_v, h);
+        if (!(lo < hi + 1)) continue;
+        long long first = (long long)std::clamp(std::ceil(lo), 0.0, double(width));
+        long long last = (long long)std::clamp(std::floor(hi) + 1, 0.0, double(width));
+        // The test above is exact arithmetic; settle the ends on the sampled rule.
+        // u and v are monotonic in px, so the pixels that pass form one run.
+        while (first < last && !inside(first))
+            ++first;
+        while (last > first && !inside(last - 1))
+            --last;
+        if (first == last) {
+            // A run thinner than rounding: look just around the estimate.
+            for (long long p = std::max(0LL, first - 1); p < std::min<long long>(width, first + 2);
+                 ++p)
+                if (inside(p)) {
+                    first = p;
+                    last = p + 1;
+                    break;
+                }
+            if (first == last) continue;
+        }
+        while (first > 0 && inside(first - 1))
+            --first;
+        while (last < width && inside(last))
+            ++last;
+
+        // Every pixel of the run passed the test, so u and v lie in the rectangle;
+        // the clamps (before conversion) only guard the last bit of rounding.
+        COLORREF* out = dst.row(py);
+        if (same_size) {
+            for (long long px = first; px < last; ++px) {
+                const int col = int(std::clamp(a * double(px) + row_u, 0.0, col_limit));
+                const int row = int(std::clamp(c * double(px) + row_v, 0.0, row_limit));
+                const COLORREF v = src_origin[std::size_t(row) * stride + std::size_t(col)];
+                if (v != key) out[px] = v;
+            }
+        } else {
+            for (long long px = first; px < last; ++px) {
+                const int col = int(std::clamp((a * double(px) + row_u) * x_scale, 0.0, col_limit));
+                const int row = int(std::clamp((c * double(px) + row_v) * y_scale, 0.0, row_limit));
+                const COLORREF v = src_origin[std::size_t(row) * stride + std::size_t(col)];
+                if (v != key) out[px] = v;
+            }
+        }
+    }
+}
+
+} // namespace
+
+BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                    COLORREF key) {
+    detail::DeviceContext* d = detail::context_of(dst);
+    detail::DeviceContext* s = detail::context_of(src);
+    if (!d || !s || !d->target || !s->target) return FALSE;
+    if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return FALSE;
+    const Bitmap& source = *s->target;
+    if (sx < 0 || sy < 0 || (long long)sx + sw > source.width() ||
+        (long long)sy + sh > source.height())
+        return FALSE;
+    const XFORM xf = d->effective_xform();
+    detail::InverseMap inv{};
+    if (!detail::invert(xf, inv)) return FALSE;
+    Bitmap& target = *d->target;
+
+    SourceRect rect{&source, sx, sy, sw, sh};
+    Bitmap copy;
+    if (&source == &target) {
+        // Reading and writing one bitmap: sample from a copy taken first.
+        copy = Bitmap(sw, sh);
+        copy.blit(source, {sx, sy, sx + sw, sy + sh}, 0, 0);
+        rect = {&copy, 0, 0, sw, sh};
+    }
+
+    int tx = 0, ty = 0;
+    if (detail::is_integer_translation(xf, tx, ty))
+        copy_axis_aligned(target, (long long)x + tx, (long long)y + ty, w, h, rect, key);
+    else
+        copy_affine(target, x, y, w, h, rect, inv, key);
+    return TRUE;
+}
+
+BOOL GdiTransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                       COLORREF key) {
+    return TransparentBlt(dst, x, y, w, h, src, sx, sy, sw, sh, key);
+}
+
+} // namespace gfx

@@ -1,0 +1,13 @@
+#pragma once
+// The real clock and the user's locale, behind the toolkit's Services interface.
+// main() installs them with forms::set_services(); the core never sees POSIX.
+
+#include "platform/forms/services.h"
+
+#include <memory>
+
+// Services that read the local clock and the locale named by the environment
+// (LC_ALL, LC_TIME, LC_NUMERIC, LANG) at the moment of each question. The
+// process's global locale is never changed. A locale that is not installed
+// answers as the "C" locale does.
+std::unique_ptr<forms::Services> make_system_services();

@@ -1,0 +1,201 @@
+// Geometry: what is set reads back unchanged, and turns into pixels by the
+// container's scale, rounding to nearest with halves to even.
+
+#include "form_fixture.h"
+#include "platform/forms/text.h"
+
+namespace forms_test {
+namespace {
+
+using Units = FormTest;
+
+TEST_F(Units, PositionsReadBackExactlyAsSet) {
+    Frame* f = frame(form, 0, 0, 10, 10, kRed);
+    const double values[] = {14530.0, 2830.5, 0.1, -7.25, 1e-3};
+    for (double v : values) {
+        f->SetLeft(v);
+        f->SetTop(v);
+        f->SetWidth(std::abs(v));
+        EXPECT_EQ(f->Left(), v);
+        EXPECT_EQ(f->Top(), v);
+        EXPECT_EQ(f->Width(), std::abs(v));
+    }
+}
+
+struct PixelCase {
+    ScaleMode mode;
+    double user_scale_width; // only for the user scale
+    double units;
+    int pixels;
+};
+
+class UnitsToPixels : public FormTest, public ::testing::WithParamInterface<PixelCase> {};
+
+TEST_P(UnitsToPixels, ChildLeftBecomesPixelsOfTheContainersScale) {
+    const PixelCase c = GetParam();
+    PictureBox* box = panel(form, 0, 0, 140, 100, kBlack); // 140 px wide client
+    if (c.mode == ScaleMode::User)
+        box->SetScaleWidth(c.user_scale_width);
+    else
+        box->SetScaleMode(c.mode);
+    auto* child = box->add<Frame>("Child");
+    child->SetLeft(c.units);
+    EXPECT_EQ(child->rect_in_parent().left, c.pixels);
+    EXPECT_EQ(child->Left(), c.units);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnitsToPixels,
+    ::testing::Values(PixelCase{ScaleMode::Twips, 0, 150, 10},   // exactly 15 to the pixel
+                      PixelCase{ScaleMode::Twips, 0, 22, 1},     // 1.47
+                      PixelCase{ScaleMode::Twips, 0, 23, 2},     // 1.53
+                      PixelCase{ScaleMode::Twips, 0, 7.5, 0},    // 0.5: to even
+                      PixelCase{ScaleMode::Twips, 0, 22.5, 2},   // 1.5: to even
+                      PixelCase{ScaleMode::Twips, 0, -30, -2},   // left of the container
+                      PixelCase{ScaleMode::Pixels, 0, 80, 80},   // a pixel scale
+                      PixelCase{ScaleMode::User, 140, 35, 35},   // 140 units across 140 px
+                      PixelCase{ScaleMode::User, 70, 35, 70},    // 70 units across 140 px
+                      PixelCase{ScaleMode::User, 280, 35, 18})); // 17.5: to even
+
+TEST_F(Units, UserScaleWidthKeepsTheOtherAxisInTwips) {
+    PictureBox* disc = panel(form, 10, 28, 140, 140, kBlack);
+    disc->SetScaleWidth(140);
+    EXPECT_EQ(disc->ScaleWidth(), 140);
+    EXPECT_EQ(disc->ScaleHeight(), 2100);
+    EXPECT_EQ(disc->units_per_pixel_x(), 1.0);
+    EXPECT_EQ(disc->units_per_pixel_y(), 15.0);
+    EXPECT_EQ(disc->Width(), 2100);
+}
+
+TEST_F(Units, BorderedPanelPlacesItsClientInsideTheEdge) {
+    auto* p = form.add<PictureBox>("Picture4");
+    p->Move(0, 6330);
+    p->SetWidth(14530); // 968.67 px
+    p->SetHeight(2830); // 188.67 px
+    EXPECT_EQ(p->BorderStyle(), 1);
+    const gfx::IntRect outer = p->rect_in_parent();
+    EXPECT_EQ(outer.left, 0);
+    EXPECT_EQ(outer.top, 422);
+    EXPECT_EQ(outer.width(), 969);
+    EXPECT_EQ(outer.height(), 189);
+    EXPECT_EQ(p->client_width_px(), 965);
+    EXPECT_EQ(p->client_height_px(), 185);
+    EXPECT_EQ(p->bitmap().width(), 965);
+    EXPECT_EQ(p->bitmap().height(), 185);
+    EXPECT_EQ(p->ScaleWidth(), 965 * T);
+    const gfx::IntRect client = p->client_rect_on_form();
+    EXPECT_EQ(client.left, 2);
+    EXPECT_EQ(client.top, 424);
+}
+
+TEST_F(Units, AutoSizedPanelTakesItsPictureSizePlusBorder) {
+    auto picture = make_picture(gfx::Bitmap(40, 30, kBlue));
+    auto* plain = form.add<PictureBox>("Plain");
+    plain->SetBorderStyle(0);
+    plain->SetAutoSize(true);
+    plain->SetPicture(picture);
+    EXPECT_EQ(plain->Width(), 40 * T);
+    EXPECT_EQ(plain->Height(), 30 * T);
+
+    auto* bordered = form.add<PictureBox>("Bordered");
+    bordered->SetAutoSize(true);
+    bordered->SetPicture(picture);
+    EXPECT_EQ(bordered->Width(), 44 * T);
+    EXPECT_EQ(bordered->client_width_px(), 40);
+    EXPECT_EQ(bordered->bitmap(), picture->pixels);
+}
+
+TEST_F(Units, UnstretchedImageTakesItsPictureSize) {
+    PictureBox* strip = panel(form, 0, 0, 100, 50, kBlack);
+    strip->SetScaleMode(ScaleMode::Pixels);
+    auto* image = strip->add<Image>("Image");
+    image->SetPicture(make_picture(gfx::Bitmap(74, 67)));
+    EXPECT_EQ(image->Width(), 74);
+    EXPECT_EQ(image->Height(), 67);
+    image->SetStretch(true);
+    image->SetWidth(20);
+    EXPECT_EQ(image->Width(), 20); // a stretched image keeps the size it is given
+}
+
+TEST_F(Units, AutoSizedLabelTakesTheMeasuredTextSize) {
+    Font font{"Arial Black", 9.75, false, 204};
+    const text::Size size = text::measure(font, "Illumination 20 %");
+
+    auto* twips_label = form.add<Label>("Label3");
+    twips_label->SetFont(font);
+    twips_label->SetAutoSize(true);
+    twips_label->SetCaption("Illumination 20 %");
+    EXPECT_EQ(twips_label->Width(), size.width * T);
+    EXPECT_EQ(twips_label->Height(), size.height * T);
+
+    PictureBox* strip = panel(form, 0, 0, 100, 50, kBlack);
+    strip->SetScaleMode(ScaleMode::Pixels);
+    auto* pixel_label = strip->add<Label>("Label8");
+    pixel_label->SetAutoSize(true);
+    pixel_label->SetFont(font);
+    pixel_label->SetCaption("Illumination 20 %");
+    EXPECT_EQ(pixel_label->Width(), size.width);
+    EXPECT_EQ(pixel_label->Height(), size.height);
+}
+
+TEST_F(Units, WrappingAutoSizedLabelKeepsItsWidth) {
+    PictureBox* strip = panel(form, 0, 0, 200, 100, kBlack);
+    strip->SetScaleMode(ScaleMode::Pixels);
+    auto* label = strip->add<Label>("Label4");
+    label->SetWidth(60);
+    label->SetWordWrap(true);
+    label->SetAutoSize(true);
+    const std::string caption = "several words that cannot fit on one line";
+    label->SetCaption(caption);
+    EXPECT_EQ(label->Width(), 60);
+    EXPECT_EQ(label->Height(), text::measure(label->GetFont(), caption, 60).height);
+}
+
+TEST_F(Units, ControlArrayCopyHasThePrototypesPropertiesAndStartsHidden) {
+    PictureBox* strip = panel(form, 0, 0, 200, 100, kBlack);
+    strip->SetScaleMode(ScaleMode::Pixels);
+    auto* first = strip->add<Label>("Label7(0)");
+    first->Move(6, 84);
+    first->SetWidth(69);
+    first->SetHeight(19);
+    first->SetForeColor(kWhite);
+    first->SetBackStyleTransparent(true);
+    first->SetFont(Font{"Arial", 8.25, false, 204});
+    first->SetCaption("January");
+    auto* other = strip->add<Shape>("Shape");
+
+    auto* copy = dynamic_cast<Label*>(strip->add_copy(*first, "Label7(1)"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "Label7(1)");
+    EXPECT_FALSE(copy->Visible());
+    EXPECT_EQ(copy->parent(), strip);
+    EXPECT_EQ(strip->children().back(), copy); // last added: lowest of the windowless
+    EXPECT_EQ(copy->Left(), 6);
+    EXPECT_EQ(copy->Top(), 84);
+    EXPECT_EQ(copy->Width(), 69);
+    EXPECT_EQ(copy->Height(), 19);
+    EXPECT_EQ(copy->Caption(), "January");
+    EXPECT_EQ(copy->ForeColor(), kWhite);
+    EXPECT_TRUE(copy->BackStyleTransparent());
+    EXPECT_EQ(copy->GetFont().Name, "Arial");
+    EXPECT_EQ(copy->GetFont().Charset, 204);
+    (void)other;
+}
+
+TEST_F(Units, CopiedPanelIsANewWindowWithTheSameSettings) {
+    PictureBox* original = panel(form, 4, 4, 30, 30, kRed);
+    original->SetDrawWidth(2);
+    original->SetScaleMode(ScaleMode::Pixels);
+    auto* copy = dynamic_cast<PictureBox*>(form.add_copy(*original, "Panel(1)"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->hWnd(), 0u);
+    EXPECT_NE(copy->hWnd(), original->hWnd());
+    EXPECT_NE(copy->hDC(), original->hDC());
+    EXPECT_EQ(copy->DrawWidth(), 2);
+    EXPECT_EQ(copy->scale_mode(), ScaleMode::Pixels);
+    EXPECT_EQ(copy->bitmap(), gfx::Bitmap(30, 30, kRed));
+    EXPECT_FALSE(copy->Visible());
+}
+
+} // namespace
+} // namespace forms_test

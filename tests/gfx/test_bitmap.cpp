@@ -1,0 +1,62 @@
+// Bitmaps: filling and copying are clipped, and absurd sizes give an empty bitmap.
+
+#include "pixels.h"
+#include "platform/gfx/bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace gfx {
+namespace {
+
+using Rows = std::vector<std::string>;
+constexpr COLORREF kInk = RGB(9, 8, 7);
+
+TEST(Bitmap, FillRectIsClipped) {
+    Bitmap b(5, 3);
+    b.fill_rect({-2, 1, 2, 10}, kInk);
+    b.fill_rect({INT_MIN, INT_MIN, INT_MIN + 5, 0}, kInk);
+    EXPECT_EQ(test::picture(b, kInk), (Rows{".....", "##...", "##..."}));
+}
+
+TEST(Bitmap, BlitIsClippedOnBothSides) {
+    const Bitmap src = test::numbered_bitmap(4, 4);
+    Bitmap dst(5, 5, kInk);
+    dst.blit(src, {-1, 1, 3, 9}, 3, -1); // source clipped to x 0..3, y 1..4
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) {
+            // Source (sx, sy) lands at (sx + 4, sy - 2).
+            const int sx = x - 4, sy = y + 2;
+            const bool copied = sx >= 0 && sx < 3 && sy >= 1 && sy < 4;
+            EXPECT_EQ(dst.pixel(x, y), copied ? src.pixel(sx, sy) : kInk) << x << "," << y;
+        }
+    dst.blit(src, src.rect(), INT_MAX, INT_MIN); // far away: nothing
+}
+
+TEST(Bitmap, BlitWithinOneBitmapHandlesOverlap) {
+    Bitmap b = test::numbered_bitmap(6, 6);
+    const Bitmap before = b;
+    b.blit(b, {0, 0, 4, 4}, 1, 2);
+    for (int y = 2; y < 6; ++y)
+        for (int x = 1; x < 5; ++x)
+            EXPECT_EQ(b.pixel(x, y), before.pixel(x - 1, y - 2));
+    EXPECT_EQ(b.pixel(0, 0), before.pixel(0, 0));
+}
+
+TEST(Bitmap, AbsurdSizesGiveAnEmptyBitmap) {
+    for (auto [w, h] : {std::pair{0, 5}, {5, -1}, {40000, 1}, {20000, 20000}, {INT_MIN, INT_MIN}}) {
+        const Bitmap b(w, h);
+        EXPECT_TRUE(b.empty()) << w << " x " << h;
+        EXPECT_TRUE(b.pixels().empty());
+    }
+    EXPECT_EQ(Bitmap(965, 611).pixels().size(), 965u * 611u);
+}
+
+TEST(IntRect, IntersectionOfDisjointRectsIsEmpty) {
+    EXPECT_EQ((IntRect{0, 0, 5, 5}.intersected({2, 3, 9, 9})), (IntRect{2, 3, 5, 5}));
+    EXPECT_TRUE((IntRect{0, 0, 5, 5}.intersected({5, 0, 9, 9})).empty());
+}
+
+} // namespace
+} // namespace gfx

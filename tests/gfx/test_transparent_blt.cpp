@@ -1,0 +1,340 @@
+// Key-colour copies: one to one, stretched, and turned through a world transform.
+
+#include "pixels.h"
+#include "platform/gfx/gdi.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+namespace gfx {
+namespace {
+
+using test::is_numbered;
+using test::numbered_bitmap;
+using test::numbered_x;
+using test::numbered_y;
+
+constexpr COLORREF kCyan = RGB(0, 255, 255);
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+
+struct Surface {
+    Bitmap bitmap;
+    HDC dc;
+    explicit Surface(Bitmap b) : bitmap(std::move(b)), dc(create_dc(&bitmap)) {}
+    ~Surface() { release_dc(dc); }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+};
+
+// The turn the disc rotator asks for: angle in whole degrees, counter-clockwise.
+XFORM rotation(int angle) {
+    const double theta = angle * 3.14159265358979 / 180;
+    return {float(std::cos(-theta)),
+            float(std::sin(-theta)),
+            float(-std::sin(-theta)),
+            float(std::cos(-theta)),
+            70.0f,
+            70.0f};
+}
+
+Bitmap rotated(const Bitmap& picture, int angle) {
+    Surface src(picture);
+    Surface dst(Bitmap(140, 140, kMagenta));
+    SetGraphicsMode(dst.dc, GM_ADVANCED);
+    const XFORM xf = rotation(angle);
+    EXPECT_TRUE(SetWorldTransform(dst.dc, &xf));
+    EXPECT_TRUE(TransparentBlt(dst.dc, -70, -70, 140, 140, src.dc, 0, 0, 140, 140, kCyan));
+    return dst.bitmap;
+}
+
+TEST(TransparentBlt, KeyPixelsLeaveTheDestinationUntouched) {
+    Bitmap mask(6, 1, kCyan);
+    mask.set_pixel(1, 0, kMagenta);
+    mask.set_pixel(4, 0, RGB(0, 0, 0));
+    Surface src(mask);
+    Surface dst(numbered_bitmap(6, 1));
+    const Bitmap before = dst.bitmap;
+    ASSERT_TRUE(TransparentBlt(dst.dc, 0, 0, 6, 1, src.dc, 0, 0, 6, 1, kCyan));
+    for (int x = 0; x < 6; ++x) {
+        const COLORREF expected = x == 1 ? kMagenta : x == 4 ? RGB(0, 0, 0) : before.pixel(x, 0);
+        EXPECT_EQ(dst.bitmap.pixel(x, 0), expected) << x;
+    }
+}
+
+TEST(TransparentBlt, ChainOfKeyCopiesKeepsEveryColourExact) {
+    // Mask (cyan key) over the dark picture, then that (magenta key) over the bright one.
+    Bitmap mask(140, 140, kCyan);
+    const Region lit = Region::ellipse(29, 0, 111, 140).united(Region::rect(70, 0, 140, 140));
+    lit.for_each_span([&](int top, int bottom, int left, int right) {
+        mask.fill_rect({left, top, right, bottom}, kMagenta);
+    });
+    Surface mask_surface(mask);
+    Surface dark(Bitmap(140, 140, RGB(20, 20, 30)));
+    Surface bright(numbered_bitmap(140, 140));
+    const Bitmap bright_picture = bright.bitmap;
+    TransparentBlt(dark.dc, 0, 0, 140, 140, mask_surface.dc, 0, 0, 140, 140, kCyan);
+    TransparentBlt(bright.dc, 0, 0, 140, 140, dark.dc, 0, 0, 140, 140, kMagenta);
+    for (int y = 0; y < 140; ++y)
+        for (int x = 0; x < 140; ++x)
+            ASSERT_EQ(bright.bitmap.pixel(x, y),
+                      lit.contains(x, y) ? bright_picture.pixel(x, y) : RGB(20, 20, 30))
+                << x << "," << y;
+}
+
+// Destination pixel k of n over a source length m samples floor((k + 1/2) * m / n).
+int sampled(int k, int n, int m) {
+    return int(std::floor((k + 0.5) * m / n));
+}
+
+TEST(TransparentBlt, ShrinkTakesTheSourcePixelUnderEachCentre) {
+    Surface src(numbered_bitmap(140, 140));
+    Surface dst(Bitmap(40, 40, kMagenta));
+    // One source pixel that a destination pixel samples is made the key.
+    const COLORREF key = src.bitmap.pixel(sampled(3, 40, 140), sampled(5, 40, 140));
+    ASSERT_TRUE(TransparentBlt(dst.dc, 0, 0, 40, 40, src.dc, 0, 0, 140, 140, key));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const COLORREF expected =
+                x == 3 && y == 5 ? kMagenta
+                                 : src.bitmap.pixel(sampled(x, 40, 140), sampled(y, 40, 140));
+            ASSERT_EQ(dst.bitmap.pixel(x, y), expected) << x << "," << y;
+        }
+}
+
+TEST(TransparentBlt, StretchIsClippedAndReadsOnlyTheSourceRect) {
+    Surface src(numbered_bitmap(100, 60));
+    Surface dst(Bitmap(30, 20, kMagenta));
+    ASSERT_TRUE(TransparentBlt(dst.dc, -7, 4, 25, 33, src.dc, 10, 20, 50, 11, kCyan));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const int k = x + 7, j = y - 4;
+            const bool inside = k >= 0 && k < 25 && j >= 0 && j < 33;
+            const COLORREF expected =
+                inside ? src.bitmap.pixel(10 + sampled(k, 25, 50), 20 + sampled(j, 33, 11))
+                       : kMagenta;
+            ASSERT_EQ(dst.bitmap.pixel(x, y), expected) << x << "," << y;
+        }
+}
+
+TEST(TransparentBlt, SameBitmapReadsThePictureAsItWasBefore) {
+    Surface s(numbered_bitmap(20, 20));
+    const Bitmap before = s.bitmap;
+    ASSERT_TRUE(TransparentBlt(s.dc, 2, 1, 10, 10, s.dc, 0, 0, 10, 10, kCyan));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool moved = x >= 2 && x < 12 && y >= 1 && y < 11;
+            ASSERT_EQ(s.bitmap.pixel(x, y),
+                      moved ? before.pixel(x - 2, y - 1) : before.pixel(x, y));
+        }
+}
+
+struct BadCall {
+    const char* name;
+    int x, y, w, h, sx, sy, sw, sh;
+};
+void PrintTo(const BadCall& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedCopies : public ::testing::TestWithParam<BadCall> {};
+
+TEST_P(RefusedCopies, FailAndChangeNothing) {
+    const BadCall& c = GetParam();
+    Surface src(numbered_bitmap(16, 16));
+    Surface dst(Bitmap(16, 16, kMagenta));
+    EXPECT_FALSE(TransparentBlt(dst.dc, c.x, c.y, c.w, c.h, src.dc, c.sx, c.sy, c.sw, c.sh, kCyan));
+    EXPECT_EQ(dst.bitmap, Bitmap(16, 16, kMagenta));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedCopies,
+    ::testing::Values(BadCall{"zero_width", 0, 0, 0, 8, 0, 0, 8, 8},
+                      BadCall{"negative_height", 0, 0, 8, -8, 0, 0, 8, 8},
+                      BadCall{"zero_source_width", 0, 0, 8, 8, 0, 0, 0, 8},
+                      BadCall{"negative_source_height", 0, 0, 8, 8, 0, 0, 8, -1},
+                      BadCall{"source_left_of_bitmap", 0, 0, 8, 8, -1, 0, 8, 8},
+                      BadCall{"source_past_right", 0, 0, 8, 8, 9, 0, 8, 8},
+                      BadCall{"source_past_bottom", 0, 0, 8, 8, 0, 0, 8, 17},
+                      BadCall{"source_overflowing", 0, 0, 8, 8, 2147483647, 0, 8, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TransparentBlt, NonInvertibleTransformRefusesTheCopy) {
+    Surface src(numbered_bitmap(16, 16));
+    Surface dst(Bitmap(16, 16, kMagenta));
+    SetGraphicsMode(dst.dc, GM_ADVANCED);
+    const XFORM flat{0, 0, 0, 0, 8, 8};
+    ASSERT_TRUE(SetWorldTransform(dst.dc, &flat));
+    EXPECT_FALSE(TransparentBlt(dst.dc, 0, 0, 16, 16, src.dc, 0, 0, 16, 16, kCyan));
+    EXPECT_EQ(dst.bitmap, Bitmap(16, 16, kMagenta));
+    // Back in compatible mode the transform no longer applies.
+    SetGraphicsMode(dst.dc, GM_COMPATIBLE);
+    EXPECT_TRUE(TransparentBlt(dst.dc, 0, 0, 16, 16, src.dc, 0, 0, 16, 16, kCyan));
+    EXPECT_EQ(dst.bitmap, src.bitmap);
+}
+
+TEST(TransparentBlt, ExtremeArgumentsOnlyEverWriteSourcePixels) {
+    const XFORM transforms[] = {{1, 0, 0, 1, 0, 0},           {0.866f, -0.5f, 0.5f, 0.866f, 8, 8},
+                                {1e-30f, 0, 0, 1e-30f, 3, 3}, {1e30f, 0, 0, 1e30f, -1e30f, 0},
+                                {1, 0, 1e20f, 1, 0, 0},       {-1, 0, 0, -1, 16.5f, 16.5f},
+                                {1, 0, 0, 1, 2e9f, -2e9f}};
+    struct Rect {
+        int x, y, w, h;
+    };
+    const Rect rects[] = {{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                          {INT_MAX, 0, INT_MAX, 1},
+                          {-5, -5, 1, 1},
+                          {0, 0, INT_MAX, 3},
+                          {-1000000, -3, 2000000, 9},
+                          {3, 3, 1, 1}};
+    Surface src(numbered_bitmap(16, 16));
+    for (const XFORM& xf : transforms)
+        for (const Rect& r : rects) {
+            Surface dst(Bitmap(16, 16, kMagenta));
+            SetGraphicsMode(dst.dc, GM_ADVANCED);
+            ASSERT_TRUE(SetWorldTransform(dst.dc, &xf));
+            TransparentBlt(dst.dc, r.x, r.y, r.w, r.h, src.dc, 0, 0, 16, 16, kCyan);
+            TransparentBlt(dst.dc, r.x, r.y, r.w, r.h, src.dc, 15, 0, 1, 16, kCyan);
+            for (const COLORREF c : dst.bitmap.pixels())
+                ASSERT_TRUE(c == kMagenta || is_numbered(c));
+        }
+}
+
+TEST(Rotation, FullTurnsReproduceTheSourceExactly) {
+    const Bitmap picture = numbered_bitmap(140, 140);
+    for (int angle : {0, 360, -360, 720})
+        EXPECT_EQ(rotated(picture, angle), picture) << angle;
+}
+
+// Where each destination pixel's source lies, for the quarter and half turns.
+struct Quarter {
+    int angle;
+    int (*source_x)(int px, int py);
+    int (*source_y)(int px, int py);
+};
+void PrintTo(const Quarter& q, std::ostream* os) {
+    *os << q.angle;
+}
+
+class QuarterTurns : public ::testing::TestWithParam<Quarter> {};
+
+TEST_P(QuarterTurns, MoveEveryPixelWhole) {
+    const Quarter& q = GetParam();
+    const Bitmap picture = numbered_bitmap(140, 140);
+    const Bitmap out = rotated(picture, q.angle);
+    for (int py = 0; py < 140; ++py)
+        for (int px = 0; px < 140; ++px)
+            ASSERT_EQ(out.pixel(px, py), picture.pixel(q.source_x(px, py), q.source_y(px, py)))
+                << px << "," << py;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QuarterTurns,
+    ::testing::Values(
+        // 90: the source's right edge runs along the top, its top edge down the left.
+        Quarter{90, [](int, int py) { return 139 - py; }, [](int px, int) { return px; }},
+        Quarter{450, [](int, int py) { return 139 - py; }, [](int px, int) { return px; }},
+        // -90: the right edge runs along the bottom.
+        Quarter{-90, [](int, int py) { return py; }, [](int px, int) { return 139 - px; }},
+        Quarter{270, [](int, int py) { return py; }, [](int px, int) { return 139 - px; }},
+        // 180: upside down and mirrored at once.
+        Quarter{180, [](int px, int) { return 139 - px; }, [](int, int py) { return 139 - py; }}),
+    [](const auto& info) {
+        return "angle_" +
+               std::to_string(info.param.angle < 0 ? 1000 - info.param.angle : info.param.angle);
+    });
+
+class AnyTurn : public ::testing::TestWithParam<int> {};
+
+TEST_P(AnyTurn, EachPixelIsGroundOrTheSourcePixelUnderItsCentre) {
+    const int angle = GetParam();
+    const Bitmap picture = numbered_bitmap(140, 140);
+    const Bitmap out = rotated(picture, angle);
+    const double theta = angle * 3.14159265358979 / 180;
+    const double c = std::cos(theta), s = std::sin(theta);
+    int written = 0;
+    for (int py = 0; py < 140; ++py)
+        for (int px = 0; px < 140; ++px) {
+            // The centre taken back through the turn, in source pixels.
+            const double dx = px + 0.5 - 70, dy = py + 0.5 - 70;
+            const double u = dx * c - dy * s + 70, v = dx * s + dy * c + 70;
+            const bool well_inside = u > 0.01 && u < 139.99 && v > 0.01 && v < 139.99;
+            const bool well_outside = u < -0.01 || u > 140.01 || v < -0.01 || v > 140.01;
+            const COLORREF got = out.pixel(px, py);
+            if (got == kMagenta) {
+                ASSERT_FALSE(well_inside) << px << "," << py;
+                continue;
+            }
+            ASSERT_TRUE(is_numbered(got)) << px << "," << py;
+            ASSERT_FALSE(well_outside) << px << "," << py;
+            ASSERT_LE(std::fabs(numbered_x(got) + 0.5 - u), 0.501) << px << "," << py;
+            ASSERT_LE(std::fabs(numbered_y(got) + 0.5 - v), 0.501) << px << "," << py;
+            ++written;
+        }
+    EXPECT_GT(written, 140 * 140 / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, AnyTurn,
+                         ::testing::Values(1, 10, 24, 30, 45, 90, 135, 180, 200, 337, -24, -90));
+
+TEST(Rotation, PositiveAnglesTurnCounterClockwise) {
+    // The middle of the source's right edge rises above the centre line.
+    Bitmap picture(140, 140, RGB(1, 1, 1));
+    picture.set_pixel(139, 69, RGB(2, 2, 2));
+    const Bitmap out = rotated(picture, 10);
+    int found_y = -1;
+    for (int y = 0; y < 140; ++y)
+        for (int x = 0; x < 140; ++x)
+            if (out.pixel(x, y) == RGB(2, 2, 2)) found_y = y;
+    EXPECT_GE(found_y, 0);
+    EXPECT_LT(found_y, 69 - 10); // about 70 * sin(10 deg) = 12 px higher
+}
+
+TEST(Rotation, HalfQuarterLeavesTheCornersOnTheGround) {
+    const Bitmap out = rotated(numbered_bitmap(140, 140), 45);
+    for (auto [x, y] : {std::pair{0, 0}, {139, 0}, {0, 139}, {139, 139}, {10, 10}, {129, 129}})
+        EXPECT_EQ(out.pixel(x, y), kMagenta) << x << "," << y;
+    EXPECT_NE(out.pixel(70, 70), kMagenta);
+}
+
+TEST(Rotation, AnglesBeyondAFullTurnDrawLikeTheirRemainder) {
+    const Bitmap picture = numbered_bitmap(140, 140);
+    EXPECT_EQ(rotated(picture, 384), rotated(picture, 24));
+    EXPECT_EQ(rotated(picture, -24), rotated(picture, 336));
+}
+
+TEST(Rotation, CyanSourcePixelsKeepTheMagentaGround) {
+    Bitmap picture = numbered_bitmap(140, 140);
+    const Region disc = Region::ellipse(0, 0, 140, 140);
+    for (int y = 0; y < 140; ++y)
+        for (int x = 0; x < 140; ++x)
+            if (!disc.contains(x, y)) picture.set_pixel(x, y, kCyan);
+    for (int angle : {0, 33, 90}) {
+        const Bitmap out = rotated(picture, angle);
+        for (const COLORREF c : out.pixels())
+            ASSERT_TRUE(c == kMagenta || is_numbered(c)) << angle;
+        EXPECT_EQ(out.pixel(0, 0), kMagenta) << angle;
+        EXPECT_TRUE(is_numbered(out.pixel(70, 70))) << angle;
+    }
+}
+
+TEST(Rotation, FractionalShiftStillCopiesWholePixels) {
+    Surface src(numbered_bitmap(10, 10));
+    Surface dst(Bitmap(12, 12, kMagenta));
+    SetGraphicsMode(dst.dc, GM_ADVANCED);
+    const XFORM shift{1, 0, 0, 1, 1.25f, 0.75f};
+    ASSERT_TRUE(SetWorldTransform(dst.dc, &shift));
+    ASSERT_TRUE(TransparentBlt(dst.dc, 0, 0, 10, 10, src.dc, 0, 0, 10, 10, kCyan));
+    for (int py = 0; py < 12; ++py)
+        for (int px = 0; px < 12; ++px) {
+            const double u = px + 0.5 - 1.25, v = py + 0.5 - 0.75;
+            const bool inside = u >= 0 && u < 10 && v >= 0 && v < 10;
+            ASSERT_EQ(dst.bitmap.pixel(px, py),
+                      inside ? src.bitmap.pixel(int(u), int(v)) : kMagenta)
+                << px << "," << py;
+        }
+}
+
+} // namespace
+} // namespace gfx

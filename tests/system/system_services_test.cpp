@@ -1,0 +1,149 @@
+#include "platform/system/system_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Sets the locale variables for one test and restores them afterwards.
+class LocaleEnvironment {
+  public:
+    explicit LocaleEnvironment(const char* all) : LocaleEnvironment("LC_ALL", all) {}
+    LocaleEnvironment(const char* variable, const char* value, const char* variable2 = nullptr,
+                      const char* value2 = nullptr) {
+        for (const char* var : kVars) {
+            const char* old = std::getenv(var);
+            m_saved.push_back(old ? std::optional<std::string>(old) : std::nullopt);
+            unsetenv(var);
+        }
+        setenv(variable, value, 1);
+        if (variable2 != nullptr)
+            setenv(variable2, value2, 1);
+    }
+    ~LocaleEnvironment() {
+        for (std::size_t i = 0; i < std::size(kVars); ++i) {
+            if (m_saved[i])
+                setenv(kVars[i], m_saved[i]->c_str(), 1);
+            else
+                unsetenv(kVars[i]);
+        }
+    }
+
+  private:
+    static constexpr const char* kVars[] = {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LANG"};
+    std::vector<std::optional<std::string>> m_saved;
+};
+
+struct LocaleCase {
+    const char* locale;
+    const char* months[12];
+    const char* separator;
+};
+
+const LocaleCase kCases[] = {
+    {"C",
+     {"January", "February", "March", "April", "May", "June", "July", "August", "September",
+      "October", "November", "December"},
+     "."},
+    {"ru_RU.UTF-8",
+     {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль", "Август", "Сентябрь",
+      "Октябрь", "Ноябрь", "Декабрь"},
+     ","},
+    // A locale whose text is not UTF-8: the names still arrive as UTF-8.
+    {"ru_RU.KOI8-R",
+     {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль", "Август", "Сентябрь",
+      "Октябрь", "Ноябрь", "Декабрь"},
+     ","},
+    // A locale that is not installed answers as "C" does.
+    {"xx_NOWHERE.UTF-8",
+     {"January", "February", "March", "April", "May", "June", "July", "August", "September",
+      "October", "November", "December"},
+     "."},
+};
+
+class SystemServicesByLocale : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(SystemServicesByLocale, MonthNamesAreFullStandaloneUtf8) {
+    const LocaleEnvironment env(GetParam().locale);
+    const auto services = make_system_services();
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(services->month_name(m), GetParam().months[m - 1]) << "month " << m;
+}
+
+TEST_P(SystemServicesByLocale, DecimalSeparatorFollowsTheLocale) {
+    const LocaleEnvironment env(GetParam().locale);
+    EXPECT_EQ(make_system_services()->decimal_separator(), GetParam().separator);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, SystemServicesByLocale, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                             std::string name = info.param.locale;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+TEST(SystemServices, ReadsTheEnvironmentAtEachQuestion) {
+    const auto services = make_system_services();
+    {
+        const LocaleEnvironment env("C");
+        EXPECT_EQ(services->month_name(1), "January");
+    }
+    {
+        const LocaleEnvironment env("ru_RU.UTF-8");
+        EXPECT_EQ(services->month_name(1), "Январь");
+    }
+}
+
+TEST(SystemServices, EachQuestionFollowsItsOwnCategory) {
+    const LocaleEnvironment env("LC_TIME", "ru_RU.UTF-8", "LC_NUMERIC", "C");
+    const auto services = make_system_services();
+    EXPECT_EQ(services->month_name(2), "Февраль");
+    EXPECT_EQ(services->decimal_separator(), ".");
+}
+
+TEST(SystemServices, LangAppliesWhenNoCategoryIsSet) {
+    const LocaleEnvironment env("LANG", "ru_RU.UTF-8");
+    const auto services = make_system_services();
+    EXPECT_EQ(services->month_name(12), "Декабрь");
+    EXPECT_EQ(services->decimal_separator(), ",");
+}
+
+TEST(SystemServices, LeavesTheProcessLocaleAlone) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    {
+        const LocaleEnvironment env("ru_RU.UTF-8");
+        const auto services = make_system_services();
+        services->month_name(3);
+        services->decimal_separator();
+    }
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
+}
+
+TEST(SystemServices, MonthOutsideTheYearHasNoName) {
+    const auto services = make_system_services();
+    for (int m : {-1, 0, 13, 1000})
+        EXPECT_EQ(services->month_name(m), "") << m;
+}
+
+TEST(SystemServices, CurrentMonthIsTheLocalClocksMonth) {
+    const auto services = make_system_services();
+    const int month = services->current_month();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    // A month boundary between the two readings is the only way these differ.
+    EXPECT_TRUE(month == local.tm_mon + 1 || month % 12 + 1 == local.tm_mon + 1) << month;
+    EXPECT_GE(month, 1);
+    EXPECT_LE(month, 12);
+}
+
+} // namespace
