@@ -506,6 +506,9 @@ class Host {
     std::size_t pending() const { return m_queue.size(); }
     static Host* current();
 
+    // How deeply yields may nest before further events wait for an outer one.
+    static constexpr int kMaxYieldDepth = 32;
+
   private:
     void dispatch(const Event& e);
     void dispatch_mouse(const Event& e);
@@ -514,6 +517,7 @@ class Host {
     Form& m_form;
     Backend& m_backend;
     std::deque<Event> m_queue;
+    int m_depth = 0;
     bool m_close_requested = false;
     Host* m_previous = nullptr;
     int m_buttons = 0;          // buttons held now

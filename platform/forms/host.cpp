@@ -51,6 +51,15 @@ void Host::post(const Event& e) {
 
 void Host::do_events() {
     if (m_close_requested) return;
+    // A handler that yields may be entered again by the events it yields to, and
+    // so on; past a modest depth the events wait for an outer yield instead, so a
+    // burst of input can never exhaust the stack.
+    if (m_depth >= kMaxYieldDepth) return;
+    ++m_depth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{m_depth};
     m_backend.pump_os_events(*this);
     // Handlers may post more events or yield themselves: a nested call carries
     // on with the same queue, and this loop then finds it shorter or empty.

@@ -14,6 +14,14 @@ void draw_circle(Bitmap& target, double cx, double cy, double radius, const Circ
     const double inner = radius - width;
     const int w = target.width();
     const double h = target.height();
+    // A ring whose inside reaches past every pixel of the bitmap draws no outline
+    // here; rings drawn one after another outward (a corner wipe) hit this often.
+    const double far_x = std::max(std::abs(cx - 0.5), std::abs(w - 0.5 - cx));
+    const double far_y = std::max(std::abs(cy - 0.5), std::abs(h - 0.5 - cy));
+    if (inner > std::hypot(far_x, far_y) + 1) {
+        if (style.filled) target.fill(style.fill);
+        return;
+    }
     // Only the rows of the bitmap are visited, however large the radius.
     const int y0 = int(std::clamp(std::floor(cy - radius - 1), 0.0, h));
     const int y1 = int(std::clamp(std::ceil(cy + radius + 1), 0.0, h));

@@ -205,3 +205,28 @@ TEST_F(AppTest, MonthNamesAreLaidOutAtStartup) {
 
 } // namespace
 } // namespace kestavar::testing
+
+namespace kestavar::testing {
+namespace {
+
+TEST_F(AppTest, BurstOfPressesAtTheYieldIsHandledWithoutRunningDeep) {
+    start();
+    int presses = 0;
+    form->world->MouseDown = [&](int b, int s, double x, double y) {
+        ++presses;
+        form->world_MouseDown(b, s, float(x), float(y));
+    };
+    const auto map = form->world->rect_on_form();
+    for (int i = 0; i < 200; ++i) {
+        host->post({forms::Event::Type::MouseDown, map.left + 10, map.top + i % 180, 1});
+        host->post({forms::Event::Type::MouseUp, map.left + 10, map.top + i % 180, 1});
+    }
+    press_on_map(100, 450);
+    host->do_events();
+    EXPECT_EQ(presses, 200);
+    EXPECT_EQ(host->pending(), 0u);
+    EXPECT_EQ(form->LoopIndex, 12);
+}
+
+} // namespace
+} // namespace kestavar::testing

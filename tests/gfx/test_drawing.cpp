@@ -256,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CircleDrawing,
                          ::testing::Values(CircleCase{30, 25, 20, 1}, CircleCase{30, 25, 20, 2},
                                            CircleCase{30.5, 25.5, 7, 1}, CircleCase{0, 0, 12.5, 3},
                                            CircleCase{30, 25, 0.6, 1}, CircleCase{30, 25, 3, 0},
-                                           CircleCase{70, 70, 197.33, 2},
+                                           CircleCase{70, 70, 197.33, 2}, CircleCase{30, 25, 39.6, 1},
+                                           CircleCase{30, 25, 40.4, 2},
                                            CircleCase{-20, 25, 40, 4}));
 
 TEST(CircleDrawing, FilledCircleCoversTheDisc) {
