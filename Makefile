@@ -1,7 +1,9 @@
 # make run   - install what is missing, build, open the window
 # make test  - install what is missing, build with sanitizers, run every test
 # make bench - build optimised and run the benchmarks
-.PHONY: run test bench fuzz soak setup clean
+.PHONY: run test bench fuzz fuzz-short soak setup clean
+
+FUZZ_SECONDS ?= 600
 
 JOBS ?= $(shell nproc)
 
@@ -20,6 +22,7 @@ test: setup
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKESTAVAR_WERROR=ON -DKESTAVAR_SANITIZE=ON -DKESTAVAR_TESTS=ON >/dev/null
 	@cmake --build build/test -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-short
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
 
 bench: setup
@@ -27,6 +30,33 @@ bench: setup
 	  -DKESTAVAR_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# The input fuzzer (clang, libFuzzer, ASan, UBSan): make fuzz runs it for
+# FUZZ_SECONDS; make test runs it briefly.
+build/fuzz/build.ninja: | setup
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKESTAVAR_SANITIZE=ON -DKESTAVAR_FUZZ=ON -DKESTAVAR_TESTS=OFF -DKESTAVAR_DESKTOP=OFF \
+	  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+
+fuzz: setup build/fuzz/build.ninja
+	@cmake --build build/fuzz --target fuzz_window -j $(JOBS)
+	@mkdir -p build/fuzz/corpus
+	@./build/fuzz/fuzz/fuzz_window -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=4096 \
+	  -print_final_stats=1 build/fuzz/corpus fuzz/seeds
+
+fuzz-short: setup build/fuzz/build.ninja
+	@cmake --build build/fuzz --target fuzz_window -j $(JOBS)
+	@./build/fuzz/fuzz/fuzz_window -max_total_time=30 -print_final_stats=1 -timeout=20 -rss_limit_mb=4096 \
+	  -artifact_prefix=build/fuzz/ fuzz/seeds >build/fuzz/short.log 2>&1 \
+	  && echo "fuzz: $$(ls fuzz/seeds | wc -l) seeds, $$(grep -o 'stat::number_of_executed_units: [0-9]*' build/fuzz/short.log | grep -o '[0-9]*$$' || grep -o '#[0-9]*' build/fuzz/short.log | tail -1) runs, no failure" \
+	  || { tail -40 build/fuzz/short.log; echo "The fuzzer found a failing input (build/fuzz/crash-*)."; exit 1; }
+
+# The soak run: a million phase updates and ten thousand presses.
+soak: setup
+	@cmake -S . -B build/soak -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTAVAR_TESTS=OFF \
+	  -DKESTAVAR_SOAK=ON >/dev/null
+	@cmake --build build/soak --target kestavar_soak -j $(JOBS)
+	@./build/soak/soak/kestavar-soak
 
 clean:
 	rm -rf build
