@@ -426,6 +426,8 @@ class Form : public Container {
     // Repaints only `area` (client pixels) of a framebuffer of the client size.
     void compose(gfx::Bitmap& framebuffer, const gfx::IntRect& area) const;
     const gfx::Bitmap& framebuffer(); // composes when something changed
+    // The framebuffer as last composed, with whatever is still waiting left out.
+    const gfx::Bitmap& composed_framebuffer() const { return m_framebuffer; }
 
     // Marks client pixels for repainting; compose_dirty() repaints them into the
     // framebuffer and returns their bounding box (empty when nothing was dirty).

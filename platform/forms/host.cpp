@@ -87,7 +87,9 @@ void Host::present_now() {
 
 void Host::present_area(const gfx::IntRect& area) {
     const gfx::IntRect done = m_form.compose_area(area);
-    if (!done.empty()) m_backend.present(m_form.framebuffer(), done);
+    // Only `done` is presented, so what else waits must stay waiting: composing it
+    // now would leave it in the framebuffer but never on screen.
+    if (!done.empty()) m_backend.present(m_form.composed_framebuffer(), done);
 }
 
 HScrollBar* Host::focused_scroll_bar() const {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -126,9 +127,12 @@ class GlyphCache {
     }
 
     // Only between layouts: a layout holds pointers into the cache.
-    void trim() {
-        if (m_glyphs.size() > kMaxCachedGlyphs)
-            m_glyphs.clear();
+    // Returns whether it dropped the glyphs.
+    bool trim() {
+        if (m_glyphs.size() <= kMaxCachedGlyphs)
+            return false;
+        m_glyphs.clear();
+        return true;
     }
 
   private:
@@ -273,8 +277,51 @@ void wrap_paragraph(const Style& s, const std::vector<char32_t>& cps, std::size_
     }
 }
 
+std::vector<Line> lay_out_afresh(const Style& s, std::string_view utf8, int wrap_width_px);
+
+// The same captions are painted at every composite, so their layouts are kept.
+// A layout points into the glyph cache: both are dropped together.
+class LayoutCache {
+  public:
+    const std::vector<Line>& get(const Style& s, std::string_view utf8, int wrap_width_px) {
+        std::string key;
+        key.reserve(utf8.size() + 16);
+        key += char('0' + int(s.id));
+        key += s.embolden ? 'b' : 'n';
+        key += std::to_string(s.px);
+        key += '/';
+        key += std::to_string(wrap_width_px);
+        key += '/';
+        key.append(utf8);
+        auto it = m_layouts.find(key);
+        if (it != m_layouts.end()) return it->second;
+        if (m_layouts.size() >= kMaxLayouts) m_layouts.clear();
+        return m_layouts.emplace(std::move(key), lay_out_afresh(s, utf8, wrap_width_px))
+            .first->second;
+    }
+    void clear() { m_layouts.clear(); }
+
+  private:
+    static constexpr std::size_t kMaxLayouts = 512;
+    std::unordered_map<std::string, std::vector<Line>> m_layouts;
+};
+
+LayoutCache& layouts() {
+    static LayoutCache c;
+    return c;
+}
+
+// Drops the layouts with the glyphs they point to, when the glyph cache is full.
+void trim_caches() {
+    if (cache().trim()) layouts().clear();
+}
+
+const std::vector<Line>& lay_out(const Style& s, std::string_view utf8, int wrap_width_px) {
+    return layouts().get(s, utf8, wrap_width_px);
+}
+
 // Decodes and lays out the whole caption: hard breaks at CR, LF or CR LF.
-std::vector<Line> lay_out(const Style& s, std::string_view utf8, int wrap_width_px) {
+std::vector<Line> lay_out_afresh(const Style& s, std::string_view utf8, int wrap_width_px) {
     std::vector<char32_t> cps;
     cps.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();)
@@ -337,8 +384,8 @@ Size measure(const Font& font, std::string_view utf8, int wrap_width_px) {
     if (!s.face->ok)
         return {};
     std::lock_guard lock(cache_mutex());
-    cache().trim();
-    const std::vector<Line> lines = lay_out(s, utf8, wrap_width_px);
+    trim_caches();
+    const std::vector<Line>& lines = lay_out(s, utf8, wrap_width_px);
     float widest = 0;
     for (const Line& line : lines)
         widest = std::max(widest, line.width);
@@ -355,8 +402,8 @@ void draw(gfx::Bitmap& target, const gfx::IntRect& clip, const gfx::IntRect& box
     if (!s.face->ok)
         return;
     std::lock_guard lock(cache_mutex());
-    cache().trim();
-    const std::vector<Line> lines = lay_out(s, utf8, word_wrap ? std::max(1, box.width()) : 0);
+    trim_caches();
+    const std::vector<Line>& lines = lay_out(s, utf8, word_wrap ? std::max(1, box.width()) : 0);
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int top = box.top + int(i) * s.line_height;

@@ -1,0 +1,40 @@
+// What reaches the screen is what the window composes, however the changes
+// arrive: some handlers Refresh one panel at once while others only mark theirs.
+
+#include "app_fixture.h"
+
+namespace kestavar::testing {
+namespace {
+
+int pixels_differing(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+TEST_F(AppTest, ScreenShowsTheWholeWindowAfterEveryKindOfInput) {
+    start();
+    const auto map = form->world->rect_on_form();
+    using T = forms::Event::Type;
+    const std::vector<std::vector<forms::Event>> steps = {
+        {{T::MouseMove, 50, 184}, {T::MouseDown, 50, 184, 1}, {T::MouseMove, 70, 184, 1}},
+        {{T::MouseMove, 110, 184, 1}, {T::MouseUp, 110, 184, 1}},
+        {{T::KeyDown, 0, 0, 0, 0, 0, forms::Key::Right}},
+        {{T::MouseDown, 124, 184, 1}, {T::MouseUp, 124, 184, 1}},
+        {{T::MouseMove, map.left + 50, map.top + 50}},
+        {{T::MouseDown, map.left + 50, map.top + 50, 1}, {T::MouseUp, map.left + 50, map.top + 50, 1}},
+        {{T::MouseMove, map.left - 30, map.top + 50}},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        for (const forms::Event& e : steps[i]) host->post(e);
+        host->do_events();
+        gfx::Bitmap whole(965, 611);
+        form->compose(whole);
+        EXPECT_EQ(pixels_differing(backend.screen(), whole), 0) << "after step " << i;
+    }
+}
+
+} // namespace
+} // namespace kestavar::testing

@@ -1,0 +1,250 @@
+#!/usr/bin/python3
+"""A pupil's path through the real window on a private X server.
+
+Start; drag the thumb from end to end; step with the arrow buttons and the keys;
+hover the map and leave it; press on three latitudes; close. After each step the
+window on screen is checked against what the program must show, and against the
+same steps rendered without a screen (kestavar-snapshot), pixel for pixel.
+
+usage: user_path_test.py PROGRAM SNAPSHOT-TOOL DELETE-WINDOW-HELPER LARGE-MAP-PNG OUT-DIR
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image
+
+program, snapshot_tool, delete_window, large_map_png, out_dir = sys.argv[1:6]
+
+failures = 0
+
+
+def check(ok, what):
+    global failures
+    print(("ok: " if ok else "FAIL: ") + what, flush=True)
+    if not ok:
+        failures += 1
+
+
+work = tempfile.mkdtemp()
+env = dict(os.environ)
+env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+
+# A private X server on a free display.
+read_fd, write_fd = os.pipe()
+xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+                         "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+os.close(write_fd)
+display = os.read(read_fd, 64).decode().split()[0]
+env["DISPLAY"] = ":" + display
+app = None
+
+
+def run(*args, **kw):
+    return subprocess.run(list(args), env=env, check=True, capture_output=True, text=True, **kw)
+
+
+def finish(code):
+    if app and app.poll() is None:
+        app.kill()
+    xvfb.kill()
+    sys.exit(code)
+
+
+try:
+    app = subprocess.Popen([program], env=env, stderr=open(os.path.join(work, "app.err"), "w"))
+    window = run("timeout", "15", "xdotool", "search", "--sync", "--onlyvisible", "--name",
+                 "^Kestavar$").stdout.split()[0]
+except Exception as e:  # no window at all: nothing else can be checked
+    print("FAIL: the window did not appear: %s" % e)
+    finish(1)
+
+actions = []  # every step, as the snapshot tool's script has it
+
+
+def settle():
+    # Let the program handle what the X server delivered and repaint.
+    time.sleep(0.25)
+
+
+def move(x, y):
+    run("xdotool", "mousemove", "--window", window, str(x), str(y))
+    actions.append("move %d %d" % (x, y))
+
+
+def down(x, y):
+    move(x, y)
+    run("xdotool", "mousedown", "1")
+    actions.append("down %d %d" % (x, y))
+
+
+def up(x, y):
+    run("xdotool", "mouseup", "1")
+    actions.append("up %d %d" % (x, y))
+
+
+def click(x, y):
+    down(x, y)
+    settle()
+    up(x, y)
+    settle()
+
+
+def key(name, times=1):
+    for _ in range(times):
+        run("xdotool", "key", "--window", window, name)
+        actions.append("key " + name)
+        time.sleep(0.05)
+
+
+def screen(name):
+    settle()
+    path = os.path.join(out_dir, "user_path_%s.png" % name)
+    run("import", "-window", window, path)
+    return Image.open(path).convert("RGB")
+
+
+def rendered(name):
+    script = os.path.join(work, name + ".txt")
+    with open(script, "w") as f:
+        f.write("\n".join(actions) + "\n")
+    path = os.path.join(out_dir, "user_path_%s_expected.png" % name)
+    run(snapshot_tool, path, script)
+    return Image.open(path).convert("RGB")
+
+
+def same_as_rendered(shot, name):
+    expected = rendered(name)
+    if shot.size != expected.size:
+        check(False, "%s: screen %s, rendered %s" % (name, shot.size, expected.size))
+        return
+    differing = sum(1 for a, b in zip(shot.getdata(), expected.getdata()) if a != b)
+    check(differing == 0, "%s: the window shows what the program renders (%d pixels differ)"
+          % (name, differing))
+
+
+def green(p):
+    return p[1] > 150 and p[0] < 120 and p[2] < 120
+
+
+def grey(p):
+    return max(p) - min(p) < 30 and max(p) > 90
+
+
+def bright(p):
+    return sum(p) / 3 > 120
+
+
+def dark(p):
+    return sum(p) / 3 < 60
+
+
+# Layout, in window pixels: the disc at (10, 28), the scroll bar at (18, 174) 117 x 21 with
+# 21-px arrow buttons, the small map at (172, 60) 360 x 180, the crosshair at (484, 508).
+DISC_X, DISC_Y = 10, 28
+BAR_Y = 184
+LEFT_ARROW, RIGHT_ARROW = 28, 124
+MAP_X, MAP_Y = 172, 60
+ARROW = (48 + 37, 210 + 36)  # inside the shaft of either arrow
+
+shot = screen("start")
+check(bright(shot.getpixel((DISC_X + 135, DISC_Y + 70))) and
+      dark(shot.getpixel((DISC_X + 30, DISC_Y + 70))),
+      "start: a waxing crescent, lit on the right")
+same_as_rendered(shot, "start")
+
+# Drag the thumb to the right end: a new Moon again.
+down(50, BAR_Y)
+for x in range(55, 160, 15):
+    move(x, BAR_Y)
+    time.sleep(0.03)
+up(160, BAR_Y)
+shot = screen("dragged_right")
+check(dark(shot.getpixel((DISC_X + 135, DISC_Y + 70))) and
+      dark(shot.getpixel((DISC_X + 70, DISC_Y + 70))), "thumb at the right end: the disc is dark")
+check(grey(shot.getpixel(ARROW)), "at the right end the arrow is the grey waning one")
+same_as_rendered(shot, "dragged_right")
+
+# Half-way back: the full Moon, then all the way to the left end. The thumb, as
+# wide as the arrow buttons, travels 54 px: at 280 its middle is at x 103.
+down(103, BAR_Y)
+for x in range(98, 75, -5):
+    move(x, BAR_Y)
+    time.sleep(0.03)
+move(76, BAR_Y)
+shot = screen("dragged_middle")
+check(bright(shot.getpixel((DISC_X + 20, DISC_Y + 70))) and
+      bright(shot.getpixel((DISC_X + 120, DISC_Y + 70))), "thumb in the middle: a full disc")
+for x in range(66, 0, -15):
+    move(x, BAR_Y)
+    time.sleep(0.03)
+up(0, BAR_Y)
+shot = screen("dragged_left")
+check(dark(shot.getpixel((DISC_X + 70, DISC_Y + 70))) and
+      dark(shot.getpixel((DISC_X + 135, DISC_Y + 70))), "thumb at the left end: the disc is dark")
+check(green(shot.getpixel(ARROW)), "at the left end the arrow is the green waxing one")
+same_as_rendered(shot, "dragged_left")
+
+# Step with the arrow buttons and the keys: first quarter at 70.
+for _ in range(5):
+    click(RIGHT_ARROW, BAR_Y)
+click(LEFT_ARROW, BAR_Y)
+key("Right", 66)
+shot = screen("stepped")
+check(dark(shot.getpixel((DISC_X + 40, DISC_Y + 70))) and
+      bright(shot.getpixel((DISC_X + 100, DISC_Y + 70))), "at 70: the right half lit")
+same_as_rendered(shot, "stepped")
+
+# Hover the map: the magnified map sits under the crosshair.
+mx, my = 200, 50  # map pixel: 20 W, 40 N
+move(MAP_X + mx, MAP_Y + my)
+shot = screen("hover")
+large = Image.open(large_map_png).convert("RGB")
+matches = 0
+probes = [(dx, dy) for dx in (4, 12, 30, -8, -20) for dy in (5, 14, -9, 25)]
+for dx, dy in probes:
+    screen_xy = (484 + dx, 508 + dy)
+    map_xy = (6 * mx + dx, 6 * my + dy)
+    matches += shot.getpixel(screen_xy) == large.getpixel(map_xy)
+check(matches == len(probes), "hover: the large map's point under the mouse is at the crosshair "
+      "(%d of %d probes)" % (matches, len(probes)))
+same_as_rendered(shot, "hover")
+
+# Leave the map: the opening shows the navy ground only.
+move(MAP_X + 380, MAP_Y + 100)
+move(MAP_X + 420, MAP_Y + 120)
+shot = screen("left_map")
+navy = (0, 0, 64)
+check(all(shot.getpixel(p) == navy for p in [(300, 520), (700, 520), (484 + 10, 508 + 10)]),
+      "after leaving the map the binoculars show the navy ground")
+same_as_rendered(shot, "left_map")
+
+# Press on three latitudes: 60 N, the Equator, 30 S.
+strips = []
+for row in (30, 90, 120):
+    click(MAP_X + 100, MAP_Y + row)
+    shot = screen("press_row_%d" % row)
+    strips.append(shot.crop((2, 302, 962, 382)))
+    navy_strip = (0, 0, 128)
+    filled = sum(shot.getpixel((2 + 80 * i + 40, 302 + 40)) != navy_strip for i in range(12))
+    check(filled == 12, "press on row %d: twelve thumbnails in the strip (%d)" % (row, filled))
+check(strips[0] != strips[1] and strips[1] != strips[2],
+      "the thumbnails tilt differently at different latitudes")
+same_as_rendered(shot, "pressed")
+
+# Close, as a window manager would.
+subprocess.run([delete_window, window], env=env)
+try:
+    status = app.wait(timeout=10)
+except subprocess.TimeoutExpired:
+    status = None
+check(status == 0, "closed with status %s" % status)
+if status != 0:
+    print(open(os.path.join(work, "app.err")).read())
+
+print("%d check(s) failed" % failures if failures else "all user path checks passed")
+finish(1 if failures else 0)
