@@ -38,23 +38,17 @@ int toolkit_button(Uint8 sdl_button) {
 
 int toolkit_buttons(Uint32 sdl_mask) {
     int buttons = 0;
-    if (sdl_mask & SDL_BUTTON_LMASK)
-        buttons |= forms::vbLeftButton;
-    if (sdl_mask & SDL_BUTTON_RMASK)
-        buttons |= forms::vbRightButton;
-    if (sdl_mask & SDL_BUTTON_MMASK)
-        buttons |= forms::vbMiddleButton;
+    if (sdl_mask & SDL_BUTTON_LMASK) buttons |= forms::vbLeftButton;
+    if (sdl_mask & SDL_BUTTON_RMASK) buttons |= forms::vbRightButton;
+    if (sdl_mask & SDL_BUTTON_MMASK) buttons |= forms::vbMiddleButton;
     return buttons;
 }
 
 int toolkit_shift(SDL_Keymod mod) {
     int shift = 0;
-    if (mod & KMOD_SHIFT)
-        shift |= forms::vbShiftMask;
-    if (mod & KMOD_CTRL)
-        shift |= forms::vbCtrlMask;
-    if (mod & KMOD_ALT)
-        shift |= forms::vbAltMask;
+    if (mod & KMOD_SHIFT) shift |= forms::vbShiftMask;
+    if (mod & KMOD_CTRL) shift |= forms::vbCtrlMask;
+    if (mod & KMOD_ALT) shift |= forms::vbAltMask;
     return shift;
 }
 
@@ -82,14 +76,12 @@ int toolkit_key(SDL_Keycode key) {
 }
 
 void set_icon(SDL_Window* window, const forms::Picture& icon) {
-    if (!icon || icon->pixels.empty())
-        return;
+    if (!icon || icon->pixels.empty()) return;
     const gfx::Bitmap& pixels = icon->pixels;
     const int w = pixels.width(), h = pixels.height();
     const bool has_alpha = icon->alpha.size() == std::size_t(w) * h;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr)
-        return;
+    if (surface == nullptr) return;
     for (int y = 0; y < h; ++y) {
         auto* out = static_cast<Uint8*>(surface->pixels) + std::size_t(y) * surface->pitch;
         for (int x = 0; x < w; ++x) {
@@ -116,14 +108,11 @@ class SdlBackend final : public forms::Backend {
 
     void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) override {
         SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-        if (surface == nullptr)
-            return;
+        if (surface == nullptr) return;
         gfx::IntRect area = m_whole_frame_next ? frame.rect() : dirty.intersected(frame.rect());
         area = area.intersected({0, 0, surface->w, surface->h});
-        if (area.empty())
-            return;
-        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-            return;
+        if (area.empty()) return;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
         const int bytes_per_pixel = surface->format->BytesPerPixel;
         auto* destination = static_cast<Uint8*>(surface->pixels) +
                             std::size_t(area.top) * surface->pitch +
@@ -131,8 +120,7 @@ class SdlBackend final : public forms::Backend {
         SDL_ConvertPixels(area.width(), area.height(), kFramePixelFormat,
                           frame.row(area.top) + area.left, frame.width() * 4,
                           surface->format->format, destination, surface->pitch);
-        if (SDL_MUSTLOCK(surface))
-            SDL_UnlockSurface(surface);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         const SDL_Rect rect{area.left, area.top, area.width(), area.height()};
         SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
         m_whole_frame_next = false;
@@ -167,8 +155,7 @@ class SdlBackend final : public forms::Backend {
             }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 m_whole_frame_next = true; // SDL made a new window surface
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
-                m_expose_pending = true;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m_expose_pending = true;
             return;
         case SDL_MOUSEMOTION:
             out.type = forms::Event::Type::MouseMove;
@@ -183,24 +170,21 @@ class SdlBackend final : public forms::Backend {
             out.x = e.button.x;
             out.y = e.button.y;
             out.button = toolkit_button(e.button.button);
-            if (out.button == 0)
-                return;
+            if (out.button == 0) return;
             break;
         case SDL_MOUSEWHEEL:
             out.type = forms::Event::Type::Wheel;
             out.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
             out.button = toolkit_buttons(SDL_GetMouseState(&out.x, &out.y));
-            if (out.wheel == 0)
-                return;
+            if (out.wheel == 0) return;
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            out.type = e.type == SDL_KEYDOWN ? forms::Event::Type::KeyDown
-                                             : forms::Event::Type::KeyUp;
+            out.type =
+                e.type == SDL_KEYDOWN ? forms::Event::Type::KeyDown : forms::Event::Type::KeyUp;
             out.key = toolkit_key(e.key.keysym.sym);
             out.shift = toolkit_shift(SDL_Keymod(e.key.keysym.mod));
-            if (out.key == 0)
-                return;
+            if (out.key == 0) return;
             break;
         default:
             return;
@@ -219,11 +203,9 @@ class CaptureFollower {
   public:
     void follow() {
         const bool wanted = forms::GetCapture() != 0;
-        if (wanted == m_held)
-            return;
+        if (wanted == m_held) return;
         // Capturing fails while the window lacks the focus; the next event retries.
-        if (SDL_CaptureMouse(wanted ? SDL_TRUE : SDL_FALSE) == 0 || !wanted)
-            m_held = wanted;
+        if (SDL_CaptureMouse(wanted ? SDL_TRUE : SDL_FALSE) == 0 || !wanted) m_held = wanted;
     }
 
   private:
@@ -232,8 +214,7 @@ class CaptureFollower {
 
 void report_no_display(const forms::Form& form) {
     const std::string name = form.Caption().empty() ? std::string("This program") : form.Caption();
-    std::fprintf(stderr, "%s needs a graphical display, but none could be opened.\n",
-                 name.c_str());
+    std::fprintf(stderr, "%s needs a graphical display, but none could be opened.\n", name.c_str());
 }
 
 bool set_in_environment(const char* name) {
@@ -247,24 +228,20 @@ bool set_in_environment(const char* name) {
 // are chosen here from the session's own variables, unless the user named
 // one in SDL_VIDEODRIVER.
 bool start_video() {
-    if (set_in_environment("SDL_VIDEODRIVER"))
-        return SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (set_in_environment("SDL_VIDEODRIVER")) return SDL_Init(SDL_INIT_VIDEO) == 0;
 #if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
     const struct {
         const char* variable;
         const char* driver;
     } sessions[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
     for (const auto& session : sessions) {
-        if (!set_in_environment(session.variable))
-            continue;
+        if (!set_in_environment(session.variable)) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, session.driver);
-        if (SDL_Init(SDL_INIT_VIDEO) == 0)
-            return true;
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
     }
     return false;
 #else
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return false;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
                                                  std::strcmp(driver, "dummy") == 0);
@@ -280,8 +257,7 @@ struct SdlSession {
 struct WindowOwner {
     SDL_Window* window;
     ~WindowOwner() {
-        if (window != nullptr)
-            SDL_DestroyWindow(window);
+        if (window != nullptr) SDL_DestroyWindow(window);
     }
 };
 
@@ -324,6 +300,12 @@ void run_loop(forms::Host& host, SdlBackend& backend) {
 int run(forms::Form& form) {
     // A click that activates the window is also a click on what lies under it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The frame is copied as it is: the window system's own framebuffer
+    // (shared memory on X11) is quicker to start than a GL renderer and does
+    // not rebuild the window behind our back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A teaching program has no business keeping the screen awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SdlSession sdl;
     if (!sdl.ok) {
         report_no_display(form);
@@ -338,12 +320,13 @@ int run(forms::Form& form) {
         return 1;
     }
     set_icon(owner.window, form.Icon());
+    // After the surface exists: creating it may reset the window's hints.
+    SDL_GetWindowSurface(owner.window);
     fix_window_decorations(owner.window, width, height);
 
     SdlBackend backend(owner.window);
     forms::Host host(form, backend);
-    if (form.Load)
-        form.Load();
+    if (form.Load) form.Load();
 
     SDL_ShowWindow(owner.window);
     backend.present_whole_frame_next();

@@ -34,8 +34,7 @@ void set_motif_hints(Display* display, Window window) {
 
 void set_fixed_size(Display* display, Window window, int width, int height) {
     XSizeHints* hints = XAllocSizeHints();
-    if (hints == nullptr)
-        return;
+    if (hints == nullptr) return;
     long supplied = 0;
     XGetWMNormalHints(display, window, hints, &supplied); // keep SDL's position hints
     hints->flags |= PMinSize | PMaxSize;
@@ -50,8 +49,7 @@ void set_fixed_size(Display* display, Window window, int width, int height) {
 void fix_window_decorations(SDL_Window* window, int width, int height) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     Display* display = info.info.x11.display;
     const Window xwindow = info.info.x11.window;
     set_motif_hints(display, xwindow);

@@ -235,6 +235,8 @@ void Container::SetBackColor(COLORREF c) {
     if (c == m_back_colour) return;
     m_back_colour = c;
     invalidate();
+    // A panel takes its new ground at once: what was drawn on it is cleared.
+    if (auto* panel = dynamic_cast<PictureBox*>(this)) panel->Cls();
 }
 
 void Container::SetScaleMode(ScaleMode m) {

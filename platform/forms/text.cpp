@@ -41,12 +41,10 @@ struct Face {
     int ascent = 0, descent = 0, line_gap = 0; // font units
 
     explicit Face(std::span<const std::uint8_t> data) {
-        if (data.empty())
-            return;
+        if (data.empty()) return;
         const unsigned char* bytes = data.data();
         const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
-        if (offset < 0 || !stbtt_InitFont(&info, bytes, offset))
-            return;
+        if (offset < 0 || !stbtt_InitFont(&info, bytes, offset)) return;
         stbtt_GetFontVMetrics(&info, &ascent, &descent, &line_gap);
         ok = true;
     }
@@ -62,20 +60,17 @@ const Face& face(FaceId id) {
 
 bool names_black(const std::string& name) {
     constexpr std::string_view black = "arial black";
-    if (name.size() != black.size())
-        return false;
+    if (name.size() != black.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char c = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] - 'A' + 'a') : name[i];
-        if (c != black[i])
-            return false;
+        if (c != black[i]) return false;
     }
     return true;
 }
 
 // Sizes are points at 96 dpi, as the program's layout was made for.
 int pixel_size(double points) {
-    if (!std::isfinite(points) || points <= 0)
-        return 1;
+    if (!std::isfinite(points) || points <= 0) return 1;
     const double px = std::nearbyint(points * 96.0 / 72.0);
     return int(std::clamp(px, 1.0, double(kMaxPixelSize)));
 }
@@ -98,8 +93,7 @@ Style style_for(const Font& font) {
     s.px = pixel_size(font.Size);
     // The heavy face is already black; only the regular one is thickened.
     s.embolden = font.Bold && s.id == FaceId::Regular;
-    if (!s.face->ok)
-        return s;
+    if (!s.face->ok) return s;
     s.scale = stbtt_ScaleForMappingEmToPixels(&s.face->info, float(s.px));
     const Face& f = *s.face;
     s.line_height = std::max(1, int(std::lround((f.ascent - f.descent + f.line_gap) * s.scale)));
@@ -109,7 +103,7 @@ Style style_for(const Font& font) {
 
 struct Glyph {
     int index = 0;
-    float advance = 0; // pixels
+    float advance = 0;  // pixels
     int x0 = 0, y0 = 0; // bitmap's top-left from the pen on the baseline
     int width = 0, height = 0;
     std::vector<std::uint8_t> coverage; // width * height, row-major
@@ -121,16 +115,14 @@ class GlyphCache {
         const std::uint64_t key = (std::uint64_t(s.id) << 40) | (std::uint64_t(s.embolden) << 39) |
                                   (std::uint64_t(s.px) << 24) | std::uint64_t(cp & 0xFFFFFF);
         auto it = m_glyphs.find(key);
-        if (it != m_glyphs.end())
-            return it->second;
+        if (it != m_glyphs.end()) return it->second;
         return m_glyphs.emplace(key, rasterise(s, cp)).first->second;
     }
 
     // Only between layouts: a layout holds pointers into the cache.
     // Returns whether it dropped the glyphs.
     bool trim() {
-        if (m_glyphs.size() <= kMaxCachedGlyphs)
-            return false;
+        if (m_glyphs.size() <= kMaxCachedGlyphs) return false;
         m_glyphs.clear();
         return true;
     }
@@ -147,8 +139,7 @@ class GlyphCache {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         stbtt_GetGlyphBitmapBox(info, g.index, s.scale, s.scale, &x0, &y0, &x1, &y1);
         const int w = x1 - x0, h = y1 - y0;
-        if (w <= 0 || h <= 0)
-            return g;
+        if (w <= 0 || h <= 0) return g;
         std::vector<std::uint8_t> cover(std::size_t(w) * h);
         stbtt_MakeGlyphBitmap(info, cover.data(), w, h, w, s.scale, s.scale, g.index);
 
@@ -199,9 +190,13 @@ struct Line {
     float width = 0;
 };
 
-bool is_space(char32_t cp) { return cp == U' ' || cp == U'\t'; }
+bool is_space(char32_t cp) {
+    return cp == U' ' || cp == U'\t';
+}
 // Control characters have nothing to show; line breaks are handled before.
-bool is_invisible(char32_t cp) { return cp < 0x20 || cp == 0x7F; }
+bool is_invisible(char32_t cp) {
+    return cp < 0x20 || cp == 0x7F;
+}
 
 // Lays the code points [begin, end) out on one line.
 Line place(const Style& s, const std::vector<char32_t>& cps, std::size_t begin, std::size_t end) {
@@ -210,8 +205,7 @@ Line place(const Style& s, const std::vector<char32_t>& cps, std::size_t begin, 
     int previous = -1;
     for (std::size_t i = begin; i < end; ++i) {
         const char32_t cp = cps[i] == U'\t' ? U' ' : cps[i];
-        if (is_invisible(cp))
-            continue;
+        if (is_invisible(cp)) continue;
         const Glyph& g = cache().get(s, cp);
         if (previous >= 0)
             pen += stbtt_GetGlyphKernAdvance(&s.face->info, previous, g.index) * s.scale;
@@ -237,16 +231,14 @@ void wrap_paragraph(const Style& s, const std::vector<char32_t>& cps, std::size_
         int previous = -1;
         for (std::size_t j = start; j < end; ++j) {
             const char32_t cp = cps[j] == U'\t' ? U' ' : cps[j];
-            if (is_invisible(cp))
-                continue;
+            if (is_invisible(cp)) continue;
             const Glyph& g = cache().get(s, cp);
             float right = pen;
             if (previous >= 0)
                 right += stbtt_GetGlyphKernAdvance(&s.face->info, previous, g.index) * s.scale;
             right += g.advance;
             if (is_space(cp)) {
-                if (seen_text)
-                    last_space = j;
+                if (seen_text) last_space = j;
             } else {
                 if (right > wrap + 0.001f && j > start) {
                     overflow = j;
@@ -271,8 +263,7 @@ void wrap_paragraph(const Style& s, const std::vector<char32_t>& cps, std::size_
                 ++next;
         }
         out.push_back(place(s, cps, start, line_end));
-        if (next >= end)
-            return;
+        if (next >= end) return;
         start = next;
     }
 }
@@ -331,28 +322,27 @@ std::vector<Line> lay_out_afresh(const Style& s, std::string_view utf8, int wrap
     std::size_t begin = 0;
     for (std::size_t i = 0; i <= cps.size(); ++i) {
         const bool at_end = i == cps.size();
-        if (!at_end && cps[i] != U'\n' && cps[i] != U'\r')
-            continue;
+        if (!at_end && cps[i] != U'\n' && cps[i] != U'\r') continue;
         if (wrap_width_px > 0)
             wrap_paragraph(s, cps, begin, i, float(wrap_width_px), lines);
         else
             lines.push_back(place(s, cps, begin, i));
-        if (!at_end && cps[i] == U'\r' && i + 1 < cps.size() && cps[i + 1] == U'\n')
-            ++i;
+        if (!at_end && cps[i] == U'\r' && i + 1 < cps.size() && cps[i + 1] == U'\n') ++i;
         begin = i + 1;
     }
     return lines;
 }
 
-int whole_width(float width) { return int(std::ceil(width - 0.001f)); }
+int whole_width(float width) {
+    return int(std::ceil(width - 0.001f));
+}
 
 std::uint32_t blend_channel(std::uint32_t dst, std::uint32_t src, std::uint32_t alpha) {
     return (src * alpha + dst * (255 - alpha) + 127) / 255;
 }
 
 COLORREF blend(COLORREF dst, COLORREF src, std::uint32_t alpha) {
-    if (alpha >= 255)
-        return src & 0x00FFFFFF;
+    if (alpha >= 255) return src & 0x00FFFFFF;
     std::uint32_t out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         const std::uint32_t c = blend_channel((dst >> shift) & 0xFF, (src >> shift) & 0xFF, alpha);
@@ -365,14 +355,12 @@ void paint_glyph(gfx::Bitmap& target, const gfx::IntRect& clip, const Glyph& g, 
                  COLORREF colour) {
     const gfx::IntRect area =
         gfx::IntRect{left, top, left + g.width, top + g.height}.intersected(clip);
-    if (area.empty())
-        return;
+    if (area.empty()) return;
     for (int y = area.top; y < area.bottom; ++y) {
         const std::uint8_t* cover = g.coverage.data() + std::size_t(y - top) * g.width - left;
         COLORREF* row = target.row(y);
         for (int x = area.left; x < area.right; ++x) {
-            if (const std::uint8_t a = cover[x])
-                row[x] = blend(row[x], colour, a);
+            if (const std::uint8_t a = cover[x]) row[x] = blend(row[x], colour, a);
         }
     }
 }
@@ -381,8 +369,7 @@ void paint_glyph(gfx::Bitmap& target, const gfx::IntRect& clip, const Glyph& g, 
 
 Size measure(const Font& font, std::string_view utf8, int wrap_width_px) {
     const Style s = style_for(font);
-    if (!s.face->ok)
-        return {};
+    if (!s.face->ok) return {};
     std::lock_guard lock(cache_mutex());
     trim_caches();
     const std::vector<Line>& lines = lay_out(s, utf8, wrap_width_px);
@@ -392,25 +379,20 @@ Size measure(const Font& font, std::string_view utf8, int wrap_width_px) {
     return {whole_width(widest), int(lines.size()) * s.line_height};
 }
 
-void draw(gfx::Bitmap& target, const gfx::IntRect& clip, const gfx::IntRect& box,
-          const Font& font, std::string_view utf8, COLORREF colour, Alignment alignment,
-          bool word_wrap) {
+void draw(gfx::Bitmap& target, const gfx::IntRect& clip, const gfx::IntRect& box, const Font& font,
+          std::string_view utf8, COLORREF colour, Alignment alignment, bool word_wrap) {
     const gfx::IntRect visible = clip.intersected(box).intersected(target.rect());
-    if (visible.empty() || utf8.empty())
-        return;
+    if (visible.empty() || utf8.empty()) return;
     const Style s = style_for(font);
-    if (!s.face->ok)
-        return;
+    if (!s.face->ok) return;
     std::lock_guard lock(cache_mutex());
     trim_caches();
     const std::vector<Line>& lines = lay_out(s, utf8, word_wrap ? std::max(1, box.width()) : 0);
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int top = box.top + int(i) * s.line_height;
-        if (top >= visible.bottom)
-            break;
-        if (top + s.line_height <= visible.top)
-            continue;
+        if (top >= visible.bottom) break;
+        if (top + s.line_height <= visible.top) continue;
         const Line& line = lines[i];
         const int spare = box.width() - whole_width(line.width);
         int left = box.left;
@@ -421,8 +403,7 @@ void draw(gfx::Bitmap& target, const gfx::IntRect& clip, const gfx::IntRect& box
         const int baseline = top + s.baseline;
         for (const Placed& p : line.glyphs) {
             const Glyph& g = *p.glyph;
-            if (g.coverage.empty())
-                continue;
+            if (g.coverage.empty()) continue;
             const int pen = left + int(std::lround(p.x));
             paint_glyph(target, visible, g, pen + g.x0, baseline + g.y0, colour);
         }

@@ -6,8 +6,7 @@ char32_t decode_utf8(std::string_view s, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = byte(pos);
     ++pos;
-    if (lead < 0x80)
-        return lead;
+    if (lead < 0x80) return lead;
 
     int continuation = 0;
     char32_t cp = 0;
@@ -18,24 +17,19 @@ char32_t decode_utf8(std::string_view s, std::size_t& pos) {
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         continuation = 2;
         cp = lead & 0x0F;
-        if (lead == 0xE0)
-            lower = 0xA0; // overlong
-        if (lead == 0xED)
-            upper = 0x9F; // surrogates
+        if (lead == 0xE0) lower = 0xA0; // overlong
+        if (lead == 0xED) upper = 0x9F; // surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         continuation = 3;
         cp = lead & 0x07;
-        if (lead == 0xF0)
-            lower = 0x90; // overlong
-        if (lead == 0xF4)
-            upper = 0x8F; // beyond U+10FFFF
+        if (lead == 0xF0) lower = 0x90; // overlong
+        if (lead == 0xF4) upper = 0x8F; // beyond U+10FFFF
     } else {
         return kReplacementCharacter;
     }
 
     for (int i = 0; i < continuation; ++i) {
-        if (pos >= s.size())
-            return kReplacementCharacter;
+        if (pos >= s.size()) return kReplacementCharacter;
         const unsigned char b = byte(pos);
         if (b < lower || b > upper)
             return kReplacementCharacter; // the offending byte starts the next character

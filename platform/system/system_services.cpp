@@ -15,8 +15,7 @@ namespace {
 std::string locale_name(const char* category_variable) {
     for (const char* var : {"LC_ALL", category_variable, "LANG"}) {
         const char* value = std::getenv(var);
-        if (value != nullptr && *value != '\0')
-            return value;
+        if (value != nullptr && *value != '\0') return value;
     }
     return "C";
 }
@@ -33,8 +32,7 @@ class ScopedLocale {
             m_locale = newlocale(mask, "C", locale_t(0));
     }
     ~ScopedLocale() {
-        if (m_locale != locale_t(0))
-            freelocale(m_locale);
+        if (m_locale != locale_t(0)) freelocale(m_locale);
     }
     ScopedLocale(const ScopedLocale&) = delete;
     ScopedLocale& operator=(const ScopedLocale&) = delete;
@@ -56,8 +54,7 @@ bool is_utf8_name(std::string_view codeset) {
 
 bool is_ascii(std::string_view s) {
     for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
 }
 
@@ -75,11 +72,9 @@ std::string ascii_or_replacement(std::string_view s) {
 }
 
 std::string to_utf8(const std::string& text, const std::string& codeset) {
-    if (text.empty() || is_ascii(text) || is_utf8_name(codeset))
-        return text;
+    if (text.empty() || is_ascii(text) || is_utf8_name(codeset)) return text;
     iconv_t cd = iconv_open("UTF-8", codeset.c_str());
-    if (cd == iconv_t(-1))
-        return ascii_or_replacement(text);
+    if (cd == iconv_t(-1)) return ascii_or_replacement(text);
 
     std::string out(text.size() * 4 + 16, '\0');
     char* in_ptr = const_cast<char*>(text.data());
@@ -88,8 +83,7 @@ std::string to_utf8(const std::string& text, const std::string& codeset) {
     std::size_t out_left = out.size();
     const std::size_t result = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
     iconv_close(cd);
-    if (result == std::size_t(-1))
-        return ascii_or_replacement(text);
+    if (result == std::size_t(-1)) return ascii_or_replacement(text);
     out.resize(out.size() - out_left);
     return out;
 }
@@ -99,21 +93,17 @@ class SystemServices final : public forms::Services {
     int current_month() override {
         const std::time_t now = std::time(nullptr);
         std::tm local{};
-        if (now == std::time_t(-1) || localtime_r(&now, &local) == nullptr)
-            return 1;
+        if (now == std::time_t(-1) || localtime_r(&now, &local) == nullptr) return 1;
         return local.tm_mon + 1;
     }
 
     std::string month_name(int month) override {
-        if (month < 1 || month > 12)
-            return {};
+        if (month < 1 || month > 12) return {};
         const ScopedLocale locale(LC_TIME_MASK, "LC_TIME");
         // The standalone form ("Январь"), not the one used inside a date ("января").
         std::string name = locale.item(ALTMON_1 + (month - 1));
-        if (name.empty())
-            name = locale.item(MON_1 + (month - 1));
-        if (name.empty())
-            return kEnglishMonths[month - 1];
+        if (name.empty()) name = locale.item(MON_1 + (month - 1));
+        if (name.empty()) return kEnglishMonths[month - 1];
         return to_utf8(name, locale.codeset());
     }
 

@@ -62,8 +62,7 @@ int main() {
     scroll->Scroll = scroll->Change;
 
     frame->MouseMove = [&](int button, int, double x, double y) {
-        if (button & forms::vbLeftButton)
-            box->Move(x - box->Width() / 2, y - box->Height() / 2);
+        if (button & forms::vbLeftButton) box->Move(x - box->Width() / 2, y - box->Height() / 2);
     };
 
     form.Load = [&] { scroll->SetValue(29); };

@@ -30,6 +30,13 @@ TEST_F(Panel, SnapshotRoundTripsThroughAnotherPanelsPicture) {
     EXPECT_EQ(temp->bitmap(), snapshot->pixels);
 }
 
+TEST_F(Panel, NewBackColourClearsTheDrawingToIt) {
+    PictureBox* p = panel(form, 0, 0, 10, 10, kBlue);
+    p->bitmap().fill_rect({2, 2, 5, 5}, kGreen);
+    p->SetBackColor(kRed);
+    EXPECT_EQ(p->bitmap(), gfx::Bitmap(10, 10, kRed));
+}
+
 TEST_F(Panel, ClsLaysThePictureOverTheBackgroundHonouringTransparency) {
     PictureBox* p = panel(form, 0, 0, 4, 3, kBlue);
     gfx::Bitmap pixels(2, 2, kRed);

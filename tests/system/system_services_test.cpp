@@ -24,8 +24,7 @@ class LocaleEnvironment {
             unsetenv(var);
         }
         setenv(variable, value, 1);
-        if (variable2 != nullptr)
-            setenv(variable2, value2, 1);
+        if (variable2 != nullptr) setenv(variable2, value2, 1);
     }
     ~LocaleEnvironment() {
         for (std::size_t i = 0; i < std::size(kVars); ++i) {
@@ -53,13 +52,13 @@ const LocaleCase kCases[] = {
       "October", "November", "December"},
      "."},
     {"ru_RU.UTF-8",
-     {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль", "Август", "Сентябрь",
-      "Октябрь", "Ноябрь", "Декабрь"},
+     {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль", "Август", "Сентябрь", "Октябрь",
+      "Ноябрь", "Декабрь"},
      ","},
     // A locale whose text is not UTF-8: the names still arrive as UTF-8.
     {"ru_RU.KOI8-R",
-     {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль", "Август", "Сентябрь",
-      "Октябрь", "Ноябрь", "Декабрь"},
+     {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль", "Август", "Сентябрь", "Октябрь",
+      "Ноябрь", "Декабрь"},
      ","},
     // A locale that is not installed answers as "C" does.
     {"xx_NOWHERE.UTF-8",
@@ -86,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, SystemServicesByLocale, ::testing::ValuesIn(kC
                          [](const auto& info) {
                              std::string name = info.param.locale;
                              for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
 

@@ -16,8 +16,12 @@ using forms::text::measure;
 constexpr gfx::COLORREF kGround = gfx::RGB(0, 0, 64);
 constexpr gfx::COLORREF kInk = gfx::RGB(255, 255, 0);
 
-Font arial(double points = 8.25) { return Font{"Arial", points, false, 204}; }
-Font arial_black(double points = 9.75) { return Font{"Arial Black", points, false, 204}; }
+Font arial(double points = 8.25) {
+    return Font{"Arial", points, false, 204};
+}
+Font arial_black(double points = 9.75) {
+    return Font{"Arial Black", points, false, 204};
+}
 
 const char* const kSentence =
     "Вид в текущем месяце в различных широтах, при выбранной освещенности.";
@@ -100,8 +104,8 @@ TEST(TextMeasure, AWordWiderThanTheWrapWidthBreaksBetweenCharacters) {
 }
 
 TEST(TextMeasure, RussianMonthNamesFitTheMonthLabels) {
-    for (const char* name : {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль",
-                             "Август", "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"}) {
+    for (const char* name : {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль", "Август",
+                             "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"}) {
         const auto size = measure(arial(8.25), name);
         EXPECT_GT(size.width, 0) << name;
         EXPECT_LE(size.width, 69) << name;
@@ -111,7 +115,10 @@ TEST(TextMeasure, RussianMonthNamesFitTheMonthLabels) {
 
 TEST(TextMeasure, BrokenUtf8MeasuresAsReplacementCharacters) {
     const std::string replacement = "\xEF\xBF\xBD";
-    EXPECT_EQ(measure(arial(), "a\xFF" "b").width, measure(arial(), "a" + replacement + "b").width);
+    EXPECT_EQ(measure(arial(), "a\xFF"
+                               "b")
+                  .width,
+              measure(arial(), "a" + replacement + "b").width);
     EXPECT_EQ(measure(arial(), "\xD0").width, measure(arial(), replacement).width);
 }
 
@@ -162,9 +169,9 @@ TEST(TextDraw, NothingLandsOutsideTheClip) {
 }
 
 TEST(TextDraw, BoxesPartlyOrWhollyOffTheBitmapAreSafe) {
-    for (const gfx::IntRect box : {gfx::IntRect{-50, -5, 30, 20}, gfx::IntRect{380, 110, 500, 200},
-                                   gfx::IntRect{1000, 1000, 1100, 1100},
-                                   gfx::IntRect{40, 40, 10, 10}}) {
+    for (const gfx::IntRect box :
+         {gfx::IntRect{-50, -5, 30, 20}, gfx::IntRect{380, 110, 500, 200},
+          gfx::IntRect{1000, 1000, 1100, 1100}, gfx::IntRect{40, 40, 10, 10}}) {
         gfx::Bitmap b(400, 120, kGround);
         draw(b, b.rect(), box, arial(12), "Kestavar", kInk, Alignment::Center, true);
         const auto ink = ink_bounds(b);

@@ -27,14 +27,20 @@ const Utf8Case kUtf8Cases[] = {
     {"cyrillic", "Широта", U"Широта"},
     {"degree_sign", "30\xC2\xB0", U"30°"},
     {"four_bytes", "\xF0\x9F\x8C\x99", U"\U0001F319"},
-    {"stray_continuation", "a\x80" "b", U"a\uFFFDb"},
+    {"stray_continuation",
+     "a\x80"
+     "b",
+     U"a\uFFFDb"},
     {"invalid_lead", "\xFF\xFE", U"\uFFFD\uFFFD"},
     {"overlong_slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
     {"overlong_three_bytes", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
     {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
     {"beyond_unicode", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
     // A truncated sequence costs one replacement, and the next character survives.
-    {"truncated_then_ascii", "\xD0" "A", U"\uFFFDA"},
+    {"truncated_then_ascii",
+     "\xD0"
+     "A",
+     U"\uFFFDA"},
     {"truncated_at_end", "\xE2\x82", U"\uFFFD"},
 };
 
