@@ -171,11 +171,18 @@ void copy_affine(Bitmap& dst, int x, int y, int w, int h, const SourceRect& s,
         // the clamps (before conversion) only guard the last bit of rounding.
         COLORREF* out = dst.row(py);
         if (same_size) {
-            for (long long px = first; px < last; ++px) {
-                const int col = int(std::clamp(a * double(px) + row_u, 0.0, col_limit));
-                const int row = int(std::clamp(c * double(px) + row_v, 0.0, row_limit));
-                const COLORREF v = src_origin[std::size_t(row) * stride + std::size_t(col)];
-                if (v != key) out[px] = v;
+            // Along a row u and v grow by a and c per pixel: step them in 32.32
+            // fixed point, which drifts by far less than a pixel over any row.
+            constexpr double kOne = 4294967296.0;
+            const long long du = std::llround(a * kOne), dv = std::llround(c * kOne);
+            long long u = std::llround((a * double(first) + row_u) * kOne);
+            long long v = std::llround((c * double(first) + row_v) * kOne);
+            const long long last_col = s.w - 1, last_row = s.h - 1;
+            for (long long px = first; px < last; ++px, u += du, v += dv) {
+                const long long col = std::clamp(u >> 32, 0LL, last_col);
+                const long long row = std::clamp(v >> 32, 0LL, last_row);
+                const COLORREF sample = src_origin[std::size_t(row) * stride + std::size_t(col)];
+                if (sample != key) out[px] = sample;
             }
         } else {
             for (long long px = first; px < last; ++px) {
