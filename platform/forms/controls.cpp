@@ -462,7 +462,11 @@ void PictureBox::sync_dc() {
 }
 
 void PictureBox::fill_with_picture(gfx::Bitmap& target) const {
-    target.fill(m_back_colour);
+    // An opaque picture that covers the whole bitmap hides the background.
+    const bool covered = m_picture && m_picture->alpha.empty() &&
+                         m_picture->pixels.width() >= target.width() &&
+                         m_picture->pixels.height() >= target.height();
+    if (!covered) target.fill(m_back_colour);
     if (!m_picture) return;
     const gfx::Bitmap& src = m_picture->pixels;
     const int w = std::min(src.width(), target.width());

@@ -230,3 +230,22 @@ TEST_F(AppTest, BurstOfPressesAtTheYieldIsHandledWithoutRunningDeep) {
 
 } // namespace
 } // namespace kestavar::testing
+
+namespace kestavar::testing {
+namespace {
+
+TEST_F(AppTest, CloseAtTheYieldLetsThePressFinishAndDropsTheRest) {
+    start();
+    const auto map = form->world->rect_on_form();
+    host->post({forms::Event::Type::Close});
+    host->post({forms::Event::Type::MouseDown, map.left + 10, map.top + 90, 1});
+    press_on_map(100, 450);
+    EXPECT_TRUE(host->close_requested());
+    EXPECT_EQ(host->pending(), 0u);
+    EXPECT_EQ(caption_of(*form, 11), "Degree 30"); // the press ran to its end
+    host->do_events(); // nothing more runs once the window is closing
+    EXPECT_EQ(caption_of(*form, 0), "Degree 18.25");
+}
+
+} // namespace
+} // namespace kestavar::testing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ const Utf8Case kUtf8Cases[] = {
      U"\uFFFDA"},
     {"truncated_at_end", "\xE2\x82", U"\uFFFD"},
 };
+
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
 
 class Utf8Decoding : public ::testing::TestWithParam<Utf8Case> {};
 
