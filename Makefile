@@ -42,12 +42,13 @@ fuzz: setup build/fuzz/build.ninja
 	@cmake --build build/fuzz --target fuzz_window -j $(JOBS)
 	@mkdir -p build/fuzz/corpus
 	@./build/fuzz/fuzz/fuzz_window -max_total_time=$(FUZZ_SECONDS) -max_len=256 -timeout=20 -rss_limit_mb=4096 \
-	  -print_final_stats=1 build/fuzz/corpus fuzz/seeds
+	  -artifact_prefix=build/fuzz/ -print_final_stats=1 build/fuzz/corpus fuzz/seeds
 
 fuzz-short: setup build/fuzz/build.ninja
 	@cmake --build build/fuzz --target fuzz_window -j $(JOBS)
+	@rm -rf build/fuzz/short-corpus && mkdir -p build/fuzz/short-corpus
 	@./build/fuzz/fuzz/fuzz_window -max_total_time=30 -max_len=256 -print_final_stats=1 -timeout=20 -rss_limit_mb=4096 \
-	  -artifact_prefix=build/fuzz/ fuzz/seeds >build/fuzz/short.log 2>&1 \
+	  -artifact_prefix=build/fuzz/ build/fuzz/short-corpus fuzz/seeds >build/fuzz/short.log 2>&1 \
 	  && echo "fuzz: $$(ls fuzz/seeds | wc -l) seeds, $$(grep -o 'stat::number_of_executed_units: [0-9]*' build/fuzz/short.log | grep -o '[0-9]*$$' || grep -o '#[0-9]*' build/fuzz/short.log | tail -1) runs, no failure" \
 	  || { tail -40 build/fuzz/short.log; echo "The fuzzer found a failing input (build/fuzz/crash-*)."; exit 1; }
 
