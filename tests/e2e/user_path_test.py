@@ -88,6 +88,13 @@ def up(x, y):
     actions.append("up %d %d" % (x, y))
 
 
+def glide(xs, y):
+    # The pointer moves with a button held, a step at a time, as a hand does.
+    for x in xs:
+        move(x, y)
+        time.sleep(0.03)
+
+
 def click(x, y):
     down(x, y)
     settle()
@@ -160,9 +167,7 @@ same_as_rendered(shot, "start")
 
 # Drag the thumb to the right end: a new Moon again.
 down(50, BAR_Y)
-for x in range(55, 160, 15):
-    move(x, BAR_Y)
-    time.sleep(0.03)
+glide(range(55, 160, 15), BAR_Y)
 up(160, BAR_Y)
 shot = screen("dragged_right")
 check(dark(shot.getpixel((DISC_X + 135, DISC_Y + 70))) and
@@ -173,16 +178,12 @@ same_as_rendered(shot, "dragged_right")
 # Half-way back: the full Moon, then all the way to the left end. The thumb, as
 # wide as the arrow buttons, travels 54 px: at 280 its middle is at x 103.
 down(103, BAR_Y)
-for x in range(98, 75, -5):
-    move(x, BAR_Y)
-    time.sleep(0.03)
+glide(range(98, 75, -5), BAR_Y)
 move(76, BAR_Y)
 shot = screen("dragged_middle")
 check(bright(shot.getpixel((DISC_X + 20, DISC_Y + 70))) and
       bright(shot.getpixel((DISC_X + 120, DISC_Y + 70))), "thumb in the middle: a full disc")
-for x in range(66, 0, -15):
-    move(x, BAR_Y)
-    time.sleep(0.03)
+glide(range(66, 0, -15), BAR_Y)
 up(0, BAR_Y)
 shot = screen("dragged_left")
 check(dark(shot.getpixel((DISC_X + 70, DISC_Y + 70))) and
