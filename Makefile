@@ -1,7 +1,8 @@
 # make run   - install what is missing, build, open the window
 # make test  - install what is missing, build with sanitizers, run every test
+# make check - rebuild and run the unit tests only (no end-to-end, no fuzzing)
 # make bench - build optimised and run the benchmarks
-.PHONY: run test bench fuzz fuzz-short soak setup clean
+.PHONY: run test check bench fuzz fuzz-short soak setup clean
 
 FUZZ_SECONDS ?= 600
 
@@ -18,12 +19,20 @@ run: setup build/release/build.ninja
 	@if [ -x build/release/app/kestavar ]; then ./build/release/app/kestavar; \
 	 else echo "The window is not built yet: only the drawing layer exists so far."; fi
 
-test: setup
+build/test/build.ninja: | setup
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKESTAVAR_WERROR=ON -DKESTAVAR_SANITIZE=ON -DKESTAVAR_TESTS=ON >/dev/null
+
+# Every test: the unit tests, a replay of the fuzzer's seeds, and the end-to-end
+# tests under Xvfb.
+test: setup build/test/build.ninja
 	@cmake --build build/test -j $(JOBS)
-	@$(MAKE) --no-print-directory fuzz-short
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
+
+# The fast lane while editing: rebuilds what changed and runs the unit tests.
+check: setup build/test/build.ninja
+	@cmake --build build/test -j $(JOBS)
+	@cd build/test && ctest --output-on-failure -j $(JOBS) -L unit
 
 bench: setup
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTAVAR_TESTS=OFF \

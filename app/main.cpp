@@ -1,13 +1,13 @@
 // Kestavar: opens the window and runs it until it is closed.
 
-#include "app/form1.h"
+#include "app/moon_window.h"
 #include "platform/desktop/desktop.h"
-#include "platform/forms/services.h"
+#include "platform/system/services.h"
 #include "platform/system/system_services.h"
 
 int main() {
     auto system = make_system_services();
-    forms::set_services(system.get());
-    kestavar::Form1 form;
-    return desktop::run(form);
+    sys::set_services(system.get());
+    kestavar::MoonWindow window;
+    return desktop::run(window);
 }

@@ -5,8 +5,8 @@
 // The month and the locale come from the system unless KESTAVAR_MONTH (1..12)
 // is set, which keeps pictures comparable from one month to the next.
 
-#include "app/form1.h"
-#include "platform/forms/services.h"
+#include "app/moon_window.h"
+#include "platform/system/services.h"
 #include "platform/headless/headless.h"
 #include "platform/system/system_services.h"
 
@@ -19,15 +19,15 @@
 
 namespace {
 
-class MonthOverride : public forms::Services {
+class MonthOverride : public sys::Services {
   public:
-    MonthOverride(forms::Services& inner, int month) : m_inner(inner), m_month(month) {}
+    MonthOverride(sys::Services& inner, int month) : m_inner(inner), m_month(month) {}
     int current_month() override { return m_month; }
     std::string month_name(int m) override { return m_inner.month_name(m); }
     std::string decimal_separator() override { return m_inner.decimal_separator(); }
 
   private:
-    forms::Services& m_inner;
+    sys::Services& m_inner;
     int m_month;
 };
 
@@ -39,17 +39,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto system = make_system_services();
-    std::unique_ptr<forms::Services> fixed;
+    std::unique_ptr<sys::Services> fixed;
     if (const char* month = std::getenv("KESTAVAR_MONTH")) {
         int m = std::atoi(month);
         if (m >= 1 && m <= 12) fixed = std::make_unique<MonthOverride>(*system, m);
     }
-    forms::set_services(fixed ? fixed.get() : system.get());
+    sys::set_services(fixed ? fixed.get() : system.get());
 
-    kestavar::Form1 form;
-    headless::Backend backend(form.client_width_px(), form.client_height_px());
-    forms::Host host(form, backend);
-    if (form.Load) form.Load();
+    kestavar::MoonWindow window;
+    headless::Backend backend(window.client_width_px(), window.client_height_px());
+    forms::Host host(window, backend);
+    if (window.Load) window.Load();
 
     if (argc == 3) {
         std::ifstream script(argv[2]);
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         if (!headless::run_script(host, script, std::cerr)) return 1;
     }
     host.do_events();
-    if (!headless::save_png(form.framebuffer(), argv[1])) {
+    if (!headless::save_png(window.framebuffer(), argv[1])) {
         std::fprintf(stderr, "kestavar-snapshot: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -1,8 +1,5 @@
 #include "assets/assets.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
 #include <stb_image.h>
 
 #include <cstdlib>

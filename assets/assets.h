@@ -39,8 +39,4 @@ std::span<const std::uint8_t> encoded(Id id);
 // Decodes the embedded file. Never fails for the embedded data.
 Decoded load(Id id);
 
-// The embedded fonts (TrueType), by role.
-std::span<const std::uint8_t> font_regular(); // stands for "Arial"
-std::span<const std::uint8_t> font_black();   // stands for "Arial Black"
-
 } // namespace assets

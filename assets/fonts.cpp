@@ -1,4 +1,6 @@
-#include "assets/assets.h"
+#include "assets/fonts.h"
+
+#include <cstddef>
 
 namespace embedded {
 extern const std::uint8_t font_regular[];

@@ -6,8 +6,8 @@
 // - a mouse move over the map, including the repaint (budget: under 1 ms);
 // - start-up without a screen: building the window, its Load and the first frame.
 
-#include "app/form1.h"
-#include "platform/forms/services.h"
+#include "app/moon_window.h"
+#include "platform/system/services.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,15 +27,15 @@ class NullBackend : public forms::Backend {
 };
 
 struct Window {
-    forms::FixedServices services;
+    sys::FixedServices services;
     NullBackend backend;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MoonWindow> form;
     std::unique_ptr<forms::Host> host;
 
     Window() {
         services.month = 3;
-        forms::set_services(&services);
-        form = std::make_unique<Form1>();
+        sys::set_services(&services);
+        form = std::make_unique<MoonWindow>();
         host = std::make_unique<forms::Host>(*form, backend);
         form->Load();
         host->present_now();
@@ -43,7 +43,7 @@ struct Window {
     ~Window() {
         host.reset();
         form.reset();
-        forms::set_services(nullptr);
+        sys::set_services(nullptr);
     }
 };
 
@@ -53,7 +53,7 @@ void PhaseUpdateByScroll(benchmark::State& state) {
     for (auto _ : state) {
         // A drag moves the thumb one step at a time; each step repaints.
         v = v >= 280 ? 0 : v + 1;
-        w.form->HScroll2->SetValue(v);
+        w.form->phase_slider->SetValue(v);
         w.host->present_if_changed();
     }
 }
@@ -61,7 +61,7 @@ BENCHMARK(PhaseUpdateByScroll)->Unit(benchmark::kMicrosecond)->Repetitions(5)->R
 
 void PressOnMap(benchmark::State& state) {
     Window w;
-    const auto map = w.form->world->rect_on_form();
+    const auto map = w.form->small_map->rect_on_form();
     int row = 0;
     for (auto _ : state) {
         row = (row + 37) % 180;
@@ -74,7 +74,7 @@ BENCHMARK(PressOnMap)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggr
 
 void MouseMoveOverMap(benchmark::State& state) {
     Window w;
-    const auto map = w.form->world->rect_on_form();
+    const auto map = w.form->small_map->rect_on_form();
     int step = 0;
     for (auto _ : state) {
         step = (step + 7) % 350;

@@ -3,8 +3,9 @@
 // outside while captured), presses, events arriving during the press's yield,
 // a close during the yield, and platform calls with stale or made-up handles.
 
-#include "app/form1.h"
-#include "platform/forms/services.h"
+#include "app/moon_window.h"
+#include "map/binoculars.h"
+#include "platform/system/services.h"
 #include "platform/headless/headless.h"
 
 #include <cstddef>
@@ -53,25 +54,25 @@ void fail(const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    forms::FixedServices services;
+    sys::FixedServices services;
     services.month = 1 + in.byte() % 12;
     if (in.byte() & 1) services.separator = ",";
-    forms::set_services(&services);
+    sys::set_services(&services);
 
     const int regions_before = gfx::live_region_count();
     {
-        kestavar::Form1 form;
+        kestavar::MoonWindow form;
         headless::Backend backend{965, 611};
         forms::Host host(form, backend);
         form.Load();
-        const gfx::IntRect map = form.world->rect_on_form();
-        const gfx::IntRect bar = form.HScroll2->rect_on_form();
+        const gfx::IntRect map = form.small_map->rect_on_form();
+        const gfx::IntRect bar = form.phase_slider->rect_on_form();
         std::uint64_t now = 0;
 
         for (int steps = 0; in.more() && steps < 64 && !host.close_requested(); ++steps) {
             switch (in.byte() % 14) {
-            case 0: form.HScroll2->SetValue(in.i16()); break;
-            case 1: form.HScroll2->SetValue(in.byte() % 281); break;
+            case 0: form.phase_slider->SetValue(in.i16()); break;
+            case 1: form.phase_slider->SetValue(in.byte() % 281); break;
             case 2: host.post(mouse(forms::Event::Type::MouseMove, in.i16(), in.i16())); break;
             case 3: {
                 int x = map.left + in.byte() % (map.width() + 40) - 20;
@@ -120,9 +121,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 9: host.do_events(); break;
             case 10: // a press whose yield meets whatever is queued, even a close
                 if (in.byte() % 4 == 0) host.post(mouse(forms::Event::Type::Close, 0, 0));
-                form.world_MouseDown(1, 0, in.real(), in.real());
+                {
+                    const float x = in.real(), y = in.real();
+                    form.small_map->MouseDown(1, 0, x, y);
+                }
                 break;
-            case 11: form.world_MouseMove(0, 0, in.real(), in.real()); break;
+            case 11: {
+                const float x = in.real(), y = in.real();
+                form.small_map->MouseMove(0, 0, x, y);
+                break;
+            }
             case 12: { // the platform with made-up or stale handles
                 gfx::HRGN a = gfx::HRGN(in.i32()), b = gfx::HRGN(in.i32());
                 gfx::CombineRgn(a, a, b, in.byte() % 7);
@@ -134,25 +142,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 forms::SetWindowRgn(forms::HWND(in.i32()), made, gfx::TRUE); // takes `made` either way
                 gfx::HDC dc = gfx::HDC(in.i32());
                 gfx::Ellipse(dc, in.i16(), in.i16(), in.i16(), in.i16());
-                gfx::TransparentBlt(form.Picture3->hDC(), in.i16(), in.i16(), in.i16(), in.i16(), dc,
+                gfx::TransparentBlt(form.latitude_panel->hDC(), in.i16(), in.i16(), in.i16(), in.i16(), dc,
                                     in.i16(), in.i16(), in.i16(), in.i16(), 0);
                 gfx::DeleteObject(gfx::HGDIOBJ(in.i32()));
                 break;
             }
             case 13:
-                form.Field_Glass(form.Picture4->hWnd(), in.i32());
-                form.Draw_Phase(std::int32_t(form.PicDark->hWnd()), in.i32());
-                form.Rotate_Disc(in.i32());
+                kestavar::cut_binocular_lenses(form.binoculars->hWnd(), gfx::HDC(in.i32()));
+                form.show_phase(in.i32());
+                form.draw_latitude_panel();
                 break;
             }
         }
         host.do_events();
         (void)form.framebuffer();
-        // Only windows hold regions between events: PicDark, the binocular panel,
+        // Only windows hold regions between events: the shadow disc, the binocular panel,
         // and any window a made-up handle happened to name.
         if (gfx::live_region_count() - regions_before > 16) fail("regions leak");
     }
-    forms::set_services(nullptr);
+    sys::set_services(nullptr);
     if (gfx::live_region_count() != regions_before) fail("regions outlive their windows");
     return 0;
 }

@@ -1,62 +1,113 @@
-// The two-colour mask of the phase image: magenta where the disc is lit, cyan
-// everywhere else, with the black rim the base circle leaves on the lit limb.
+// The mask is drawn as a half disc plus or minus an ellipse through the poles:
+// a base circle (magenta, black rim) with its unlit half painted cyan, then the
+// terminator's ellipse, cyan while the lit part is a crescent and magenta once
+// it is more than half.
 
-#include "app/form1.h"
+#include "phase/phase_image.h"
+
+#include "phase/phase.h"
+#include "platform/gfx/gdi.h"
+
+#include <cmath>
+#include <utility>
 
 namespace kestavar {
 
-using namespace gfx;
+using gfx::round_to_i32;
 
 namespace {
 
-// The half-disc base: a magenta disc with a black rim, then the unlit half cyan.
-void draw_base(Form1& f, bool waxing) {
-    const double N = f.DiscWidth / 15.0;
-    f.PicMask->SetFillColor(kMagenta);
-    f.PicMask->Circle(f.DiscWidth / 2, f.DiscHeight / 2, f.DiscWidth / 2, 0);
-    f.PicMask->SetFillColor(kCyan);
+// A drawing context on a bitmap for the length of one procedure.
+class Painter {
+  public:
+    explicit Painter(gfx::Bitmap& target) : m_dc(gfx::create_dc(&target)) {}
+    ~Painter() { gfx::release_dc(m_dc); }
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+    gfx::HDC dc() const { return m_dc; }
+
+  private:
+    gfx::HDC m_dc;
+};
+
+// The base: the whole disc magenta inside a black rim, then the unlit half cyan.
+void paint_base(gfx::Bitmap& mask, gfx::HDC dc, bool waxing, const Disc& disc) {
+    const double N = disc.width / 15.0;
+    gfx::CircleStyle rimmed;
+    rimmed.outline = gfx::RGB(0, 0, 0);
+    rimmed.filled = true;
+    rimmed.fill = kMagenta;
+    gfx::draw_circle(mask, disc.width / 2 / 15.0, disc.height / 2 / 15.0, std::abs(disc.width / 2 / 15.0),
+                     rimmed);
+    gfx::SetDCPen(dc, kCyan, 1);
+    gfx::SetDCBrush(dc, kCyan, true);
     if (waxing)
-        Rectangle(f.PicMask->hDC(), 0, 0, round_to_i32(N / 2), round_to_i32(f.DiscHeight / 15.0));
+        gfx::Rectangle(dc, 0, 0, round_to_i32(N / 2), round_to_i32(disc.height / 15.0));
     else
-        Rectangle(f.PicMask->hDC(), round_to_i32(f.DiscScale / 2), 0, round_to_i32(f.DiscScale),
-                  round_to_i32(f.DiscHeight / 15.0));
+        gfx::Rectangle(dc, round_to_i32(disc.scale / 2), 0, round_to_i32(disc.scale),
+                       round_to_i32(disc.height / 15.0));
+}
+
+void paint_terminator(gfx::HDC dc, int left, const Disc& disc, gfx::COLORREF colour) {
+    const double N = disc.width / 15.0;
+    gfx::SetDCPen(dc, colour, 1);
+    gfx::SetDCBrush(dc, colour, true);
+    gfx::Ellipse(dc, left, 0, round_to_i32(N - left), round_to_i32(N));
 }
 
 } // namespace
 
-void Form1::Mask_Waxing(std::int32_t v) {
-    const double N = DiscWidth / 15.0;
-    const double R = DiscRadius;
-    HDC dc = PicMask->hDC();
-    if (v <= R) {
-        draw_base(*this, true);
-        Ellipse(dc, round_to_i32(v), 0, round_to_i32(N - v), round_to_i32(N));
-    } else {
-        draw_base(*this, true);
-        PicMask->SetFillColor(kMagenta);
-        PicMask->SetForeColor(kMagenta);
-        Ellipse(dc, round_to_i32(v), 0, round_to_i32(N - v), round_to_i32(N));
-        PicMask->SetForeColor(kCyan);
+void paint_phase_mask(gfx::Bitmap& mask, int v, const Disc& disc) {
+    Painter painter(mask);
+    const gfx::HDC dc = painter.dc();
+    switch (phase_class(v, disc)) {
+    case PhaseClass::WaxingCrescent:
+        paint_base(mask, dc, true, disc);
+        paint_terminator(dc, round_to_i32(v), disc, kCyan);
+        break;
+    case PhaseClass::WaxingGibbous:
+        paint_base(mask, dc, true, disc);
+        paint_terminator(dc, round_to_i32(v), disc, kMagenta);
+        break;
+    case PhaseClass::WaningGibbous:
+    case PhaseClass::WaningCrescent: {
+        // The waning half is mirrored: the terminator's left edge is how far past full.
+        const int d = round_to_i32(v - disc.scale);
+        paint_base(mask, dc, false, disc);
+        paint_terminator(dc, d, disc, d <= disc.radius() ? kMagenta : kCyan);
+        break;
     }
-    PicMask->Refresh();
+    }
 }
 
-void Form1::Mask_Waning(std::int32_t v) {
-    const double N = DiscWidth / 15.0;
-    const double R = DiscRadius;
-    const std::int32_t d = round_to_i32(v - DiscScale);
-    HDC dc = PicMask->hDC();
-    if (d <= R) {
-        draw_base(*this, false);
-        PicMask->SetFillColor(kMagenta);
-        PicMask->SetForeColor(kMagenta);
-        Ellipse(dc, d, 0, round_to_i32(N - d), round_to_i32(N));
-        PicMask->SetForeColor(kCyan);
-    } else {
-        draw_base(*this, false);
-        Ellipse(dc, d, 0, round_to_i32(N - d), round_to_i32(N));
-    }
-    PicMask->Refresh();
+void wipe_around_disc(gfx::Bitmap& image, const Disc& disc) {
+    // Measured in twips like the disc: rings 2 px wide, every 10 twips outwards.
+    const std::int32_t cx = round_to_i32(disc.width) / 2;
+    const std::int32_t cy = round_to_i32(disc.height) / 2;
+    const float limit = float(std::sqrt(2.0 * double(disc.width) * double(disc.width)));
+    gfx::CircleStyle ring;
+    ring.outline = kCyan;
+    ring.width = 2;
+    for (float r = disc.width / 2; r <= limit; r += 10)
+        gfx::draw_circle(image, cx / 15.0, cy / 15.0, std::abs(r / 15.0), ring);
+}
+
+PhaseImage::PhaseImage(gfx::Bitmap dark, gfx::Bitmap bright)
+    : m_dark(std::move(dark)), m_bright(std::move(bright)) {
+    m_mask = gfx::Bitmap(m_dark.width(), m_dark.height(), kCyan);
+    m_lit_part = m_dark;
+    m_image = m_bright;
+}
+
+void PhaseImage::show(int v, const Disc& disc) {
+    paint_phase_mask(m_mask, v, disc);
+    const std::int16_t N = gfx::round_to_i16(disc.width / 15);
+    const std::int16_t H = gfx::round_to_i16(m_mask.height());
+    m_lit_part = m_dark;
+    m_image = m_bright;
+    Painter mask(m_mask), lit_part(m_lit_part), image(m_image);
+    gfx::TransparentBlt(lit_part.dc(), 0, 0, N, N, mask.dc(), 0, 0, N, H, kCyan);
+    gfx::TransparentBlt(image.dc(), 0, 0, N, N, lit_part.dc(), 0, 0, N, N, kMagenta);
 }
 
 } // namespace kestavar

@@ -2,8 +2,8 @@
 // window, checking that no region leaks and that memory stays flat.
 // usage: kestavar-soak [UPDATES] [PRESSES]
 
-#include "app/form1.h"
-#include "platform/forms/services.h"
+#include "app/moon_window.h"
+#include "platform/system/services.h"
 #include "platform/headless/headless.h"
 
 #include <chrono>
@@ -28,10 +28,10 @@ int main(int argc, char** argv) {
     const long updates = argc > 1 ? std::atol(argv[1]) : 1000000;
     const long presses = argc > 2 ? std::atol(argv[2]) : 10000;
 
-    forms::FixedServices services;
+    sys::FixedServices services;
     services.month = 3;
-    forms::set_services(&services);
-    kestavar::Form1 form;
+    sys::set_services(&services);
+    kestavar::MoonWindow form;
     headless::Backend backend{965, 611};
     forms::Host host(form, backend);
     form.Load();
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     for (long i = 0; i < updates; ++i) {
         // Sweep the range back and forth, as a pupil dragging the thumb would.
         long step = i % 560;
-        form.HScroll2->SetValue(int(step < 280 ? step + 1 : 559 - step));
+        form.phase_slider->SetValue(int(step < 280 ? step + 1 : 559 - step));
         if ((i + 1) % 100000 == 0) {
             long rss = resident_kib();
             rss_peak = std::max(rss_peak, rss);
@@ -60,14 +60,14 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     started = std::chrono::steady_clock::now();
-    const auto map = form.world->rect_on_form();
+    const auto map = form.small_map->rect_on_form();
     for (long i = 0; i < presses; ++i) {
         int x = map.left + 1 + int(i % 358), y = map.top + 1 + int((i * 7) % 178);
         host.post({forms::Event::Type::MouseMove, x, y});
         host.post({forms::Event::Type::MouseDown, x, y, forms::vbLeftButton});
         host.post({forms::Event::Type::MouseUp, x, y, forms::vbLeftButton});
         host.do_events();
-        if (i % 5 == 0) form.HScroll2->SetValue(int((i * 13) % 281));
+        if (i % 5 == 0) form.phase_slider->SetValue(int((i * 13) % 281));
     }
     double press_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     std::printf("%ld updates in %.1f s (%.1f us each); %ld presses in %.1f s (%.2f ms each)\n",
                 updates, update_seconds, updates ? update_seconds * 1e6 / updates : 0.0, presses,
                 press_seconds, presses ? press_seconds * 1e3 / presses : 0.0);
-    forms::set_services(nullptr);
+    sys::set_services(nullptr);
     if (leaked) {
         std::printf("FAILED: regions leaked\n");
         return 1;

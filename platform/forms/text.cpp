@@ -4,7 +4,7 @@
 
 #include "platform/forms/text.h"
 
-#include "assets/assets.h"
+#include "assets/fonts.h"
 #include "platform/forms/text_utf8.h"
 
 #include <algorithm>

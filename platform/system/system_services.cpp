@@ -88,7 +88,7 @@ std::string to_utf8(const std::string& text, const std::string& codeset) {
     return out;
 }
 
-class SystemServices final : public forms::Services {
+class SystemServices final : public sys::Services {
   public:
     int current_month() override {
         const std::time_t now = std::time(nullptr);
@@ -121,6 +121,6 @@ class SystemServices final : public forms::Services {
 
 } // namespace
 
-std::unique_ptr<forms::Services> make_system_services() {
+std::unique_ptr<sys::Services> make_system_services() {
     return std::make_unique<SystemServices>();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The real clock and the user's locale, behind the toolkit's Services interface.
-// main() installs them with forms::set_services(); the core never sees POSIX.
+// main() installs them with sys::set_services(); the core never sees POSIX.
 
-#include "platform/forms/services.h"
+#include "platform/system/services.h"
 
 #include <memory>
 
@@ -10,4 +10,4 @@
 // (LC_ALL, LC_TIME, LC_NUMERIC, LANG) at the moment of each question. The
 // process's global locale is never changed. A locale that is not installed
 // answers as the "C" locale does.
-std::unique_ptr<forms::Services> make_system_services();
+std::unique_ptr<sys::Services> make_system_services();

@@ -1,9 +1,9 @@
 #pragma once
 // A started window without a screen, with a fixed month and locale.
 
-#include "app/form1.h"
-#include "platform/forms/services.h"
+#include "app/moon_window.h"
 #include "platform/headless/headless.h"
+#include "platform/system/services.h"
 
 #include <gtest/gtest.h>
 
@@ -12,45 +12,41 @@
 
 namespace kestavar::testing {
 
-class AppTest : public ::testing::Test {
+class WindowTest : public ::testing::Test {
   protected:
     void TearDown() override {
         host.reset();
-        form.reset();
-        forms::set_services(nullptr);
+        window.reset();
+        sys::set_services(nullptr);
     }
 
-    // Builds Form1 and runs its Load, as the toolkit does before showing it.
+    // Builds the window and runs its Load, as the toolkit does before showing it.
     void start(int month = 3, std::string separator = ".") {
         services.month = month;
         services.separator = std::move(separator);
-        forms::set_services(&services);
-        form = std::make_unique<Form1>();
-        host = std::make_unique<forms::Host>(*form, backend);
-        form->Load();
+        sys::set_services(&services);
+        window = std::make_unique<MoonWindow>();
+        host = std::make_unique<forms::Host>(*window, backend);
+        window->Load();
     }
 
-    // Moves the scroll bar as code would: the Change handler runs.
-    void set_phase(int v) { form->HScroll2->SetValue(v); }
+    // Moves the slider as code would: the Change handler runs.
+    void set_phase(int v) { window->phase_slider->SetValue(v); }
 
-    // World map events, delivered as the toolkit does: X, Y in twips of `world`.
-    void move_on_map(float x, float y) { form->world_MouseMove(0, 0, x, y); }
-    void press_on_map(float x, float y) { form->world_MouseDown(forms::vbLeftButton, 0, x, y); }
-
-    const gfx::Region& dark_region() const {
-        return *gfx::region_of(forms::window_region_of(form->PicDark->hWnd()));
+    // Small-map events as the toolkit delivers them: x, y in the map's twips.
+    void move_on_map(float x, float y) { window->small_map->MouseMove(0, 0, x, y); }
+    void press_on_map(float x, float y) {
+        window->small_map->MouseDown(forms::vbLeftButton, 0, x, y);
     }
 
-    forms::FixedServices services;
+    const gfx::Region& shadow_region() const {
+        return *gfx::region_of(forms::window_region_of(window->shadow_disc->hWnd()));
+    }
+
+    sys::FixedServices services;
     headless::Backend backend{965, 611};
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MoonWindow> window;
     std::unique_ptr<forms::Host> host;
 };
-
-// Distance of a pixel's centre from the disc's centre (70, 70).
-inline double from_centre(int x, int y) {
-    double dx = x + 0.5 - 70, dy = y + 0.5 - 70;
-    return std::sqrt(dx * dx + dy * dy);
-}
 
 } // namespace kestavar::testing

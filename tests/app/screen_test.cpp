@@ -14,9 +14,9 @@ int pixels_differing(const gfx::Bitmap& a, const gfx::Bitmap& b) {
     return n;
 }
 
-TEST_F(AppTest, ScreenShowsTheWholeWindowAfterEveryKindOfInput) {
+TEST_F(WindowTest, ScreenShowsTheWholeWindowAfterEveryKindOfInput) {
     start();
-    const auto map = form->world->rect_on_form();
+    const auto map = window->small_map->rect_on_form();
     using T = forms::Event::Type;
     const std::vector<std::vector<forms::Event>> steps = {
         {{T::MouseMove, 50, 184}, {T::MouseDown, 50, 184, 1}, {T::MouseMove, 70, 184, 1}},
@@ -31,7 +31,7 @@ TEST_F(AppTest, ScreenShowsTheWholeWindowAfterEveryKindOfInput) {
         for (const forms::Event& e : steps[i]) host->post(e);
         host->do_events();
         gfx::Bitmap whole(965, 611);
-        form->compose(whole);
+        window->compose(whole);
         EXPECT_EQ(pixels_differing(backend.screen(), whole), 0) << "after step " << i;
     }
 }

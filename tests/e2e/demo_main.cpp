@@ -10,7 +10,7 @@
 
 int main() {
     const auto services = make_system_services();
-    forms::set_services(services.get());
+    sys::set_services(services.get());
 
     forms::Form form("Form1", 965, 611);
     form.SetCaption("Kestavar");
@@ -41,8 +41,8 @@ int main() {
     month->SetForeColor(gfx::RGB(255, 255, 0));
     month->SetFont({"Arial Black", 9.75, false, 204});
     month->SetAutoSize(true);
-    month->SetCaption(forms::services().month_name(forms::services().current_month()) + " 1" +
-                      forms::services().decimal_separator() + "5");
+    month->SetCaption(sys::services().month_name(sys::services().current_month()) + " 1" +
+                      sys::services().decimal_separator() + "5");
 
     auto* box = frame->add<forms::PictureBox>("Picture3");
     box->SetBorderStyle(0);

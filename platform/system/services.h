@@ -1,11 +1,12 @@
 #pragma once
 // What the program asks of the system beyond the window: the clock and the
-// user's locale. One small interface so tests can inject their own answers.
+// user's locale. One small interface so tests can inject their own answers;
+// make_system_services() (system_services.h) answers from the machine.
 
 #include <memory>
 #include <string>
 
-namespace forms {
+namespace sys {
 
 class Services {
   public:
@@ -34,4 +35,4 @@ class FixedServices : public Services {
     std::string decimal_separator() override { return separator; }
 };
 
-} // namespace forms
+} // namespace sys

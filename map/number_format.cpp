@@ -1,4 +1,4 @@
-#include "app/number_format.h"
+#include "map/number_format.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // The services in force: whatever main() or a test installed, else fixed
-// neutral answers, so the toolkit never depends on the machine it runs on.
+// neutral answers, so nothing depends on the machine it runs on unless main() asks.
 
-#include "platform/forms/services.h"
+#include "platform/system/services.h"
 
-namespace forms {
+namespace sys {
 
 namespace {
 Services* g_installed = nullptr;
@@ -22,4 +22,4 @@ void set_services(Services* s) {
     g_installed = s;
 }
 
-} // namespace forms
+} // namespace sys

@@ -1,0 +1,93 @@
+#pragma once
+// The program's one window: the phase on the left, the seven latitudes on the
+// right, the twelve-month strip across the middle and the binoculars below.
+// It wires its controls to the phase model (phase/) and the map model (map/).
+
+#include "app/control_array.h"
+#include "phase/disc.h"
+#include "phase/phase_image.h"
+#include "platform/forms/forms.h"
+
+#include <cstdint>
+
+namespace kestavar {
+
+using forms::Frame;
+using forms::HScrollBar;
+using forms::Image;
+using forms::Label;
+using forms::PictureBox;
+using forms::Shape;
+
+class MoonWindow : public forms::Form {
+  public:
+    MoonWindow();
+
+    // Start-up, before the window is first shown: measures the disc, shows the
+    // first phase, sets the slider's range, lays out the month strip and cuts
+    // the binocular lenses.
+    void start();
+
+    // Shows phase v: the shadow disc's shape, the read-out, the arrow and the
+    // phase image, then the latitude panel.
+    void on_phase_change();
+    void show_phase(std::int32_t v);
+    void draw_latitude_panel();
+
+    // The mouse over the small map moves the large map under the binoculars
+    // and updates the read-outs; a press fills the month strip.
+    void on_map_hover(float x, float y);
+    void on_map_press(float y);
+
+    const Disc& disc() const { return m_disc; }
+    const PhaseImage& phase_image() const { return m_phase_image; }
+
+    // Controls placed directly in the window, front to back.
+    Frame* crosshair_horizontal = nullptr;
+    Frame* crosshair_vertical = nullptr;
+    PictureBox* binoculars = nullptr;
+    Frame* upper_area = nullptr;
+    PictureBox* large_map = nullptr;
+    Shape* lens_ground = nullptr;
+
+    // The upper area: the phase, the small map, the month strip, the latitudes.
+    HScrollBar* phase_slider = nullptr;
+    PictureBox* shadow_disc = nullptr;
+    PictureBox* small_map = nullptr;
+    PictureBox* month_strip = nullptr;
+    PictureBox* latitude_panel = nullptr;
+    PictureBox* lit_disc = nullptr;
+    Image* waning_arrow = nullptr;
+    Label* illumination_readout = nullptr;
+    Image* waxing_arrow = nullptr;
+    Shape* phase_frame = nullptr;
+
+    // The binocular panel's read-outs over a black rounded plate.
+    Label* longitude_title = nullptr;
+    Label* latitude_title = nullptr;
+    Label* longitude_readout = nullptr;
+    Label* latitude_readout = nullptr;
+    Shape* binocular_plate = nullptr;
+
+    // The month strip: an angle and a month name under each slot.
+    ControlArray<Label> slot_angles{"Label8"};
+    ControlArray<Label> month_names{"Label7"};
+
+    // The latitude panel, box 0 at the North pole to box 6 at the South pole.
+    Label* latitude_note = nullptr;
+    ControlArray<Label> latitude_names{"Label1"};
+    ControlArray<Shape> latitude_boxes{"Shape2"};
+    ControlArray<Shape> picture_backings{"Shape3"};
+    Shape* latitude_frame = nullptr;
+    ControlArray<Image> latitude_pictures{"Image1"};
+
+  private:
+    void build_controls();
+    bool waning() const;
+
+    Disc m_disc;
+    PhaseImage m_phase_image;
+    gfx::Bitmap m_turned; // the phase image turned for one thumbnail
+};
+
+} // namespace kestavar

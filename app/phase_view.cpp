@@ -1,0 +1,84 @@
+// The phase on screen: start-up, the slider, the shadow disc's shape, the
+// read-out and arrow, and the seven latitude thumbnails.
+
+#include "app/moon_window.h"
+
+#include "map/binoculars.h"
+#include "map/month_strip.h"
+#include "phase/phase.h"
+#include "phase/turn.h"
+#include "platform/system/services.h"
+
+#include <string>
+
+namespace kestavar {
+
+using namespace gfx;
+
+void MoonWindow::start() {
+    m_disc.width = float(shadow_disc->Width());
+    m_disc.height = float(shadow_disc->Height());
+    m_disc.scale = shadow_disc->ScaleWidth();
+
+    // The first phase is shown while the slider still has its default range.
+    on_phase_change();
+    phase_slider->SetMax(round_to_i16(m_disc.scale * 2));
+
+    sys::Services& system = sys::services();
+    month_names(0).SetCaption(system.month_name(1));
+    for (int slot = 1; slot < kMonthSlots; ++slot) {
+        Label& name = month_names.Load(slot);
+        name.SetLeft(month_names(slot - 1).Left() + kSlotWidth);
+        name.SetVisible(true);
+        name.SetCaption(system.month_name(slot + 1));
+
+        Label& angle = slot_angles.Load(slot);
+        angle.SetLeft(slot_angles(slot - 1).Left() + kSlotWidth);
+        angle.SetVisible(true);
+    }
+
+    cut_binocular_lenses(binoculars->hWnd(), binoculars->hDC());
+}
+
+bool MoonWindow::waning() const {
+    return phase_slider->Value() > phase_slider->Max() / 2.0;
+}
+
+void MoonWindow::on_phase_change() {
+    show_phase(phase_slider->Value());
+    draw_latitude_panel();
+}
+
+void MoonWindow::show_phase(std::int32_t v) {
+    const bool waxing_phase = waxing(phase_class(v, m_disc));
+    waxing_arrow->SetVisible(waxing_phase);
+    waning_arrow->SetVisible(!waxing_phase);
+
+    forms::SetWindowRgn(shadow_disc->hWnd(), create_region(unlit_region(v, m_disc)), TRUE);
+
+    // Before the disc is measured the read-out stays as it was.
+    if (const auto percent = illumination_percent(v, m_disc))
+        illumination_readout->SetCaption("Illumination " + std::to_string(*percent) + " %");
+
+    m_phase_image.show(v, m_disc);
+}
+
+void MoonWindow::draw_latitude_panel() {
+    latitude_panel->Cls();
+    const int month = sys::services().current_month();
+    const std::int32_t w = round_to_i32(m_disc.width / 15);
+    const std::int32_t h = round_to_i32(m_disc.height / 15);
+    const HDC turned = create_dc(&m_turned);
+    for (int box = 0; box <= 6; ++box) {
+        turn_phase_image(m_phase_image.image(), latitude_box_turn(box, waning(), month), m_disc,
+                         m_turned);
+        // Shrunk into the box's top-left corner; magenta is the ground around the disc.
+        GdiTransparentBlt(latitude_panel->hDC(), round_to_i32(latitude_boxes(box).Left()),
+                          round_to_i32(latitude_boxes(box).Top()), 40, 40, turned, 0, 0, w, h,
+                          kMagenta);
+    }
+    release_dc(turned);
+    latitude_panel->Refresh();
+}
+
+} // namespace kestavar

@@ -1,0 +1,24 @@
+#pragma once
+// The twelve-month strip: for the latitude of the row pressed on the map, how
+// far the phase image is turned in each month, and what the slot's caption says.
+
+#include <cstdint>
+#include <string>
+
+namespace kestavar {
+
+constexpr int kMonthSlots = 12;
+constexpr int kSlotWidth = 80; // pixels, one slot per month, January at the left
+
+// The turn of slot i (month i + 1) for a press at row y (twips of the small map).
+struct SlotTurn {
+    double angle = 0;        // degrees, before rounding
+    double shown = 0;        // what the caption shows, before rounding to two places
+    std::int32_t turn = 0;   // what the image is turned by
+};
+SlotTurn strip_slot_turn(float y, int slot, bool waning);
+
+// "Degree 78.25", "Degree -6,5": the shown angle to two places, in the locale's notation.
+std::string slot_caption(const SlotTurn& turn, const std::string& decimal_separator);
+
+} // namespace kestavar

@@ -1,0 +1,42 @@
+#pragma once
+// The phase image: the disc as it looks at a phase, built off screen from the
+// dark and the bright picture so that it can be turned and shrunk into the
+// thumbnails. Its lit part has the same shape as the visible disc's.
+//
+// Three bitmaps of the disc's size make it, each from the one before:
+// - the mask: magenta where the disc is lit, cyan everywhere else, with the
+//   black rim the base circle leaves on the lit limb;
+// - the lit part: the dark picture with the mask's non-cyan pixels over it;
+// - the image: the bright picture with every non-magenta pixel of the lit part
+//   over it, so bright where lit, dark elsewhere, black on the rim.
+
+#include "phase/disc.h"
+
+namespace kestavar {
+
+class PhaseImage {
+  public:
+    // The mask starts cyan; the other two start as their pictures.
+    PhaseImage(gfx::Bitmap dark, gfx::Bitmap bright);
+
+    // Paints the mask for phase v and composes the image from it.
+    void show(int v, const Disc& disc);
+
+    const gfx::Bitmap& mask() const { return m_mask; }
+    const gfx::Bitmap& image() const { return m_image; }
+    // The press paints the image's surround cyan before turning it.
+    gfx::Bitmap& image() { return m_image; }
+
+  private:
+    gfx::Bitmap m_dark, m_bright;
+    gfx::Bitmap m_mask, m_lit_part, m_image;
+};
+
+// Paints the mask for phase v over what it held (only the disc's square is drawn).
+void paint_phase_mask(gfx::Bitmap& mask, int v, const Disc& disc);
+
+// Paints everything around the disc cyan, in rings from the rim to the square's
+// corners, so that only the disc is turned and copied.
+void wipe_around_disc(gfx::Bitmap& image, const Disc& disc);
+
+} // namespace kestavar

@@ -1,0 +1,20 @@
+#pragma once
+// Turning the phase image for the thumbnails, and how far each is turned.
+
+#include "phase/disc.h"
+
+#include <cstdint>
+
+namespace kestavar {
+
+// Turns `image` about the disc's centre onto `turned` (a bitmap of the disc's
+// size, filled magenta first), counter-clockwise on screen for positive angles
+// in degrees. Cyan pixels of the image are not copied.
+void turn_phase_image(const gfx::Bitmap& image, std::int32_t angle, const Disc& disc,
+                      gfx::Bitmap& turned);
+
+// The turn of the latitude panel's box (0 = North pole .. 6 = South pole) in a
+// month (1..12): the latitude's base angle and a seasonal term of up to 23.5°.
+std::int16_t latitude_box_turn(int box, bool waning, int month);
+
+} // namespace kestavar

@@ -1,0 +1,119 @@
+// The window shows the phase: the slider, the shadow disc's shape, the read-out,
+// the arrows and the seven latitude thumbnails.
+
+#include "app_fixture.h"
+#include "phase/phase.h"
+#include "phase/turn.h"
+
+namespace kestavar::testing {
+namespace {
+
+std::string readout(int n) { return "Illumination " + std::to_string(n) + " %"; }
+
+TEST_F(WindowTest, StartupShowsPhaseTwentyNineOnASliderUpToTwoEighty) {
+    start();
+    EXPECT_EQ(window->phase_slider->Value(), 29);
+    EXPECT_EQ(window->phase_slider->Max(), 280);
+    EXPECT_EQ(window->illumination_readout->Caption(), readout(20));
+    EXPECT_TRUE(window->waxing_arrow->Visible());
+    EXPECT_FALSE(window->waning_arrow->Visible());
+}
+
+TEST_F(WindowTest, StartupUnderTheDefaultMaximumLooksLikeTwentyNineInTheFinalRange) {
+    start();
+    const gfx::Bitmap at_startup = window->framebuffer();
+    const gfx::Region region_at_startup = shadow_region();
+    set_phase(30);
+    set_phase(29);
+    EXPECT_EQ(shadow_region(), region_at_startup);
+    EXPECT_TRUE(window->framebuffer() == at_startup);
+}
+
+TEST_F(WindowTest, SliderSetsReadOutArrowAndShadow) {
+    start();
+    struct Case {
+        int v, number;
+        bool waxing;
+    } cases[] = {{0, 0, true},     {70, 49, true},   {140, 100, true},
+                 {141, 100, false}, {211, 49, false}, {280, 0, false}};
+    for (const Case& c : cases) {
+        set_phase(c.v);
+        EXPECT_EQ(window->illumination_readout->Caption(), readout(c.number)) << "v = " << c.v;
+        EXPECT_EQ(window->waxing_arrow->Visible(), c.waxing) << "v = " << c.v;
+        EXPECT_EQ(window->waning_arrow->Visible(), !c.waxing) << "v = " << c.v;
+        EXPECT_EQ(shadow_region(), unlit_region(c.v, window->disc())) << "v = " << c.v;
+    }
+}
+
+// The shadow disc's shape on screen: the bright disc shows through where it is cut away.
+TEST_F(WindowTest, BrightDiscShowsWhereTheShadowIsCutAway) {
+    start();
+    set_phase(70); // first quarter: the right half lit
+    const gfx::Bitmap& screen = window->framebuffer();
+    const gfx::IntRect disc = window->shadow_disc->rect_on_form();
+    const gfx::Bitmap& bright = window->lit_disc->bitmap();
+    const gfx::Bitmap& dark = window->shadow_disc->bitmap();
+    EXPECT_EQ(screen.pixel(disc.left + 100, disc.top + 70), bright.pixel(100, 70));
+    EXPECT_EQ(screen.pixel(disc.left + 40, disc.top + 70), dark.pixel(40, 70));
+}
+
+TEST_F(WindowTest, ManyUpdatesLeaveOnlyTheRegionsWindowsOwn) {
+    start();
+    const int after_startup = gfx::live_region_count();
+    for (int i = 0; i < 10000; ++i) window->show_phase(i % 281);
+    EXPECT_EQ(gfx::live_region_count(), after_startup);
+    // The shadow disc's region and the binocular panel's are the only ones alive.
+    EXPECT_EQ(after_startup, 2);
+}
+
+// A thumbnail is the phase image turned and shrunk to 40 x 40 with magenta as the key.
+gfx::Bitmap expected_thumbnail(const MoonWindow& w, int angle) {
+    gfx::Bitmap turned(140, 140);
+    turn_phase_image(w.phase_image().image(), angle, w.disc(), turned);
+    gfx::Bitmap out(40, 40, 0);
+    gfx::HDC src = gfx::create_dc(&turned);
+    gfx::HDC dst = gfx::create_dc(&out);
+    gfx::TransparentBlt(dst, 0, 0, 40, 40, src, 0, 0, 140, 140, kMagenta);
+    gfx::release_dc(src);
+    gfx::release_dc(dst);
+    return out;
+}
+
+gfx::Bitmap thumbnail_in_box(const MoonWindow& w, int box) {
+    gfx::Bitmap out(40, 40, 0);
+    const int left = int(w.latitude_boxes(box).Left()), top = int(w.latitude_boxes(box).Top());
+    out.blit(w.latitude_panel->bitmap(), {left, top, left + 40, top + 40}, 0, 0);
+    return out;
+}
+
+TEST_F(WindowTest, BoxesShowThePhaseTurnedForTheirLatitude) {
+    start(9);
+    for (int v : {140, 141, 29}) {
+        set_phase(v);
+        const bool waning = v == 141;
+        for (int box = 0; box < 7; ++box) {
+            const gfx::Bitmap expected = expected_thumbnail(*window, latitude_box_turn(box, waning, 9));
+            EXPECT_TRUE(thumbnail_in_box(*window, box) == expected) << "v = " << v << ", box " << box;
+        }
+    }
+}
+
+TEST_F(WindowTest, LatitudePanelOutsideTheBoxesStaysBlack) {
+    start(3);
+    const gfx::Bitmap& b = window->latitude_panel->bitmap();
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            bool in_a_box = false;
+            for (int i = 0; i < 7; ++i) {
+                const int l = int(window->latitude_boxes(i).Left());
+                const int t = int(window->latitude_boxes(i).Top());
+                in_a_box |= x >= l && x < l + 40 && y >= t && y < t + 40;
+            }
+            if (!in_a_box) {
+                ASSERT_EQ(b.pixel(x, y), gfx::RGB(0, 0, 0)) << x << "," << y;
+            }
+        }
+}
+
+} // namespace
+} // namespace kestavar::testing

@@ -1,0 +1,123 @@
+// The off-screen phase image: bright where the disc is lit, dark where it is
+// not, and the same shape as the unlit region the visible disc takes.
+
+#include "discs.h"
+#include "phase/phase.h"
+#include "phase/phase_image.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kestavar::testing {
+namespace {
+
+const Disc disc = measured_disc();
+
+enum class Seen { Bright, Dark, Other };
+
+Seen seen_at(const gfx::Bitmap& image, int x, int y) {
+    const auto c = image.pixel(x, y);
+    const auto bright = bright_picture().pixel(x, y), dark = dark_picture().pixel(x, y);
+    if (c == bright && c != dark) return Seen::Bright;
+    if (c == dark && c != bright) return Seen::Dark;
+    return Seen::Other;
+}
+
+PhaseImage fresh_image() { return PhaseImage(dark_picture(), bright_picture()); }
+
+// Inside the rim the image is bright exactly where the visible disc lets the
+// bright picture show through, for every phase.
+TEST(PhaseImage, LitPartMatchesTheUnlitRegionForEveryPhase) {
+    PhaseImage phase = fresh_image();
+    for (int v = 0; v <= 280; ++v) {
+        phase.show(v, disc);
+        const gfx::Region unlit = unlit_region(v, disc);
+        int mismatches = 0;
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < 140; ++x) {
+                if (from_centre(x, y) > 68.5) continue;
+                const Seen expected = unlit.contains(x, y) ? Seen::Dark : Seen::Bright;
+                mismatches += seen_at(phase.image(), x, y) != expected;
+            }
+        EXPECT_EQ(mismatches, 0) << "v = " << v;
+    }
+}
+
+TEST(PhaseImage, DocumentedPhases) {
+    PhaseImage phase = fresh_image();
+    struct Case {
+        int v, x, y;
+        Seen expected;
+    } cases[] = {
+        {0, 70, 70, Seen::Dark},      {0, 130, 70, Seen::Dark},     {0, 10, 70, Seen::Dark},
+        {70, 69, 70, Seen::Dark},     {70, 70, 70, Seen::Bright},   {70, 130, 70, Seen::Bright},
+        {71, 69, 70, Seen::Bright},   {71, 68, 70, Seen::Dark},     {140, 5, 70, Seen::Bright},
+        {140, 135, 70, Seen::Bright}, {141, 138, 70, Seen::Bright}, {141, 139, 70, Seen::Dark},
+        {210, 69, 70, Seen::Bright},  {210, 70, 70, Seen::Dark},    {280, 70, 70, Seen::Dark},
+        {280, 10, 70, Seen::Dark},    {29, 130, 70, Seen::Bright},  {29, 100, 70, Seen::Dark},
+    };
+    for (const Case& c : cases) {
+        phase.show(c.v, disc);
+        EXPECT_EQ(seen_at(phase.image(), c.x, c.y), c.expected)
+            << "v = " << c.v << " at " << c.x << "," << c.y;
+    }
+}
+
+TEST(PhaseImage, CarriesNoKeyColourAndIsBlackBeyondTheRim) {
+    PhaseImage phase = fresh_image();
+    for (int v : {0, 29, 70, 71, 140, 141, 210, 211, 280}) {
+        phase.show(v, disc);
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < 140; ++x) {
+                const auto c = phase.image().pixel(x, y);
+                ASSERT_NE(c, kCyan) << v;
+                ASSERT_NE(c, kMagenta) << v;
+                if (from_centre(x, y) > 71) {
+                    ASSERT_LE(std::max({gfx::GetRValue(c), gfx::GetGValue(c), gfx::GetBValue(c)}), 20)
+                        << "v = " << v << " at " << x << "," << y;
+                }
+            }
+    }
+}
+
+TEST(PhaseImage, AnyOrderOfUpdatesGivesTheSameImageAsOne) {
+    PhaseImage direct = fresh_image();
+    direct.show(100, disc);
+    PhaseImage wandering = fresh_image();
+    for (int v : {0, 280, 141, 70, 211, 3, 100}) wandering.show(v, disc);
+    EXPECT_TRUE(wandering.image() == direct.image());
+    EXPECT_TRUE(wandering.mask() == direct.mask());
+}
+
+TEST(PhaseImage, MaskIsMagentaWhereLitAndCyanElsewhere) {
+    PhaseImage phase = fresh_image();
+    phase.show(70, disc); // first quarter: the right half lit
+    EXPECT_EQ(phase.mask().pixel(100, 70), kMagenta);
+    EXPECT_EQ(phase.mask().pixel(30, 70), kCyan);
+    EXPECT_EQ(phase.mask().pixel(0, 0), kCyan);     // the corners stay as they started
+    EXPECT_EQ(phase.mask().pixel(139, 70), 0x000000u); // the rim on the lit limb
+}
+
+TEST(WipeAroundDisc, TurnsTheSurroundCyanAndKeepsTheDisc) {
+    PhaseImage phase = fresh_image();
+    phase.show(100, disc);
+    const gfx::Bitmap before = phase.image();
+    wipe_around_disc(phase.image(), disc);
+    for (int y = 0; y < 140; ++y)
+        for (int x = 0; x < 140; ++x) {
+            const double d = from_centre(x, y);
+            if (d > 69.5) {
+                ASSERT_EQ(phase.image().pixel(x, y), kCyan) << x << "," << y;
+            }
+            if (d <= 67.5) {
+                ASSERT_EQ(phase.image().pixel(x, y), before.pixel(x, y)) << x << "," << y;
+            }
+        }
+    // The next update rebuilds the image without the cyan.
+    phase.show(100, disc);
+    EXPECT_TRUE(phase.image() == before);
+}
+
+} // namespace
+} // namespace kestavar::testing

@@ -1,0 +1,137 @@
+// Turning the phase image onto a magenta ground, and how far each latitude box turns it.
+
+#include "discs.h"
+#include "phase/phase_image.h"
+#include "phase/turn.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+
+namespace kestavar::testing {
+namespace {
+
+const Disc disc = measured_disc();
+
+// A picture whose edges can be told apart.
+gfx::Bitmap marked_source() {
+    gfx::Bitmap b(140, 140, gfx::RGB(10, 10, 10));
+    b.fill_rect({130, 60, 140, 80}, gfx::RGB(200, 0, 0)); // middle of the right edge
+    b.fill_rect({60, 0, 80, 10}, gfx::RGB(0, 200, 0));    // middle of the top edge
+    return b;
+}
+
+gfx::Bitmap turned(const gfx::Bitmap& source, int angle) {
+    gfx::Bitmap out(140, 140, gfx::RGB(1, 2, 3));
+    turn_phase_image(source, angle, disc, out);
+    return out;
+}
+
+gfx::Bitmap phase_image_at(int v) {
+    PhaseImage phase(dark_picture(), bright_picture());
+    phase.show(v, disc);
+    return phase.image();
+}
+
+// Where the red marker (the source's right edge) lands.
+gfx::IntRect red_marker_bounds(const gfx::Bitmap& b) {
+    gfx::IntRect r{1000, 1000, -1, -1};
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (b.pixel(x, y) == gfx::RGB(200, 0, 0)) {
+                r.left = std::min(r.left, x);
+                r.top = std::min(r.top, y);
+                r.right = std::max(r.right, x + 1);
+                r.bottom = std::max(r.bottom, y + 1);
+            }
+    return r;
+}
+
+TEST(TurnPhaseImage, TurnsCounterClockwiseOnScreen) {
+    const gfx::Bitmap source = marked_source();
+    struct Case {
+        int angle;
+        gfx::IntRect red;
+    } cases[] = {
+        {0, {130, 60, 140, 80}},   {360, {130, 60, 140, 80}}, {-360, {130, 60, 140, 80}},
+        {720, {130, 60, 140, 80}}, {90, {60, 0, 80, 10}},     {-90, {60, 130, 80, 140}},
+        {270, {60, 130, 80, 140}}, {180, {0, 60, 10, 80}},
+    };
+    for (const Case& c : cases) {
+        const gfx::IntRect got = red_marker_bounds(turned(source, c.angle));
+        EXPECT_EQ(got.left, c.red.left) << c.angle;
+        EXPECT_EQ(got.top, c.red.top) << c.angle;
+        EXPECT_EQ(got.right, c.red.right) << c.angle;
+        EXPECT_EQ(got.bottom, c.red.bottom) << c.angle;
+    }
+}
+
+TEST(TurnPhaseImage, AtZeroReproducesTheImagePixelForPixel) {
+    const gfx::Bitmap image = phase_image_at(100);
+    EXPECT_TRUE(turned(image, 0) == image);
+}
+
+TEST(TurnPhaseImage, TakesOnlyExactSourceColoursOrLeavesMagenta) {
+    const gfx::Bitmap image = phase_image_at(211);
+    const std::set<gfx::COLORREF> source(image.pixels().begin(), image.pixels().end());
+    for (int angle : {-24, 7, 45, 100, 384, 1000}) {
+        const gfx::Bitmap out = turned(image, angle);
+        for (gfx::COLORREF c : out.pixels())
+            ASSERT_TRUE(c == kMagenta || source.count(c)) << "angle " << angle;
+    }
+}
+
+TEST(TurnPhaseImage, WholeTurnsWrapAndCornersStayMagentaAtFortyFive) {
+    const gfx::Bitmap image = phase_image_at(60);
+    EXPECT_TRUE(turned(image, 384) == turned(image, 24));
+    EXPECT_TRUE(turned(image, -24) == turned(image, 336));
+    const gfx::Bitmap at_45 = turned(image, 45);
+    for (auto [x, y] : {std::pair{0, 0}, {139, 0}, {0, 139}, {139, 139}, {5, 5}})
+        EXPECT_EQ(at_45.pixel(x, y), kMagenta) << x << "," << y;
+}
+
+TEST(TurnPhaseImage, CyanIsNotCopied) {
+    gfx::Bitmap image = phase_image_at(100);
+    wipe_around_disc(image, disc);
+    const gfx::Bitmap out = turned(image, 30);
+    for (gfx::COLORREF c : out.pixels()) ASSERT_NE(c, kCyan);
+    EXPECT_EQ(out.pixel(3, 3), kMagenta);
+}
+
+using Turns = std::array<int, 7>;
+
+Turns box_turns(bool waning, int month) {
+    Turns a{};
+    for (int box = 0; box < 7; ++box) a[box] = latitude_box_turn(box, waning, month);
+    return a;
+}
+
+TEST(LatitudeBoxTurn, DocumentedMonths) {
+    struct Case {
+        int month;
+        Turns waxing, waning;
+    } cases[] = {
+        {1, {372, 342, 312, 282, 252, 222, 192}, {12, 42, 72, 102, 132, 162, 192}},
+        {3, {384, 354, 324, 294, 264, 234, 204}, {24, 54, 84, 114, 144, 174, 204}},
+        {6, {360, 330, 300, 270, 240, 210, 180}, {0, 30, 60, 90, 120, 150, 180}},
+        {9, {336, 306, 276, 246, 216, 186, 156}, {-24, 6, 36, 66, 96, 126, 156}},
+        {12, {360, 330, 300, 270, 240, 210, 180}, {0, 30, 60, 90, 120, 150, 180}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(box_turns(false, c.month), c.waxing) << "month " << c.month;
+        EXPECT_EQ(box_turns(true, c.month), c.waning) << "month " << c.month;
+    }
+}
+
+TEST(LatitudeBoxTurn, SeasonalTermForEveryMonth) {
+    const int added[12] = {12, 20, 24, 20, 12, 0, -12, -20, -24, -20, -12, 0};
+    for (int m = 1; m <= 12; ++m)
+        for (int box = 0; box < 7; ++box) {
+            EXPECT_EQ(latitude_box_turn(box, false, m), 360 - 30 * box + added[m - 1]) << m << "/" << box;
+            EXPECT_EQ(latitude_box_turn(box, true, m), 30 * box + added[m - 1]) << m << "/" << box;
+        }
+}
+
+} // namespace
+} // namespace kestavar::testing
