@@ -81,7 +81,7 @@ MoonWindow::MoonWindow()
       m_phase_image(picture(Id::DarkDisc)->pixels, picture(Id::BrightDisc)->pixels),
       m_turned(m_phase_image.image().width(), m_phase_image.image().height()) {
     SetCaption("Kestavar");
-    SetIcon(picture(Id::IconLarge));
+    SetIcons({picture(Id::IconLarge), picture(Id::IconSmall)});
     SetBackColor(kWhite);
     build_controls();
     Load = [this] { start(); };

@@ -1,6 +1,6 @@
 // A row's latitude sets the base angle (one pixel of the small map is one
-// degree) and the month adds the seasonal term of up to 23.5°. Waxing, the
-// angle is taken from a whole turn and the caption shows what is left.
+// degree) and the month the seasonal term of up to 23.5°. Waxing, the angle
+// is taken from a whole turn and the caption shows what is left.
 
 #include "map/month_strip.h"
 
@@ -16,11 +16,13 @@ SlotTurn strip_slot_turn(float y, int slot, bool waning) {
     const double s = std::sin(kPi * (slot + 1) / 6);
     const double c = double(y) / 15;
     SlotTurn turn;
+    // The same turn as the latitude panel's box for that distance from the
+    // pole: the latitude's base with the seasonal term of the sky.
     if (waning) {
-        turn.angle = 0 - c + 23.5 * s;
+        turn.angle = c - 23.5 * s;
         turn.shown = turn.angle;
     } else {
-        turn.angle = 360 - c + 23.5 * s;
+        turn.angle = 360 - c - 23.5 * s;
         turn.shown = 360 - turn.angle;
     }
     turn.turn = gfx::round_to_i32(turn.angle);

@@ -36,10 +36,14 @@ void turn_phase_image(const gfx::Bitmap& image, std::int32_t angle, const Disc& 
     gfx::release_dc(src);
 }
 
+// The base is the latitude's own; the seasonal term follows the ecliptic's
+// angle to the evening and morning horizon, steepest in March and shallowest
+// in September for the northern hemisphere, so the evening crescent lies
+// furthest on its back in spring.
 std::int16_t latitude_box_turn(int box, bool waning, int month) {
     const double s = std::sin(month * kPi / 6);
     const int base = waning ? 30 * box : 360 - 30 * box;
-    return gfx::round_to_i16(base + 23.5 * s);
+    return gfx::round_to_i16(base - 23.5 * s);
 }
 
 } // namespace kestavar

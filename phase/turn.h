@@ -14,7 +14,8 @@ void turn_phase_image(const gfx::Bitmap& image, std::int32_t angle, const Disc& 
                       gfx::Bitmap& turned);
 
 // The turn of the latitude panel's box (0 = North pole .. 6 = South pole) in a
-// month (1..12): the latitude's base angle and a seasonal term of up to 23.5°.
+// month (1..12): the latitude's base angle and a seasonal term of up to 23.5°,
+// with the sign the real sky gives it.
 std::int16_t latitude_box_turn(int box, bool waning, int month);
 
 } // namespace kestavar

@@ -123,9 +123,9 @@ TEST_F(WindowTest, PressWritesEverySlotsAngleForTheRowAndPhase) {
     start(3, ",");
     set_phase(141);
     press_on_map(1234, 1350);
-    EXPECT_EQ(slot_caption_of(*window, 0), "Degree -78,25");
-    EXPECT_EQ(slot_caption_of(*window, 5), "Degree -90");
-    EXPECT_EQ(slot_caption_of(*window, 11), "Degree -90");
+    EXPECT_EQ(slot_caption_of(*window, 0), "Degree 78,25");
+    EXPECT_EQ(slot_caption_of(*window, 5), "Degree 90");
+    EXPECT_EQ(slot_caption_of(*window, 6), "Degree 101,75");
 }
 
 TEST_F(WindowTest, StripFillsTwelveSlotsAndIsNeverCleared) {
@@ -156,7 +156,7 @@ TEST_F(WindowTest, PhaseChangeAtTheYieldIsUsedByThePress) {
     host->post({forms::Event::Type::KeyDown, 0, 0, 0, 0, 0, forms::Key::End});
     press_on_map(100, 1350);
     EXPECT_EQ(window->phase_slider->Value(), 280);
-    EXPECT_EQ(slot_caption_of(*window, 0), "Degree -78.25");
+    EXPECT_EQ(slot_caption_of(*window, 0), "Degree 78.25");
     // The rebuilt image had no cyan surround: the dark square around its disc was
     // turned and copied too. (8, 8) lies outside the disc but inside the turned square.
     EXPECT_NE(slot(*window, 0).pixel(8, 8), gfx::RGB(0, 0, 128));
@@ -185,8 +185,8 @@ TEST_F(WindowTest, SecondPressAtTheYieldRunsNestedAndTheFirstPressWins) {
     press(forms::vbLeftButton, 0, 100, 450);
     EXPECT_EQ(presses, 1);
     ASSERT_EQ(inner_captions.size(), 1u);
-    EXPECT_EQ(inner_captions[0], "Degree 78.25"); // the nested press ran to its end first
-    EXPECT_EQ(slot_caption_of(*window, 0), "Degree 18.25");
+    EXPECT_EQ(inner_captions[0], "Degree 101.75"); // the nested press ran to its end first
+    EXPECT_EQ(slot_caption_of(*window, 0), "Degree 41.75");
     EXPECT_EQ(slot_caption_of(*window, 11), "Degree 30"); // and the outer one to its last slot
 }
 
@@ -220,7 +220,7 @@ TEST_F(WindowTest, CloseAtTheYieldLetsThePressFinishAndDropsTheRest) {
     EXPECT_EQ(host->pending(), 0u);
     EXPECT_EQ(slot_caption_of(*window, 11), "Degree 30"); // the press ran to its end
     host->do_events(); // nothing more runs once the window is closing
-    EXPECT_EQ(slot_caption_of(*window, 0), "Degree 18.25");
+    EXPECT_EQ(slot_caption_of(*window, 0), "Degree 41.75");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // How far each month's slot turns the phase image, and what its caption says.
 
 #include "map/month_strip.h"
+#include "phase/turn.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,18 @@ TEST(SlotCaption, EquatorAndSixtyNorth) {
         bool waning;
         Captions captions;
     } cases[] = {
-        {1350, false, {"Degree 78.25", "Degree 69.65", "Degree 66.5", "Degree 69.65", "Degree 78.25",
-                       "Degree 90", "Degree 101.75", "Degree 110.35", "Degree 113.5",
-                       "Degree 110.35", "Degree 101.75", "Degree 90"}},
-        {1350, true, {"Degree -78.25", "Degree -69.65", "Degree -66.5", "Degree -69.65",
-                      "Degree -78.25", "Degree -90", "Degree -101.75", "Degree -110.35",
-                      "Degree -113.5", "Degree -110.35", "Degree -101.75", "Degree -90"}},
-        {450, false, {"Degree 18.25", "Degree 9.65", "Degree 6.5", "Degree 9.65", "Degree 18.25",
-                      "Degree 30", "Degree 41.75", "Degree 50.35", "Degree 53.5", "Degree 50.35",
-                      "Degree 41.75", "Degree 30"}},
-        {450, true, {"Degree -18.25", "Degree -9.65", "Degree -6.5", "Degree -9.65",
-                     "Degree -18.25", "Degree -30", "Degree -41.75", "Degree -50.35",
-                     "Degree -53.5", "Degree -50.35", "Degree -41.75", "Degree -30"}},
+        {1350, false, {"Degree 101.75", "Degree 110.35", "Degree 113.5", "Degree 110.35",
+                       "Degree 101.75", "Degree 90", "Degree 78.25", "Degree 69.65", "Degree 66.5",
+                       "Degree 69.65", "Degree 78.25", "Degree 90"}},
+        {1350, true, {"Degree 78.25", "Degree 69.65", "Degree 66.5", "Degree 69.65",
+                      "Degree 78.25", "Degree 90", "Degree 101.75", "Degree 110.35",
+                      "Degree 113.5", "Degree 110.35", "Degree 101.75", "Degree 90"}},
+        {450, false, {"Degree 41.75", "Degree 50.35", "Degree 53.5", "Degree 50.35", "Degree 41.75",
+                      "Degree 30", "Degree 18.25", "Degree 9.65", "Degree 6.5", "Degree 9.65",
+                      "Degree 18.25", "Degree 30"}},
+        {450, true, {"Degree 18.25", "Degree 9.65", "Degree 6.5", "Degree 9.65", "Degree 18.25",
+                     "Degree 30", "Degree 41.75", "Degree 50.35", "Degree 53.5", "Degree 50.35",
+                     "Degree 41.75", "Degree 30"}},
     };
     for (const Case& c : cases)
         for (int slot = 0; slot < kMonthSlots; ++slot)
@@ -40,29 +41,32 @@ TEST(SlotCaption, TopAndBottomRowsNeverReadMinusZero) {
     auto caption = [](float y, int slot, bool waning) {
         return slot_caption(strip_slot_turn(y, slot, waning), ".");
     };
-    EXPECT_EQ(caption(0, 0, false), "Degree -11.75");
-    EXPECT_EQ(caption(0, 2, false), "Degree -23.5");
+    EXPECT_EQ(caption(0, 0, false), "Degree 11.75");
+    EXPECT_EQ(caption(0, 2, false), "Degree 23.5");
     EXPECT_EQ(caption(0, 5, false), "Degree 0");
     EXPECT_EQ(caption(0, 11, false), "Degree 0");
+    EXPECT_EQ(caption(0, 0, true), "Degree -11.75");
+    EXPECT_EQ(caption(0, 2, true), "Degree -23.5");
     EXPECT_EQ(caption(0, 5, true), "Degree 0");
     EXPECT_EQ(caption(0, 11, true), "Degree 0");
-    EXPECT_EQ(caption(2685, 6, false), "Degree 190.75");
+    EXPECT_EQ(caption(2685, 6, false), "Degree 167.25");
 }
 
 TEST(SlotCaption, UsesTheLocaleDecimalSeparator) {
-    EXPECT_EQ(slot_caption(strip_slot_turn(1350, 0, false), ","), "Degree 78,25");
+    EXPECT_EQ(slot_caption(strip_slot_turn(1350, 0, false), ","), "Degree 101,75");
     EXPECT_EQ(slot_caption(strip_slot_turn(1350, 5, false), ","), "Degree 90");
 }
 
 TEST(StripSlotTurn, EquatorAndSixtyNorth) {
-    const std::array<int, 12> equator_waxing = {282, 290, 294, 290, 282, 270,
-                                                258, 250, 246, 250, 258, 270};
-    const std::array<int, 12> equator_waning = {-78, -70, -66, -70, -78, -90,
-                                                -102, -110, -114, -110, -102, -90};
-    const std::array<int, 12> north60_waxing = {342, 350, 354, 350, 342, 330,
-                                                318, 310, 306, 310, 318, 330};
-    const std::array<int, 12> north60_waning = {-18, -10, -6, -10, -18, -30,
-                                                -42, -50, -54, -50, -42, -30};
+    // Ties go to the even neighbour: 246.5 -> 246, 66.5 -> 66, 113.5 -> 114.
+    const std::array<int, 12> equator_waxing = {258, 250, 246, 250, 258, 270,
+                                                282, 290, 294, 290, 282, 270};
+    const std::array<int, 12> equator_waning = {78, 70, 66, 70, 78, 90,
+                                                102, 110, 114, 110, 102, 90};
+    const std::array<int, 12> north60_waxing = {318, 310, 306, 310, 318, 330,
+                                                342, 350, 354, 350, 342, 330};
+    const std::array<int, 12> north60_waning = {18, 10, 6, 10, 18, 30,
+                                                42, 50, 54, 50, 42, 30};
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(strip_slot_turn(1350, i, false).turn, equator_waxing[i]) << i;
         EXPECT_EQ(strip_slot_turn(1350, i, true).turn, equator_waning[i]) << i;
@@ -72,19 +76,30 @@ TEST(StripSlotTurn, EquatorAndSixtyNorth) {
 }
 
 TEST(StripSlotTurn, TopAndBottomRows) {
-    EXPECT_EQ(strip_slot_turn(0, 0, false).turn, 372);
-    EXPECT_EQ(strip_slot_turn(0, 2, false).turn, 384);
-    EXPECT_EQ(strip_slot_turn(0, 5, false).turn, 360);
-    EXPECT_EQ(strip_slot_turn(0, 11, false).turn, 360);
-    EXPECT_EQ(strip_slot_turn(0, 5, true).turn, 0);
-    EXPECT_EQ(strip_slot_turn(0, 11, true).turn, 0);
-    EXPECT_EQ(strip_slot_turn(2685, 6, false).turn, 169);
-    // Every row: waning is waxing less a whole turn.
-    for (int row = 0; row < 180; ++row)
-        for (int i = 0; i < 12; ++i)
-            ASSERT_EQ(strip_slot_turn(row * 15.0f, i, false).turn - 360,
-                      strip_slot_turn(row * 15.0f, i, true).turn)
-                << row << "/" << i;
+    struct Case {
+        float y;
+        int slot;
+        bool waning;
+        int turn;
+    } cases[] = {
+        {0, 0, false, 348},    {0, 2, false, 336}, {0, 5, false, 360}, {0, 11, false, 360},
+        {0, 0, true, -12},     {0, 2, true, -24},  {0, 5, true, 0},    {0, 11, true, 0},
+        {2685, 6, false, 193}, {2685, 6, true, 191},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(strip_slot_turn(c.y, c.slot, c.waning).turn, c.turn)
+            << c.y << "/" << c.slot << "/" << c.waning;
+}
+
+TEST(StripSlotTurn, AgreesWithTheLatitudePanelAtItsSevenLatitudes) {
+    // A press on the row 30·box degrees from the North pole shows, in each
+    // month, the same turn as that box of the latitude panel.
+    for (int box = 0; box < 7; ++box)
+        for (int slot = 0; slot < 12; ++slot)
+            for (bool waning : {false, true})
+                EXPECT_EQ(strip_slot_turn(float(30 * box * 15), slot, waning).turn,
+                          latitude_box_turn(box, waning, slot + 1))
+                    << "box " << box << ", month " << slot + 1 << ", waning " << waning;
 }
 
 } // namespace

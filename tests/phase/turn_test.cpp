@@ -107,15 +107,17 @@ Turns box_turns(bool waning, int month) {
     return a;
 }
 
-TEST(LatitudeBoxTurn, DocumentedMonths) {
+TEST(LatitudeBoxTurn, MonthsAgainstTheSeasons) {
     struct Case {
         int month;
         Turns waxing, waning;
     } cases[] = {
-        {1, {372, 342, 312, 282, 252, 222, 192}, {12, 42, 72, 102, 132, 162, 192}},
-        {3, {384, 354, 324, 294, 264, 234, 204}, {24, 54, 84, 114, 144, 174, 204}},
+        // March: the evening crescent lies furthest on its back in the north.
+        {3, {336, 306, 276, 246, 216, 186, 156}, {-24, 6, 36, 66, 96, 126, 156}},
+        // September: it stands up.
+        {9, {384, 354, 324, 294, 264, 234, 204}, {24, 54, 84, 114, 144, 174, 204}},
+        {1, {348, 318, 288, 258, 228, 198, 168}, {-12, 18, 48, 78, 108, 138, 168}},
         {6, {360, 330, 300, 270, 240, 210, 180}, {0, 30, 60, 90, 120, 150, 180}},
-        {9, {336, 306, 276, 246, 216, 186, 156}, {-24, 6, 36, 66, 96, 126, 156}},
         {12, {360, 330, 300, 270, 240, 210, 180}, {0, 30, 60, 90, 120, 150, 180}},
     };
     for (const Case& c : cases) {
@@ -125,7 +127,8 @@ TEST(LatitudeBoxTurn, DocumentedMonths) {
 }
 
 TEST(LatitudeBoxTurn, SeasonalTermForEveryMonth) {
-    const int added[12] = {12, 20, 24, 20, 12, 0, -12, -20, -24, -20, -12, 0};
+    // -23.5 sin(30° m), rounded with halves to even: -11.75 -> -12, -20.35 -> -20, -23.5 -> -24.
+    const int added[12] = {-12, -20, -24, -20, -12, 0, 12, 20, 24, 20, 12, 0};
     for (int m = 1; m <= 12; ++m)
         for (int box = 0; box < 7; ++box) {
             EXPECT_EQ(latitude_box_turn(box, false, m), 360 - 30 * box + added[m - 1]) << m << "/" << box;
