@@ -42,17 +42,13 @@ void MoonWindow::on_map_press(float y) {
     forms::DoEvents();
 
     const std::string separator = sys::services().decimal_separator();
-    const HDC turned = create_dc(&m_turned);
     for (int slot = 0; slot < kMonthSlots; ++slot) {
         const SlotTurn turn = strip_slot_turn(y, slot, waning());
         slot_angles(slot).SetCaption(slot_caption(turn, separator));
-
-        turn_phase_image(m_phase_image.image(), turn.turn, m_disc, m_turned);
-        TransparentBlt(month_strip->hDC(), kSlotWidth * slot, 0, 80, 80, turned, 0, 0,
-                       round_to_i16(m_disc.width / 15), round_to_i16(m_disc.height / 15), kMagenta);
+        draw_turned_thumbnail(m_phase_image.image(), turn.turn, m_disc, month_strip->hDC(),
+                              kSlotWidth * slot, 0, kSlotWidth);
         month_strip->Refresh();
     }
-    release_dc(turned);
 }
 
 } // namespace kestavar

@@ -78,8 +78,7 @@ Image* add_image(forms::Container& parent, const std::string& name, double l, do
 
 MoonWindow::MoonWindow()
     : forms::Form("Form1", 965, 611),
-      m_phase_image(picture(Id::DarkDisc)->pixels, picture(Id::BrightDisc)->pixels),
-      m_turned(m_phase_image.image().width(), m_phase_image.image().height()) {
+      m_phase_image(picture(Id::DarkDisc)->pixels, picture(Id::BrightDisc)->pixels) {
     SetCaption("Kestavar");
     SetIcons({picture(Id::IconLarge), picture(Id::IconSmall)});
     SetBackColor(kWhite);

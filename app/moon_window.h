@@ -87,7 +87,6 @@ class MoonWindow : public forms::Form {
 
     Disc m_disc;
     PhaseImage m_phase_image;
-    gfx::Bitmap m_turned; // the phase image turned for one thumbnail
 };
 
 } // namespace kestavar

@@ -66,18 +66,13 @@ void MoonWindow::show_phase(std::int32_t v) {
 void MoonWindow::draw_latitude_panel() {
     latitude_panel->Cls();
     const int month = sys::services().current_month();
-    const std::int32_t w = round_to_i32(m_disc.width / 15);
-    const std::int32_t h = round_to_i32(m_disc.height / 15);
-    const HDC turned = create_dc(&m_turned);
     for (int box = 0; box <= 6; ++box) {
-        turn_phase_image(m_phase_image.image(), latitude_box_turn(box, waning(), month), m_disc,
-                         m_turned);
         // Shrunk into the box's top-left corner; magenta is the ground around the disc.
-        GdiTransparentBlt(latitude_panel->hDC(), round_to_i32(latitude_boxes(box).Left()),
-                          round_to_i32(latitude_boxes(box).Top()), 40, 40, turned, 0, 0, w, h,
-                          kMagenta);
+        draw_turned_thumbnail(m_phase_image.image(), latitude_box_turn(box, waning(), month),
+                              m_disc, latitude_panel->hDC(),
+                              round_to_i32(latitude_boxes(box).Left()),
+                              round_to_i32(latitude_boxes(box).Top()), 40);
     }
-    release_dc(turned);
     latitude_panel->Refresh();
 }
 

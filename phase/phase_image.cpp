@@ -8,6 +8,7 @@
 #include "phase/phase.h"
 #include "platform/gfx/gdi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -81,15 +82,37 @@ void paint_phase_mask(gfx::Bitmap& mask, int v, const Disc& disc) {
 }
 
 void wipe_around_disc(gfx::Bitmap& image, const Disc& disc) {
-    // Measured in twips like the disc: rings 2 px wide, every 10 twips outwards.
+    // Measured in twips like the disc: rings 2 px wide, every 10 twips from the
+    // rim outwards to the square's corners.
     const std::int32_t cx = round_to_i32(disc.width) / 2;
     const std::int32_t cy = round_to_i32(disc.height) / 2;
     const float limit = float(std::sqrt(2.0 * double(disc.width) * double(disc.width)));
     gfx::CircleStyle ring;
     ring.outline = kCyan;
     ring.width = 2;
+
+    // Each ring overlaps the one before, so together they cover every pixel
+    // between the first ring's inside and the last ring's outside. When the
+    // last ring lies beyond every pixel, one wide ring paints the same pixels.
+    float last = -1;
     for (float r = disc.width / 2; r <= limit; r += 10)
-        gfx::draw_circle(image, cx / 15.0, cy / 15.0, std::abs(r / 15.0), ring);
+        last = r;
+    const double x = cx / 15.0, y = cy / 15.0;
+    const double inner = std::abs(disc.width / 2 / 15.0) - ring.width;
+    const double far_x = std::max(std::abs(x), std::abs(image.width() - x));
+    const double far_y = std::max(std::abs(y), std::abs(image.height() - y));
+    const double far = std::hypot(far_x, far_y) + 1;
+    if (last >= 0 && std::abs(last / 15.0) >= far && inner >= 0 && far - inner < 1e6) {
+        gfx::CircleStyle wide = ring;
+        wide.width = int(std::ceil(far - inner));
+        const double outer = inner + wide.width;
+        if (outer - wide.width == inner) {
+            gfx::draw_circle(image, x, y, outer, wide);
+            return;
+        }
+    }
+    for (float r = disc.width / 2; r <= limit; r += 10)
+        gfx::draw_circle(image, x, y, std::abs(r / 15.0), ring);
 }
 
 PhaseImage::PhaseImage(gfx::Bitmap dark, gfx::Bitmap bright)

@@ -4,10 +4,12 @@
 #include "discs.h"
 #include "phase/phase.h"
 #include "phase/phase_image.h"
+#include "platform/gfx/gdi.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestavar::testing {
 namespace {
@@ -97,6 +99,35 @@ TEST(PhaseImage, MaskIsMagentaWhereLitAndCyanElsewhere) {
     EXPECT_EQ(phase.mask().pixel(30, 70), kCyan);
     EXPECT_EQ(phase.mask().pixel(0, 0), kCyan);     // the corners stay as they started
     EXPECT_EQ(phase.mask().pixel(139, 70), 0x000000u); // the rim on the lit limb
+}
+
+// The wipe as the rings are drawn one by one, 2 px wide every 10 twips.
+void wipe_ring_by_ring(gfx::Bitmap& image, const Disc& d) {
+    const int cx = gfx::round_to_i32(d.width) / 2, cy = gfx::round_to_i32(d.height) / 2;
+    const float limit = float(std::sqrt(2.0 * double(d.width) * double(d.width)));
+    gfx::CircleStyle ring;
+    ring.outline = kCyan;
+    ring.width = 2;
+    for (float r = d.width / 2; r <= limit; r += 10)
+        gfx::draw_circle(image, cx / 15.0, cy / 15.0, std::abs(r / 15.0), ring);
+}
+
+TEST(WipeAroundDisc, PaintsTheSamePixelsAsTheRingsOneByOne) {
+    PhaseImage phase = fresh_image();
+    for (int v : {0, 100, 141, 280}) {
+        phase.show(v, disc);
+        gfx::Bitmap expected = phase.image();
+        wipe_ring_by_ring(expected, disc);
+        wipe_around_disc(phase.image(), disc);
+        EXPECT_TRUE(phase.image() == expected) << "v = " << v;
+    }
+    // Other disc sizes and bitmaps the rings do not reach across.
+    for (const Disc& other : {Disc{1500, 1500, 100}, Disc{2100, 2100, 140}, Disc{600, 600, 40}}) {
+        gfx::Bitmap a(140, 140, gfx::RGB(9, 9, 9)), b = a;
+        wipe_ring_by_ring(a, other);
+        wipe_around_disc(b, other);
+        EXPECT_TRUE(a == b) << other.width;
+    }
 }
 
 TEST(WipeAroundDisc, TurnsTheSurroundCyanAndKeepsTheDisc) {
