@@ -1,7 +1,8 @@
 # make run   - install what is missing, build, open the window
 # make test  - install what is missing, build with sanitizers, run every test
 # make bench - build optimised and run the benchmarks
-.PHONY: run test bench fuzz fuzz-short soak setup clean
+# make windows - cross-build build/windows/kestavar.exe
+.PHONY: run test bench fuzz fuzz-short soak setup clean windows
 
 FUZZ_SECONDS ?= 600
 
@@ -20,9 +21,11 @@ run: setup build/release/build.ninja
 
 test: setup
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DKESTAVAR_WERROR=ON -DKESTAVAR_SANITIZE=ON -DKESTAVAR_TESTS=ON >/dev/null
+	  -DKESTAVAR_WERROR=ON -DKESTAVAR_SANITIZE=ON -DKESTAVAR_TESTS=ON \
+	  -DKESTAVAR_WINDOWS_EXE=$(CURDIR)/build/windows/kestavar.exe >/dev/null
 	@cmake --build build/test -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz-short
+	@$(MAKE) --no-print-directory windows
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
 
 bench: setup
@@ -30,6 +33,18 @@ bench: setup
 	  -DKESTAVAR_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@$(MAKE) --no-print-directory windows
+	@bench/startup_wine.py build/windows/kestavar.exe build/bench/app/kestavar build/bench/wine
+
+# The Windows program: one static .exe, cross-built with mingw-w64. The tool
+# that embeds the pictures is built for this machine on the way.
+build/windows/build.ninja: | setup
+	@cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DKESTAVAR_TESTS=OFF -DKESTAVAR_DESKTOP=OFF >/dev/null
+
+windows: setup build/windows/build.ninja
+	@cmake --build build/windows --target kestavar -j $(JOBS)
+	@echo "windows: build/windows/kestavar.exe, $$(stat -c %s build/windows/kestavar.exe) bytes"
 
 # The input fuzzer (clang, libFuzzer, ASan, UBSan): make fuzz runs it for
 # FUZZ_SECONDS; make test runs it briefly.
