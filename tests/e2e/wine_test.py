@@ -5,8 +5,9 @@ Checks the window a Windows user gets (caption, client size, fixed frame with a
 close button only, the icon), then compares its client pixels with the same steps
 rendered without a screen (kestavar-snapshot), pixel for pixel: at start-up, after
 a hover over the map, after a thumb drag that leaves the window and comes back,
-after End and a wheel notch, after a press on the map. Closing the window must
-end the program with status 0.
+after End and a wheel notch, after a press on the map. An idle window must use
+no processor time; closing the window must end the program with status 0; with
+no display at all, a message box and status 1.
 
 Both programs run in the Russian locale, so the month names and the decimal
 separator come from Windows' locale tables on one side and glibc's on the other,
@@ -126,6 +127,28 @@ icons = [line for line in run("xprop", "-id", window, "_NET_WM_ICON").stdout.spl
 check(any("32 x 32" in line for line in icons),
       "the window shows the program's icon: %s" % ", ".join(l.strip() for l in icons))
 
+# --- An idle window sleeps: nothing ticks while no button is held. The window's
+# thread would wake about a hundred times in 3 s if its 30-ms tick ran.
+def wakeups(pid):
+    counts = {}
+    with open("/proc/%d/task/%d/status" % (pid, pid)) as f:
+        for line in f:
+            key, _, value = line.partition(":")
+            counts[key] = value.strip()
+    return int(counts["voluntary_ctxt_switches"]) + int(counts["nonvoluntary_ctxt_switches"])
+
+
+pid_line = run("xprop", "-id", window, "_NET_WM_PID").stdout
+try:
+    pid = int(pid_line.split("=")[1])
+    time.sleep(1)  # start-up's own work is done
+    before = wakeups(pid)
+    time.sleep(3)
+    woke = wakeups(pid) - before
+    check(woke <= 10, "idle for 3 s, the window's thread woke %d times" % woke)
+except (IndexError, ValueError, OSError, KeyError) as e:
+    check(False, "the program's process: %s (%s)" % (e, pid_line.strip()))
+
 # --- Input, step by step. The plan is rendered without a screen first, then
 # played to the real window, whose picture must reach the rendered one at each
 # "save" (Wine repaints in its own time).
@@ -167,8 +190,12 @@ for action in plan:
     elif kind == "key":
         lines.append("key " + args[0])
     elif kind == "wheel":
+        lines.append("move %d %d" % args)
         lines.append("wheel %d %d 1" % args)
-    else:
+    elif kind == "move":
+        lines.append("move %d %d" % args)
+    else:  # the pointer goes there first, as xdotool moves it below
+        lines.append("move %d %d" % args)
         lines.append("%s %d %d" % (kind, args[0], args[1]))
 script = os.path.join(work, "steps.txt")
 with open(script, "w") as f:
@@ -233,6 +260,19 @@ except subprocess.TimeoutExpired:
 check(status == 0, "closing the window ends the program with status %s" % status)
 if status != 0:
     print(open(os.path.join(work, "app.err")).read())
+
+# --- Without a display Windows cannot make the window: a message box says
+# why (Wine, with no screen, can only trace it) and the status is 1.
+no_display = dict(env)
+no_display.pop("DISPLAY")
+no_display["WINEDEBUG"] = "-all,trace+dialog"
+try:
+    result = subprocess.run(["wine", exe], env=no_display, capture_output=True, text=True,
+                            timeout=120)
+    check(result.returncode == 1 and "DIALOG_ParseTemplate32" in result.stderr,
+          "without a display: a message box and status %d" % result.returncode)
+except subprocess.TimeoutExpired:
+    check(False, "without a display the program did not end")
 
 print("%d check(s) failed" % failures if failures else "all Wine checks passed")
 finish(1 if failures else 0)
