@@ -25,6 +25,9 @@ import time
 from PIL import Image
 
 exe, snapshot_tool, delete_window, prefix, out_dir = sys.argv[1:6]
+if not os.path.isfile(exe):
+    print("FAIL: %s is missing: make windows builds it (make test does so first)" % exe)
+    sys.exit(1)
 CLIENT = (965, 611)
 SCREEN = (1280, 1024)
 
