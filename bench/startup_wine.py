@@ -120,13 +120,17 @@ def summary(times):
                                                for t in times))
 
 
-linux = [first_frame_ms([linux_program], close_linux) for _ in range(runs)]
-
-quiet("wineserver", "-k")
-quiet("wineserver", "-w")
-cold = first_frame_ms(["wine", exe], close_wine)
-quiet("wineserver", "-p")  # stays up between the warm runs
-warm = [first_frame_ms(["wine", exe], close_wine) for _ in range(runs)]
+try:
+    linux = [first_frame_ms([linux_program], close_linux) for _ in range(runs)]
+    quiet("wineserver", "-k")
+    quiet("wineserver", "-w")
+    cold = first_frame_ms(["wine", exe], close_wine)
+    quiet("wineserver", "-p")  # stays up between the warm runs
+    warm = [first_frame_ms(["wine", exe], close_wine) for _ in range(runs)]
+except BaseException:
+    quiet("wineserver", "-k")
+    xvfb.kill()
+    raise
 
 size = os.path.getsize(exe)
 print("kestavar.exe: %d bytes (%.2f MB), stripped" % (size, size / 1e6))
