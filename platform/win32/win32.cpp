@@ -122,8 +122,8 @@ void paint_frame(HDC dc, const gfx::Bitmap& frame, const RECT& wanted) {
     format.masks[0] = 0x000000FF; // red
     format.masks[1] = 0x0000FF00; // green
     format.masks[2] = 0x00FF0000; // blue
-    SetDIBitsToDevice(dc, area.left, area.top, DWORD(area.width()), DWORD(area.height()),
-                      area.left, 0, 0, UINT(area.height()), frame.row(area.top),
+    SetDIBitsToDevice(dc, area.left, area.top, DWORD(area.width()), DWORD(area.height()), area.left,
+                      0, 0, UINT(area.height()), frame.row(area.top),
                       reinterpret_cast<const BITMAPINFO*>(&format), DIB_RGB_COLORS);
 }
 
@@ -153,8 +153,12 @@ int buttons_held() {
 }
 
 // Mouse positions are signed: with the capture held they go past the client area.
-int signed_x(LPARAM l) { return int(short(LOWORD(l))); }
-int signed_y(LPARAM l) { return int(short(HIWORD(l))); }
+int signed_x(LPARAM l) {
+    return int(short(LOWORD(l)));
+}
+int signed_y(LPARAM l) {
+    return int(short(HIWORD(l)));
+}
 
 // Sizes and moves the window so that its client area is exactly
 // `client_width` x `client_height`, its top-left corner at `x`, `y`.
@@ -183,8 +187,9 @@ void centre_window(HWND window) {
         !GetWindowRect(window, &outer))
         return;
     const RECT& work = monitor.rcWork;
-    const Point p = centred_position({int(work.left), int(work.top), int(work.right), int(work.bottom)},
-                                     outer.right - outer.left, outer.bottom - outer.top);
+    const Point p =
+        centred_position({int(work.left), int(work.top), int(work.right), int(work.bottom)},
+                         outer.right - outer.left, outer.bottom - outer.top);
     SetWindowPos(window, nullptr, p.x, p.y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
 }
 
@@ -285,7 +290,8 @@ class Win32Backend final : public forms::Backend {
             const int key = toolkit_key(unsigned(w));
             if (key == 0) break;
             forms::Event e;
-            e.type = message == WM_KEYDOWN ? forms::Event::Type::KeyDown : forms::Event::Type::KeyUp;
+            e.type =
+                message == WM_KEYDOWN ? forms::Event::Type::KeyDown : forms::Event::Type::KeyUp;
             e.key = key;
             post(e);
             return 0;
@@ -296,6 +302,12 @@ class Win32Backend final : public forms::Backend {
             return 0;
         case WM_KILLFOCUS:
             m_wheel.reset();
+            break;
+        case WM_CAPTURECHANGED:
+            // Another window took the mouse in the middle of a press (a system
+            // dialog, Alt+Tab): the press ends here, as the release will
+            // never reach us.
+            if (reinterpret_cast<HWND>(l) != m_window) cancel_press();
             break;
         case kDpiChangedMessage: {
             // Same pixels on the new screen: keep the client size, go where suggested.
@@ -328,13 +340,33 @@ class Win32Backend final : public forms::Backend {
     }
 
     void press(int button, LPARAM l) {
+        m_pressed |= button;
         post_mouse(forms::Event::Type::MouseDown, l, button);
         start_repeating();
     }
 
     void release(int button, LPARAM l) {
+        m_pressed &= ~button;
         post_mouse(forms::Event::Type::MouseUp, l, button);
         if (buttons_held() == 0) stop_repeating();
+    }
+
+    void cancel_press() {
+        if (m_pressed == 0) return;
+        POINT p{};
+        GetCursorPos(&p);
+        ScreenToClient(m_window, &p);
+        for (int button : {forms::vbLeftButton, forms::vbRightButton, forms::vbMiddleButton}) {
+            if ((m_pressed & button) == 0) continue;
+            forms::Event e;
+            e.type = forms::Event::Type::MouseUp;
+            e.x = p.x;
+            e.y = p.y;
+            e.button = button;
+            post(e);
+        }
+        m_pressed = 0;
+        stop_repeating();
     }
 
     // Ticks run only while a button is held: an idle window costs nothing.
@@ -370,6 +402,7 @@ class Win32Backend final : public forms::Backend {
     const forms::Form& m_form;
     forms::Host* m_host = nullptr;
     WheelAccumulator m_wheel;
+    int m_pressed = 0; // buttons pressed in the window and not yet released
     bool m_repeating = false;
 };
 
@@ -470,6 +503,8 @@ int run(forms::Form& form) {
     return status;
 }
 
-std::unique_ptr<forms::Services> make_services() { return std::make_unique<WindowsServices>(); }
+std::unique_ptr<forms::Services> make_services() {
+    return std::make_unique<WindowsServices>();
+}
 
 } // namespace win32

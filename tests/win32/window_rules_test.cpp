@@ -28,7 +28,10 @@ TEST(CentredPosition, CentresTheWholeWindowOnTheWorkArea) {
         {"an odd margin rounds towards the top-left", {0, 0, 1000, 700}, 971, 640, {14, 30}},
         {"exactly the work area's size", {0, 0, 971, 640}, 971, 640, {0, 0}},
         {"wider than the work area: the left edge shows", {0, 0, 800, 600}, 971, 640, {0, 0}},
-        {"taller than an offset work area: the caption shows", {100, 50, 1100, 650}, 900, 700,
+        {"taller than an offset work area: the caption shows",
+         {100, 50, 1100, 650},
+         900,
+         700,
          {150, 50}},
     };
     for (const Placement& c : cases)
@@ -87,11 +90,11 @@ TEST(ToolkitKey, PassesTheScrollBarKeysAndNothingElse) {
         unsigned virtual_key;
         int key;
     } cases[] = {
-        {0x25, forms::Key::Left},     {0x26, forms::Key::Up},       {0x27, forms::Key::Right},
-        {0x28, forms::Key::Down},     {0x21, forms::Key::PageUp},   {0x22, forms::Key::PageDown},
-        {0x24, forms::Key::Home},     {0x23, forms::Key::End},      {0x20, 0} /* space */,
-        {0x29, 0} /* select */,       {0x2E, 0} /* delete */,       {0x41, 0} /* A */,
-        {0x0D, 0} /* return */,       {0x1B, 0} /* escape */,       {0x125, 0},
+        {0x25, forms::Key::Left}, {0x26, forms::Key::Up},     {0x27, forms::Key::Right},
+        {0x28, forms::Key::Down}, {0x21, forms::Key::PageUp}, {0x22, forms::Key::PageDown},
+        {0x24, forms::Key::Home}, {0x23, forms::Key::End},    {0x20, 0} /* space */,
+        {0x29, 0} /* select */,   {0x2E, 0} /* delete */,     {0x41, 0} /* A */,
+        {0x0D, 0} /* return */,   {0x1B, 0} /* escape */,     {0x125, 0},
         {0xFFFFFFFFu, 0},
     };
     for (const auto& c : cases)
