@@ -40,7 +40,8 @@ bench: setup
 # that embeds the pictures is built for this machine on the way.
 build/windows/build.ninja: | setup
 	@cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DKESTAVAR_TESTS=OFF -DKESTAVAR_DESKTOP=OFF >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DKESTAVAR_WERROR=ON -DKESTAVAR_TESTS=OFF -DKESTAVAR_DESKTOP=OFF \
+	  >/dev/null
 
 windows: setup build/windows/build.ninja
 	@cmake --build build/windows --target kestavar -j $(JOBS)
