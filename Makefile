@@ -2,7 +2,8 @@
 # make test  - install what is missing, build with sanitizers, run every test
 # make check - rebuild and run the unit tests only (no end-to-end, no fuzzing)
 # make bench - build optimised and run the benchmarks
-.PHONY: run test check bench fuzz fuzz-short soak setup clean
+# make windows - cross-build build/windows/kestavar.exe
+.PHONY: run test check bench fuzz fuzz-short soak setup clean windows
 
 FUZZ_SECONDS ?= 600
 
@@ -21,12 +22,14 @@ run: setup build/release/build.ninja
 
 build/test/build.ninja: | setup
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DKESTAVAR_WERROR=ON -DKESTAVAR_SANITIZE=ON -DKESTAVAR_TESTS=ON >/dev/null
+	  -DKESTAVAR_WERROR=ON -DKESTAVAR_SANITIZE=ON -DKESTAVAR_TESTS=ON \
+	  -DKESTAVAR_WINDOWS_EXE=$(CURDIR)/build/windows/kestavar.exe >/dev/null
 
 # Every test: the unit tests, a replay of the fuzzer's seeds, and the end-to-end
-# tests under Xvfb.
+# tests under Xvfb (the real window) and Wine (the .exe).
 test: setup build/test/build.ninja
 	@cmake --build build/test -j $(JOBS)
+	@$(MAKE) --no-print-directory windows
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
 
 # The fast lane while editing: rebuilds what changed and runs the unit tests.
@@ -39,6 +42,19 @@ bench: setup
 	  -DKESTAVAR_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@$(MAKE) --no-print-directory windows
+	@bench/startup_wine.py build/windows/kestavar.exe build/bench/app/kestavar build/bench/wine
+
+# The Windows program: one static .exe, cross-built with mingw-w64. The tool
+# that embeds the pictures is built for this machine on the way.
+build/windows/build.ninja: | setup
+	@cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DKESTAVAR_WERROR=ON -DKESTAVAR_TESTS=OFF -DKESTAVAR_DESKTOP=OFF \
+	  >/dev/null
+
+windows: setup build/windows/build.ninja
+	@cmake --build build/windows --target kestavar -j $(JOBS)
+	@echo "windows: build/windows/kestavar.exe, $$(stat -c %s build/windows/kestavar.exe) bytes"
 
 # The input fuzzer (clang, libFuzzer, ASan, UBSan): make fuzz runs it for
 # FUZZ_SECONDS; make test runs it briefly.

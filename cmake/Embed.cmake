@@ -5,8 +5,8 @@ function(kestavar_embed target file symbol)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/embedded_${symbol}.cpp")
   add_custom_command(
     OUTPUT "${out}"
-    COMMAND kestavar_embedgen "${abs}" "${out}" "${symbol}"
-    DEPENDS kestavar_embedgen "${abs}"
+    COMMAND ${KESTAVAR_EMBEDGEN} "${abs}" "${out}" "${symbol}"
+    DEPENDS kestavar_embedgen ${KESTAVAR_EMBEDGEN} "${abs}"
     COMMENT "Embedding ${file}"
     VERBATIM)
   target_sources(${target} PRIVATE "${out}")

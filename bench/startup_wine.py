@@ -1,0 +1,141 @@
+#!/usr/bin/python3
+"""Start to first frame: the Windows program under Wine against the Linux window.
+
+Both run on one private X server, one after the other, in the same run. The
+clock starts when the program is launched and stops when the screen shows the
+whole start-up picture (the same steps rendered without a screen by
+kestavar-snapshot). Wine is timed cold (no Wine server running, as after a
+reboot) and warm (its server already up, as for a second start). Also prints
+the size of the .exe.
+
+usage: startup_wine.py KESTAVAR.EXE LINUX-PROGRAM WORK-DIR [RUNS]
+"""
+
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+from PIL import Image, ImageGrab
+
+exe, linux_program, work = sys.argv[1:4]
+runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
+snapshot_tool = os.path.join(os.path.dirname(linux_program), "kestavar-snapshot")
+os.makedirs(work, exist_ok=True)
+
+env = dict(os.environ)
+env.update({
+    "WINEPREFIX": os.path.abspath(os.path.join(work, "prefix")),
+    "WINEDEBUG": "-all",
+    "WINEDLLOVERRIDES": "mscoree,mshtml=",
+})
+env.pop("KESTAVAR_MONTH", None)
+
+read_fd, write_fd = os.pipe()
+xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+                         "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+os.close(write_fd)
+display = ":" + os.read(read_fd, 64).decode().split()[0]
+env["DISPLAY"] = display
+
+
+def quiet(*args, **kw):
+    return subprocess.run(list(args), env=env, capture_output=True, text=True, **kw)
+
+
+def finish(code):
+    quiet("wineserver", "-k")
+    xvfb.kill()
+    sys.exit(code)
+
+
+reference_path = os.path.join(work, "start.png")
+if quiet(snapshot_tool, reference_path).returncode != 0:
+    print("startup_wine: cannot render the start-up picture with " + snapshot_tool)
+    finish(1)
+reference = Image.open(reference_path).convert("RGB")
+
+if not os.path.exists(os.path.join(env["WINEPREFIX"], "system.reg")):
+    started = time.monotonic()
+    quiet("wineboot", "--init", timeout=300)
+    quiet("wineserver", "-w", timeout=300)
+    print("Wine prefix made in %.1f s" % (time.monotonic() - started))
+
+
+def first_frame_ms(command, close):
+    """Milliseconds from launch until the window shows the start-up picture."""
+    quiet("xdotool", "mousemove", "0", "0")
+    started = time.monotonic()
+    app = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = None
+    box = None
+    elapsed = None
+    while time.monotonic() - started < 120 and app.poll() is None:
+        if window is None:
+            found = quiet("xdotool", "search", "--onlyvisible", "--name", "^Kestavar$").stdout.split()
+            if found:
+                window = found[0]
+                info = quiet("xwininfo", "-id", window).stdout
+                values = {}
+                for line in info.splitlines():
+                    key, _, value = line.strip().partition(":")
+                    values[key] = value.strip()
+                x, y = int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+                box = (x, y, x + reference.width, y + reference.height)
+            continue
+        if ImageGrab.grab(bbox=box, xdisplay=display).convert("RGB") == reference:
+            elapsed = (time.monotonic() - started) * 1000
+            break
+    close(app, window)
+    try:
+        app.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        app.kill()
+        app.wait()
+    return elapsed
+
+
+def close_linux(app, window):
+    app.terminate()  # SDL turns it into a request to quit
+
+
+def close_wine(app, window):
+    if window is not None:
+        # Alt+F4 on the window, as a Windows user closes it.
+        quiet("xdotool", "mousemove", "--window", window, "400", "300")
+        quiet("xdotool", "key", "alt+F4")
+    try:
+        app.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        app.kill()
+
+
+def summary(times):
+    got = [t for t in times if t is not None]
+    if not got:
+        return "no frame"
+    return "median %.0f ms (%s)" % (statistics.median(got),
+                                     ", ".join("%.0f" % t if t is not None else "none"
+                                               for t in times))
+
+
+try:
+    linux = [first_frame_ms([linux_program], close_linux) for _ in range(runs)]
+    quiet("wineserver", "-k")
+    quiet("wineserver", "-w")
+    cold = first_frame_ms(["wine", exe], close_wine)
+    quiet("wineserver", "-p")  # stays up between the warm runs
+    warm = [first_frame_ms(["wine", exe], close_wine) for _ in range(runs)]
+except BaseException:
+    quiet("wineserver", "-k")
+    xvfb.kill()
+    raise
+
+size = os.path.getsize(exe)
+print("kestavar.exe: %d bytes (%.2f MB), stripped" % (size, size / 1e6))
+print("start to first frame, Linux window:          " + summary(linux))
+print("start to first frame, Wine, server running:  " + summary(warm))
+print("start to first frame, Wine, cold:            " +
+      ("%.0f ms" % cold if cold is not None else "no frame"))
+finish(0 if all(t is not None for t in linux + warm) and cold is not None else 1)

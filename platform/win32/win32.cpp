@@ -1,0 +1,510 @@
+// The form in a Win32 window: the window class and frame, the message loop
+// that feeds the toolkit's queue, the framebuffer painted with GDI, and the
+// clock and locale from Windows.
+//
+// The only file that includes windows.h. Its macros (RGB, TRUE, RGN_AND,
+// GM_ADVANCED, ...) would rewrite the drawing layer's own names, so every
+// header of ours is read before it, and nothing below uses those names.
+
+#include "platform/win32/win32.h"
+
+#include "platform/system/month_names.h"
+#include "platform/win32/window_rules.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace win32 {
+namespace {
+
+// The program's icon in the resources (the .exe's own icon too).
+constexpr WORD kIconResource = 1;
+
+// How often a held mouse button lets the toolkit repeat what it is doing
+// (the scroll bar's arrows and trough) when no other input arrives.
+constexpr UINT kTickIntervalMs = 30;
+constexpr UINT_PTR kRepeatTimer = 1;
+
+// Sent when the window moves to a screen of another resolution. The window
+// declares itself aware of that, so Windows never stretches its pixels.
+constexpr UINT kDpiChangedMessage = 0x02E0;
+
+// A caption and a close button, a border that does not resize: no
+// minimise, maximise or sizing frame.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kWindowExStyle = 0;
+
+const wchar_t kClassName[] = L"KestavarWindow";
+
+std::wstring widen(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    if (length <= 0) return {};
+    std::wstring out(std::size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), length);
+    return out;
+}
+
+std::string narrow(const wchar_t* text, int length) {
+    if (length <= 0) return {};
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return {};
+    std::string out(std::size_t(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), bytes, nullptr, nullptr);
+    return out;
+}
+
+// One item of the user's locale as UTF-8; empty when Windows has none.
+std::string locale_item(LCTYPE item) {
+    wchar_t buffer[128];
+    const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, item, buffer, 128);
+    if (length <= 1) return {}; // the count includes the terminating zero
+    return narrow(buffer, length - 1);
+}
+
+class WindowsServices final : public sys::Services {
+  public:
+    int current_month() override {
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        return (now.wMonth >= 1 && now.wMonth <= 12) ? int(now.wMonth) : 1;
+    }
+
+    std::string month_name(int month) override {
+        if (month < 1 || month > 12) return {};
+        // The nominative ("январь"), not the genitive used inside a date ("января").
+        const std::string name = locale_item(LCTYPE(LOCALE_SMONTHNAME1 + (month - 1)));
+        if (name.empty()) return kEnglishMonths[month - 1];
+        return month_names::display_name(name);
+    }
+
+    std::string decimal_separator() override {
+        const std::string separator = locale_item(LOCALE_SDECIMAL);
+        return separator.empty() ? std::string(".") : separator;
+    }
+
+  private:
+    static constexpr const char* kEnglishMonths[12] = {
+        "January", "February", "March",     "April",   "May",      "June",
+        "July",    "August",   "September", "October", "November", "December"};
+};
+
+// The toolkit's frames hold 0x00BBGGRR in each 32-bit pixel; these masks let
+// GDI read them as they are.
+struct FrameFormat {
+    BITMAPINFOHEADER header;
+    DWORD masks[3];
+};
+
+// Puts `area` of the frame on the device at the same place.
+void paint_frame(HDC dc, const gfx::Bitmap& frame, const RECT& wanted) {
+    const gfx::IntRect area =
+        gfx::IntRect{int(wanted.left), int(wanted.top), int(wanted.right), int(wanted.bottom)}
+            .intersected(frame.rect());
+    if (area.empty()) return;
+    // The rows of the area, read as a top-down picture of their own.
+    FrameFormat format{};
+    format.header.biSize = sizeof(BITMAPINFOHEADER);
+    format.header.biWidth = frame.width();
+    format.header.biHeight = -area.height();
+    format.header.biPlanes = 1;
+    format.header.biBitCount = 32;
+    format.header.biCompression = BI_BITFIELDS;
+    format.masks[0] = 0x000000FF; // red
+    format.masks[1] = 0x0000FF00; // green
+    format.masks[2] = 0x00FF0000; // blue
+    SetDIBitsToDevice(dc, area.left, area.top, DWORD(area.width()), DWORD(area.height()), area.left,
+                      0, 0, UINT(area.height()), frame.row(area.top),
+                      reinterpret_cast<const BITMAPINFO*>(&format), DIB_RGB_COLORS);
+}
+
+int toolkit_shift() {
+    int shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= forms::vbShiftMask;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= forms::vbCtrlMask;
+    if (GetKeyState(VK_MENU) < 0) shift |= forms::vbAltMask;
+    return shift;
+}
+
+int toolkit_buttons(WPARAM key_state) {
+    int buttons = 0;
+    if (key_state & MK_LBUTTON) buttons |= forms::vbLeftButton;
+    if (key_state & MK_RBUTTON) buttons |= forms::vbRightButton;
+    if (key_state & MK_MBUTTON) buttons |= forms::vbMiddleButton;
+    return buttons;
+}
+
+// The buttons held now, as the input queue knows them.
+int buttons_held() {
+    int buttons = 0;
+    if (GetKeyState(VK_LBUTTON) < 0) buttons |= forms::vbLeftButton;
+    if (GetKeyState(VK_RBUTTON) < 0) buttons |= forms::vbRightButton;
+    if (GetKeyState(VK_MBUTTON) < 0) buttons |= forms::vbMiddleButton;
+    return buttons;
+}
+
+// Mouse positions are signed: with the capture held they go past the client area.
+int signed_x(LPARAM l) {
+    return int(short(LOWORD(l)));
+}
+int signed_y(LPARAM l) {
+    return int(short(HIWORD(l)));
+}
+
+// Sizes and moves the window so that its client area is exactly
+// `client_width` x `client_height`, its top-left corner at `x`, `y`.
+// Windows' own frame arithmetic is a first guess; the client rectangle it then
+// reports corrects whatever the frame (or its theme) adds beyond it.
+void place_window(HWND window, int x, int y, int client_width, int client_height) {
+    RECT outer{0, 0, client_width, client_height};
+    AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
+    int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    if (GetClientRect(window, &client) &&
+        (client.right != client_width || client.bottom != client_height)) {
+        width += client_width - client.right;
+        height += client_height - client.bottom;
+        SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// Centres the window on the work area of the screen it is on (the taskbar left out).
+void centre_window(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT outer{};
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor) ||
+        !GetWindowRect(window, &outer))
+        return;
+    const RECT& work = monitor.rcWork;
+    const Point p =
+        centred_position({int(work.left), int(work.top), int(work.right), int(work.bottom)},
+                         outer.right - outer.left, outer.bottom - outer.top);
+    SetWindowPos(window, nullptr, p.x, p.y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
+class Win32Backend final : public forms::Backend {
+  public:
+    Win32Backend(HWND window, const forms::Form& form) : m_window(window), m_form(form) {}
+
+    void attach(forms::Host* host) { m_host = host; }
+
+    void pump_os_events(forms::Host&) override {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+
+    void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) override {
+        HDC dc = GetDC(m_window);
+        if (dc == nullptr) return;
+        paint_frame(dc, frame, RECT{dirty.left, dirty.top, dirty.right, dirty.bottom});
+        ReleaseDC(m_window, dc);
+    }
+
+    std::uint64_t now_ms() override { return GetTickCount64(); }
+
+    // Holds Windows' mouse capture exactly while a toolkit panel holds the
+    // capture, so moves beyond the window still reach that panel.
+    void follow_capture() {
+        const bool wanted = forms::GetCapture() != 0;
+        const bool held = ::GetCapture() == m_window;
+        if (wanted && !held)
+            ::SetCapture(m_window);
+        else if (!wanted && held)
+            ::ReleaseCapture();
+    }
+
+    void stop() {
+        KillTimer(m_window, kRepeatTimer);
+        m_repeating = false;
+        if (::GetCapture() == m_window) ::ReleaseCapture();
+    }
+
+    LRESULT handle(UINT message, WPARAM w, LPARAM l) {
+        switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(m_window, &paint);
+            if (dc != nullptr) paint_frame(dc, m_form.composed_framebuffer(), paint.rcPaint);
+            EndPaint(m_window, &paint);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1; // the frame covers every pixel
+        case WM_CLOSE: {
+            forms::Event e;
+            e.type = forms::Event::Type::Close;
+            post(e);
+            return 0; // the run loop ends and destroys the window
+        }
+        case WM_MOUSEMOVE:
+            post_mouse(forms::Event::Type::MouseMove, l, toolkit_buttons(w));
+            return 0;
+        case WM_LBUTTONDOWN:
+            press(forms::vbLeftButton, l);
+            return 0;
+        case WM_RBUTTONDOWN:
+            press(forms::vbRightButton, l);
+            return 0;
+        case WM_MBUTTONDOWN:
+            press(forms::vbMiddleButton, l);
+            return 0;
+        case WM_LBUTTONUP:
+            release(forms::vbLeftButton, l);
+            return 0;
+        case WM_RBUTTONUP:
+            release(forms::vbRightButton, l);
+            return 0;
+        case WM_MBUTTONUP:
+            release(forms::vbMiddleButton, l);
+            return 0;
+        case WM_MOUSEWHEEL: {
+            const int notches = m_wheel.add(GET_WHEEL_DELTA_WPARAM(w));
+            if (notches == 0) return 0;
+            POINT p{signed_x(l), signed_y(l)}; // screen coordinates
+            ScreenToClient(m_window, &p);
+            forms::Event e;
+            e.type = forms::Event::Type::Wheel;
+            e.x = p.x;
+            e.y = p.y;
+            e.wheel = notches;
+            e.button = toolkit_buttons(GET_KEYSTATE_WPARAM(w));
+            post(e);
+            return 0;
+        }
+        case WM_KEYDOWN:
+        case WM_KEYUP: {
+            const int key = toolkit_key(unsigned(w));
+            if (key == 0) break;
+            forms::Event e;
+            e.type =
+                message == WM_KEYDOWN ? forms::Event::Type::KeyDown : forms::Event::Type::KeyUp;
+            e.key = key;
+            post(e);
+            return 0;
+        }
+        case WM_TIMER:
+            if (w != kRepeatTimer) break;
+            repeat();
+            return 0;
+        case WM_KILLFOCUS:
+            m_wheel.reset();
+            break;
+        case WM_CAPTURECHANGED:
+            // Another window took the mouse in the middle of a press (a system
+            // dialog, Alt+Tab): the press ends here, as the release will
+            // never reach us.
+            if (reinterpret_cast<HWND>(l) != m_window) cancel_press();
+            break;
+        case kDpiChangedMessage: {
+            // Same pixels on the new screen: keep the client size, go where suggested.
+            const RECT* suggested = reinterpret_cast<const RECT*>(l);
+            place_window(m_window, suggested->left, suggested->top, m_form.width_px(),
+                         m_form.height_px());
+            return 0;
+        }
+        default:
+            break;
+        }
+        return DefWindowProcW(m_window, message, w, l);
+    }
+
+  private:
+    void post(forms::Event e) {
+        if (m_host == nullptr) return;
+        e.time_ms = now_ms();
+        e.shift = toolkit_shift();
+        m_host->post(e);
+    }
+
+    void post_mouse(forms::Event::Type type, LPARAM l, int button) {
+        forms::Event e;
+        e.type = type;
+        e.x = signed_x(l);
+        e.y = signed_y(l);
+        e.button = button;
+        post(e);
+    }
+
+    void press(int button, LPARAM l) {
+        m_pressed |= button;
+        post_mouse(forms::Event::Type::MouseDown, l, button);
+        start_repeating();
+    }
+
+    void release(int button, LPARAM l) {
+        m_pressed &= ~button;
+        post_mouse(forms::Event::Type::MouseUp, l, button);
+        if (buttons_held() == 0) stop_repeating();
+    }
+
+    void cancel_press() {
+        if (m_pressed == 0) return;
+        POINT p{};
+        GetCursorPos(&p);
+        ScreenToClient(m_window, &p);
+        for (int button : {forms::vbLeftButton, forms::vbRightButton, forms::vbMiddleButton}) {
+            if ((m_pressed & button) == 0) continue;
+            forms::Event e;
+            e.type = forms::Event::Type::MouseUp;
+            e.x = p.x;
+            e.y = p.y;
+            e.button = button;
+            post(e);
+        }
+        m_pressed = 0;
+        stop_repeating();
+    }
+
+    // Ticks run only while a button is held: an idle window costs nothing.
+    void start_repeating() {
+        if (m_repeating) return;
+        m_repeating = SetTimer(m_window, kRepeatTimer, kTickIntervalMs, nullptr) != 0;
+    }
+
+    void stop_repeating() {
+        if (!m_repeating) return;
+        KillTimer(m_window, kRepeatTimer);
+        m_repeating = false;
+    }
+
+    void repeat() {
+        const int buttons = buttons_held();
+        if (buttons == 0) { // released where we could not see it
+            stop_repeating();
+            return;
+        }
+        POINT p{};
+        GetCursorPos(&p);
+        ScreenToClient(m_window, &p);
+        forms::Event e;
+        e.type = forms::Event::Type::Tick;
+        e.x = p.x;
+        e.y = p.y;
+        e.button = buttons;
+        post(e);
+    }
+
+    HWND m_window;
+    const forms::Form& m_form;
+    forms::Host* m_host = nullptr;
+    WheelAccumulator m_wheel;
+    int m_pressed = 0; // buttons pressed in the window and not yet released
+    bool m_repeating = false;
+};
+
+LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    auto* backend = reinterpret_cast<Win32Backend*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (backend == nullptr) return DefWindowProcW(window, message, w, l);
+    return backend->handle(message, w, l);
+}
+
+// The system's own words for the last error, without the line break it ends with.
+std::wstring last_error_text() {
+    const DWORD code = GetLastError();
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring out = length > 0 && text != nullptr ? std::wstring(text, length)
+                                                     : L"error " + std::to_wstring(code);
+    if (text != nullptr) LocalFree(text);
+    while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' '))
+        out.pop_back();
+    return out;
+}
+
+// The program's icon at one size, from the .exe's resources.
+struct Icon {
+    HICON handle;
+    Icon(HINSTANCE instance, int width, int height)
+        : handle(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource),
+                                               IMAGE_ICON, width, height, LR_DEFAULTCOLOR))) {}
+    ~Icon() {
+        if (handle != nullptr) DestroyIcon(handle);
+    }
+    Icon(const Icon&) = delete;
+    Icon& operator=(const Icon&) = delete;
+};
+
+int report_no_window(const forms::Form& form) {
+    const std::wstring caption = widen(form.Caption());
+    const std::wstring text = caption + L" cannot open its window: " + last_error_text();
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    return 1;
+}
+
+} // namespace
+
+int run(forms::Form& form) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = window_procedure;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // the arrow
+    // Not shared: a shared icon comes back at the size it was first loaded.
+    const Icon large(instance, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    const Icon small(instance, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    window_class.hIcon = large.handle;
+    window_class.hIconSm = small.handle;
+    window_class.lpszClassName = kClassName;
+    if (RegisterClassExW(&window_class) == 0) return report_no_window(form);
+
+    const std::wstring caption = widen(form.Caption());
+    HWND window = CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, form.width_px(), form.height_px(),
+                                  nullptr, nullptr, instance, nullptr);
+    if (window == nullptr) {
+        const int status = report_no_window(form);
+        UnregisterClassW(kClassName, instance);
+        return status;
+    }
+    RECT where{};
+    GetWindowRect(window, &where);
+    place_window(window, where.left, where.top, form.width_px(), form.height_px());
+    centre_window(window);
+
+    int status = 0;
+    {
+        Win32Backend backend(window, form);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&backend));
+        forms::Host host(form, backend);
+        backend.attach(&host);
+        if (form.Load) form.Load();
+
+        ShowWindow(window, SW_SHOWNORMAL);
+        host.present_now();
+        while (!host.close_requested()) {
+            WaitMessage();
+            host.do_events();
+            backend.follow_capture();
+            host.present_if_changed();
+        }
+        backend.stop();
+        backend.attach(nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    }
+    DestroyWindow(window);
+    UnregisterClassW(kClassName, instance);
+    return status;
+}
+
+std::unique_ptr<sys::Services> make_services() {
+    return std::make_unique<WindowsServices>();
+}
+
+} // namespace win32

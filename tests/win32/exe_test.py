@@ -1,0 +1,50 @@
+#!/usr/bin/python3
+"""The .exe a teacher copies: one file that runs on its own.
+
+Read with mingw-w64's objdump: a Windows GUI program for x86-64 that imports
+only DLLs every Windows has (no C++ runtime, no threads library beside it);
+its resources carry both images of the program's icon, a manifest that
+declares DPI awareness, and a version.
+
+usage: exe_test.py KESTAVAR.EXE ICON.ico
+"""
+
+import re
+import struct
+import subprocess
+import sys
+
+exe, icon = sys.argv[1:3]
+failures = 0
+
+
+def check(ok, what):
+    global failures
+    print(("ok: " if ok else "FAIL: ") + what, flush=True)
+    if not ok:
+        failures += 1
+
+
+headers = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], check=True,
+                         capture_output=True, text=True).stdout
+check(re.search(r"^Magic\s+020b", headers, re.M) is not None, "a 64-bit program (PE32+)")
+check(re.search(r"^Subsystem\s+00000002", headers, re.M) is not None,
+      "a windowed program: no console opens beside it")
+dlls = sorted(set(name.lower() for name in re.findall(r"DLL Name: (\S+)", headers)))
+windows_own = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
+check(dlls and set(dlls) <= windows_own, "imports only Windows' own DLLs: %s" % ", ".join(dlls))
+
+data = open(exe, "rb").read()
+ico = open(icon, "rb").read()
+count = struct.unpack_from("<H", ico, 4)[0]
+for i in range(count):
+    width, height, _, _, _, _, size, offset = struct.unpack_from("<BBBBHHII", ico, 6 + 16 * i)
+    check(ico[offset:offset + size] in data,
+          "the icon's %d x %d image is in the .exe" % (width or 256, height or 256))
+
+check(b"dpiAwareness" in data and b"PerMonitorV2" in data, "the manifest declares DPI awareness")
+check("Kestavar".encode("utf-16-le") in data and "FileVersion".encode("utf-16-le") in data,
+      "a version resource names Kestavar")
+
+print("%d check(s) failed" % failures if failures else "all .exe checks passed")
+sys.exit(1 if failures else 0)
