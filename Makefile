@@ -1,7 +1,8 @@
 # make run   - install what is missing, build, open the window
 # make test  - install what is missing, build with sanitizers, run every test
 # make bench - build optimised and run the benchmarks
-.PHONY: run test bench fuzz fuzz-short soak setup clean
+# make web   - build the web page into build/web; make serve serves it
+.PHONY: run test bench fuzz fuzz-short soak setup clean web serve
 
 FUZZ_SECONDS ?= 600
 
@@ -18,9 +19,10 @@ run: setup build/release/build.ninja
 	@if [ -x build/release/app/kestavar ]; then ./build/release/app/kestavar; \
 	 else echo "The window is not built yet: only the drawing layer exists so far."; fi
 
-test: setup
+test: setup web node_modules/.package-lock.json
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DKESTAVAR_WERROR=ON -DKESTAVAR_SANITIZE=ON -DKESTAVAR_TESTS=ON >/dev/null
+	  -DKESTAVAR_WERROR=ON -DKESTAVAR_SANITIZE=ON -DKESTAVAR_TESTS=ON \
+	  -DKESTAVAR_WEB_PAGE=$(CURDIR)/build/web >/dev/null
 	@cmake --build build/test -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz-short
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
@@ -30,6 +32,29 @@ bench: setup
 	  -DKESTAVAR_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@$(MAKE) --no-print-directory web node_modules/.package-lock.json
+	@node bench/web_timing.mjs build/web
+
+# The web page: Debian's Emscripten (no ports), its JS optimiser finding acorn
+# in Debian's node modules; the picture-embedding tool is built for this machine.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+build/host/kestavar_embedgen: cmake/embed.cpp | setup
+	@mkdir -p build/host && c++ -std=c++20 -O2 -o $@ cmake/embed.cpp
+
+web: setup build/host/kestavar_embedgen
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DKESTAVAR_TESTS=OFF -DKESTAVAR_DESKTOP=OFF -DSTB_INCLUDE_DIR=/usr/include/stb \
+	  -DKESTAVAR_EMBEDGEN=$(CURDIR)/build/host/kestavar_embedgen \
+	  -DKESTAVAR_PAGE_DIR=$(CURDIR)/build/web >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build build/web-cmake --target kestavar_page -j $(JOBS)
+	@echo "web: build/web/index.html, kestavar.js, kestavar.wasm"
+
+serve: web
+	@./scripts/serve-web.py build/web 8080
+
+# playwright-core, for the page's test and timing script (Debian's Chromium is the browser).
+node_modules/.package-lock.json: package.json package-lock.json | setup
+	@npm ci --no-audit --no-fund --loglevel=error >/dev/null
 
 # The input fuzzer (clang, libFuzzer, ASan, UBSan): make fuzz runs it for
 # FUZZ_SECONDS; make test runs it briefly.

@@ -9,7 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev locales-all
   clang libclang-rt-14-dev python3 python3-pil
+  emscripten node-acorn nodejs chromium
 )
+# npm comes with some Node.js builds and is a package of its own in Debian's.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,352 @@
+// The page's side of the program: the canvas, the input it forwards, the
+// waits that hand control back to the browser, the clock and the language.
+// Everything the page adds to window is under window.kestavar (read by the
+// tests and the timing script).
+
+var LibraryKestavarPage = {
+  $Page__deps: ['$Asyncify'],
+  $Page: {
+    canvas: null,
+    context: null,
+    image: null,
+    words: null,
+    queue: [],
+    waiter: null,
+    waking: false,
+    held: 0,          // mouse buttons pressed on the canvas and not yet let go
+    wheelRest: 0,     // wheel travel not yet worth a notch, in pixels
+    wheelAt: 0,
+    busySince: -1,
+    // Read by the tests and the timing script.
+    status: {
+      firstFrameMs: -1,   // the first frame put on the canvas, since navigation
+      firstPaintMs: -1,   // the browser's next frame after it
+      busyMs: 0,          // time the program has run, waits left out
+      presents: 0,
+      idle: function() { return Page.waiter !== null && Page.queue.length === 0; },
+    },
+
+    // A notch of the wheel, in pixels: what a mouse wheel sends per click on
+    // most systems. A touchpad sends many small deltas that add up to it.
+    NOTCH: 100,
+
+    keyCodes: {
+      ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
+      PageUp: 0x21, PageDown: 0x22, Home: 0x24, End: 0x23,
+    },
+
+    param: function(name) {
+      try {
+        return new URLSearchParams(window.location.search).get(name);
+      } catch (e) {
+        return null;
+      }
+    },
+
+    // The page's language: ?lang=ru-RU, else the browser's own.
+    language: function() {
+      if (Page.languageTag) return Page.languageTag;
+      var candidates = [Page.param('lang')].concat(navigator.languages || [], [navigator.language, 'en-US']);
+      for (var i = 0; i < candidates.length; ++i) {
+        if (!candidates[i]) continue;
+        try {
+          var tag = Intl.getCanonicalLocales(candidates[i])[0];
+          if (tag) return (Page.languageTag = tag);
+        } catch (e) {
+          // not a language tag: try the next
+        }
+      }
+      return (Page.languageTag = 'en-US');
+    },
+
+    began: function() {
+      if (Page.busySince < 0) Page.busySince = performance.now();
+    },
+    paused: function() {
+      if (Page.busySince >= 0) Page.status.busyMs += performance.now() - Page.busySince;
+      Page.busySince = -1;
+    },
+    suspend: function(start) {
+      Page.paused();
+      return Asyncify.handleSleep(function(wakeUp) {
+        start(function() {
+          Page.began();
+          wakeUp();
+        });
+      });
+    },
+
+    // Queues one event and, when the program waits for input, wakes it once
+    // the browser's event handler has queued everything it has to say.
+    post: function(type, x, y, button, shift, wheel, key) {
+      Page.queue.push([type, x, y, button, shift, wheel, key]);
+      if (Page.waiter && !Page.waking) {
+        Page.waking = true;
+        queueMicrotask(function() {
+          Page.waking = false;
+          if (Page.waiter) Page.waiter();
+        });
+      }
+    },
+
+    // Canvas pixels of a pointer event; outside the canvas when the pointer is.
+    at: function(e) {
+      var r = Page.canvas.getBoundingClientRect();
+      if (!(r.width > 0 && r.height > 0)) return [0, 0];
+      var x = Math.floor((e.clientX - r.left) * Page.canvas.width / r.width);
+      var y = Math.floor((e.clientY - r.top) * Page.canvas.height / r.height);
+      var limit = 1 << 24;
+      return [Math.max(-limit, Math.min(limit, x)), Math.max(-limit, Math.min(limit, y))];
+    },
+    shift: function(e) {
+      return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+    },
+    // Buttons as the toolkit counts them: left 1, right 2, middle 4 (the DOM's own bits).
+    buttonsOf: function(e) {
+      return (e.buttons | 0) & 7;
+    },
+    // Reports the buttons let go (and, while one is held, the ones added).
+    follow: function(e, now, p, allowPress) {
+      var released = Page.held & ~now;
+      var pressed = allowPress ? now & ~Page.held : 0;
+      for (var bit = 1; bit <= 4; bit <<= 1) {
+        if (released & bit) Page.post(3, p[0], p[1], bit, Page.shift(e), 0, 0);
+        if (pressed & bit) Page.post(2, p[0], p[1], bit, Page.shift(e), 0, 0);
+      }
+      Page.held = (Page.held & ~released) | pressed;
+    },
+
+    onPointerDown: function(e) {
+      if (!e.isPrimary) return;
+      e.preventDefault();
+      Page.canvas.focus({ preventScroll: true });
+      try {
+        Page.canvas.setPointerCapture(e.pointerId);
+      } catch (err) {
+        // the pointer is already gone
+      }
+      var p = Page.at(e);
+      // A finger or a pen has no hover: it arrives where it touches.
+      if (e.pointerType !== 'mouse') Page.post(1, p[0], p[1], Page.held, Page.shift(e), 0, 0);
+      Page.follow(e, Page.buttonsOf(e), p, true);
+    },
+    onPointerMove: function(e) {
+      if (!e.isPrimary) return;
+      var p = Page.at(e);
+      Page.post(1, p[0], p[1], Page.held, Page.shift(e), 0, 0);
+      if (Page.held) Page.follow(e, Page.buttonsOf(e), p, true);
+    },
+    onPointerUp: function(e) {
+      if (!e.isPrimary || !Page.held) return;
+      Page.follow(e, Page.buttonsOf(e), Page.at(e), false);
+    },
+    onPointerCancel: function(e) {
+      if (!e.isPrimary || !Page.held) return;
+      Page.follow(e, 0, Page.at(e), false);
+    },
+    onWheel: function(e) {
+      e.preventDefault();
+      var pixels = e.deltaY * (e.deltaMode === 1 ? Page.NOTCH / 3 : e.deltaMode === 2 ? Page.NOTCH : 1);
+      if (!isFinite(pixels) || pixels === 0) return;
+      var now = performance.now();
+      // A new gesture, or a turn of direction, starts counting afresh.
+      if (now - Page.wheelAt > 1000 || (Page.wheelRest < 0) !== (pixels < 0)) Page.wheelRest = 0;
+      Page.wheelAt = now;
+      Page.wheelRest += pixels;
+      var notches = Math.trunc(Page.wheelRest / Page.NOTCH);
+      if (notches === 0) return;
+      Page.wheelRest -= notches * Page.NOTCH;
+      var p = Page.at(e);
+      // Down the page (positive deltaY) is towards the user: negative notches.
+      Page.post(4, p[0], p[1], Page.held, Page.shift(e), -notches, 0);
+    },
+    onKey: function(e) {
+      var key = Page.keyCodes[e.key];
+      if (!key) return;
+      e.preventDefault();
+      Page.post(e.type === 'keydown' ? 5 : 6, 0, 0, Page.held, Page.shift(e), 0, key);
+    },
+
+    // Whole canvas pixels per window pixel: the device pixel ratio, rounded,
+    // so every pixel of the window is a sharp square of screen pixels.
+    fit: function() {
+      var ratio = window.devicePixelRatio || 1;
+      var zoom = Math.max(1, Math.round(ratio));
+      Page.canvas.style.width = (Page.canvas.width * zoom / ratio) + 'px';
+      Page.canvas.style.height = (Page.canvas.height * zoom / ratio) + 'px';
+    },
+
+    setIcon: function(pixels, alpha, width, height) {
+      if (!pixels || width <= 0 || height <= 0) return;
+      var canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      var context = canvas.getContext('2d');
+      var image = context.createImageData(width, height);
+      var words = new Uint32Array(image.data.buffer);
+      for (var i = 0; i < width * height; ++i) {
+        var a = alpha ? HEAPU8[alpha + i] : 255;
+        words[i] = (HEAPU32[(pixels >> 2) + i] & 0xFFFFFF) | (a << 24);
+      }
+      context.putImageData(image, 0, 0);
+      var link = document.querySelector('link[rel="icon"]') || document.createElement('link');
+      link.rel = 'icon';
+      link.type = 'image/png';
+      link.href = canvas.toDataURL('image/png');
+      if (!link.parentNode) document.head.appendChild(link);
+    },
+  },
+
+  kestavar_open__deps: ['$Page'],
+  kestavar_open: function(width, height, caption, icon, iconAlpha, iconWidth, iconHeight) {
+    window.kestavar = Page.status;
+    var canvas = document.getElementById('kestavar');
+    if (!canvas) {
+      canvas = document.createElement('canvas');
+      canvas.id = 'kestavar';
+      document.body.appendChild(canvas);
+    }
+    Page.canvas = canvas;
+    canvas.width = width;
+    canvas.height = height;
+    canvas.tabIndex = 0;
+    Page.context = canvas.getContext('2d', { alpha: false });
+    Page.image = Page.context.createImageData(width, height);
+    Page.words = new Uint32Array(Page.image.data.buffer);
+    var title = UTF8ToString(caption);
+    if (title) document.title = title;
+    Page.setIcon(icon, iconAlpha, iconWidth, iconHeight);
+
+    canvas.addEventListener('pointerdown', Page.onPointerDown);
+    // Moves and releases anywhere on the page: a press keeps the pointer
+    // (pointer capture), and a panel that holds the capture sees where it goes.
+    window.addEventListener('pointermove', Page.onPointerMove);
+    window.addEventListener('pointerup', Page.onPointerUp);
+    window.addEventListener('pointercancel', Page.onPointerCancel);
+    canvas.addEventListener('wheel', Page.onWheel, { passive: false });
+    canvas.addEventListener('keydown', Page.onKey);
+    canvas.addEventListener('keyup', Page.onKey);
+    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    window.addEventListener('resize', Page.fit);
+    Page.fit();
+    canvas.focus({ preventScroll: true });
+    Page.began();
+  },
+
+  kestavar_present__deps: ['$Page'],
+  kestavar_present: function(pixels, stride, x, y, width, height) {
+    var words = Page.words, from = HEAPU32, across = Page.canvas.width;
+    for (var row = 0; row < height; ++row) {
+      var source = (pixels >> 2) + (y + row) * stride + x;
+      var target = (y + row) * across + x;
+      for (var column = 0; column < width; ++column)
+        words[target + column] = from[source + column] | 0xFF000000;
+    }
+    Page.context.putImageData(Page.image, 0, 0, x, y, width, height);
+    Page.status.presents++;
+    if (Page.status.firstFrameMs < 0) {
+      Page.status.firstFrameMs = performance.now();
+      requestAnimationFrame(function() { Page.status.firstPaintMs = performance.now(); });
+    }
+  },
+
+  kestavar_take_events__deps: ['$Page'],
+  kestavar_take_events: function(out, capacity) {
+    var count = Math.min(capacity, Page.queue.length);
+    for (var i = 0; i < count; ++i) {
+      var e = Page.queue[i];
+      for (var j = 0; j < 7; ++j) HEAP32[(out >> 2) + i * 7 + j] = e[j];
+    }
+    Page.queue.splice(0, count);
+    return count;
+  },
+
+  kestavar_buttons_held__deps: ['$Page'],
+  kestavar_buttons_held: function() {
+    return Page.held;
+  },
+
+  kestavar_now_ms: function() {
+    return performance.now();
+  },
+
+  kestavar_wait_input__deps: ['$Page'],
+  kestavar_wait_input: function(timeout) {
+    return Page.suspend(function(resume) {
+      var timer = 0;
+      var done = function() {
+        if (timer) clearTimeout(timer);
+        Page.waiter = null;
+        resume();
+      };
+      if (Page.queue.length) {
+        resume();
+        return;
+      }
+      Page.waiter = done;
+      if (timeout >= 0) timer = setTimeout(done, timeout);
+    });
+  },
+
+  kestavar_yield__deps: ['$Page'],
+  kestavar_yield: function() {
+    return Page.suspend(function(resume) {
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function() { resume(); };
+      channel.port2.postMessage(0);
+    });
+  },
+
+  kestavar_wait_frame__deps: ['$Page'],
+  kestavar_wait_frame: function() {
+    return Page.suspend(function(resume) {
+      var resumed = false;
+      var once = function() {
+        if (resumed) return;
+        resumed = true;
+        resume();
+      };
+      // After the frame is drawn; a hidden page draws none, so a timer stands in.
+      requestAnimationFrame(function() { setTimeout(once, 0); });
+      setTimeout(once, 100);
+    });
+  },
+
+  kestavar_month__deps: ['$Page'],
+  kestavar_month: function() {
+    var fixed = Page.param('month');
+    if (fixed !== null && /^\s*\d{1,2}\s*$/.test(fixed)) {
+      var m = parseInt(fixed, 10);
+      if (m >= 1 && m <= 12) return m;
+    }
+    return new Date().getMonth() + 1;
+  },
+
+  kestavar_month_name__deps: ['$Page'],
+  kestavar_month_name: function(month, out, size) {
+    var name = '';
+    try {
+      // The month alone: the standalone (nominative) form, "январь".
+      name = new Intl.DateTimeFormat(Page.language(), { month: 'long', timeZone: 'UTC' })
+                 .format(new Date(Date.UTC(2001, month - 1, 15)));
+    } catch (e) {
+      name = '';
+    }
+    stringToUTF8(name, out, size);
+  },
+
+  kestavar_decimal_separator__deps: ['$Page'],
+  kestavar_decimal_separator: function(out, size) {
+    var separator = '.';
+    try {
+      var parts = new Intl.NumberFormat(Page.language()).formatToParts(1.5);
+      for (var i = 0; i < parts.length; ++i)
+        if (parts[i].type === 'decimal') separator = parts[i].value;
+    } catch (e) {
+      separator = '.';
+    }
+    stringToUTF8(separator, out, size);
+  },
+};
+
+mergeInto(LibraryManager.library, LibraryKestavarPage);

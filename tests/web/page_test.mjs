@@ -1,0 +1,164 @@
+// The page in headless Chromium, driven as a pupil would with mouse, keys,
+// wheel and finger, against the same steps rendered without a screen by the
+// snapshot tool: the canvas must match pixel for pixel. Also: the page asks
+// for nothing outside its own origin, and no error reaches the console.
+//
+// usage: node page_test.mjs PAGE-DIR SNAPSHOT-TOOL OUT-DIR
+
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { canvasPixels, launch, open, pagePoint, serve, settle } from './page.mjs';
+import { readPng, writePng } from './png.mjs';
+
+const [pageDir, snapshotTool, outDir] = process.argv.slice(2);
+mkdirSync(outDir, { recursive: true });
+
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? 'ok: ' : 'FAIL: ') + what);
+  if (!ok) failures++;
+}
+
+// Window pixels used below: the scroll bar's thumb at (48, 184) at start-up,
+// the small map at (172, 60) 360 x 180.
+const THUMB = [48, 184];
+const MAP = [300, 150];
+const ENGLISH = { query: '?month=3&lang=en-US', env: { LANG: 'en_US.UTF-8' } };
+const RUSSIAN = { query: '?month=3&lang=ru-RU', env: { LANG: 'ru_RU.UTF-8' } };
+
+const cases = [
+  { name: 'start', ...ENGLISH, steps: [] },
+  { name: 'hover', ...ENGLISH, steps: [['move', 250, 100], ['move', 330, 170]] },
+  { name: 'thumb_drag_out_and_back', ...ENGLISH,
+    steps: [['move', ...THUMB], ['down', ...THUMB], ['move', 70, 185], ['move', 95, -60],
+            ['move', -40, 250], ['move', 100, 660], ['move', 90, 186], ['up', 90, 186]] },
+  { name: 'end_and_wheel', ...ENGLISH,
+    steps: [['key', 'End'], ['move', 80, 184], ['wheel', 80, 184, 1]] },
+  { name: 'press_on_map', ...ENGLISH,
+    steps: [['move', ...MAP], ['down', ...MAP], ['up', ...MAP]] },
+  { name: 'russian', ...RUSSIAN,
+    steps: [['move', 250, 100], ['move', ...MAP], ['down', ...MAP], ['up', ...MAP]] },
+  { name: 'touch_tap_on_map', ...ENGLISH, touch: true, steps: [['tap', 400, 90]] },
+];
+
+function scriptOf(steps) {
+  const lines = [];
+  for (const [what, ...args] of steps) {
+    if (what === 'tap') lines.push(`move ${args[0]} ${args[1]}`, `down ${args[0]} ${args[1]}`, `up ${args[0]} ${args[1]}`);
+    else if (what === 'key') lines.push(`key ${args[0]}`);
+    else lines.push(`${what} ${args.join(' ')}`);
+  }
+  return lines.join('\n') + '\n';
+}
+
+function snapshot(c) {
+  const script = join(outDir, `${c.name}.script`), png = join(outDir, `${c.name}.expected.png`);
+  writeFileSync(script, scriptOf(c.steps));
+  const env = { ...process.env, KESTAVAR_MONTH: '3', ...c.env };
+  for (const v of ['LC_ALL', 'LC_TIME', 'LC_NUMERIC', 'LANGUAGE']) delete env[v];
+  execFileSync(snapshotTool, [png, script], { env, stdio: ['ignore', 'inherit', 'inherit'] });
+  return readPng(readFileSync(png));
+}
+
+async function act(page, step, pointer) {
+  const [what, ...args] = step;
+  if (what === 'move') {
+    const [x, y] = await pagePoint(page, args[0], args[1]);
+    await page.mouse.move(x, y);
+    pointer.at = `${args[0]} ${args[1]}`;
+  } else if (what === 'down' || what === 'up' || what === 'wheel') {
+    if (pointer.at !== `${args[0]} ${args[1]}`) throw new Error(`${what} away from the pointer`);
+    if (what === 'down') await page.mouse.down();
+    else if (what === 'up') await page.mouse.up();
+    else await page.mouse.wheel(0, -100 * args[2]);
+  } else if (what === 'key') {
+    await page.keyboard.press(args[0]);
+  } else if (what === 'tap') {
+    const [x, y] = await pagePoint(page, args[0], args[1]);
+    await page.touchscreen.tap(x, y);
+  }
+  await settle(page);
+}
+
+function compare(name, actual, expected) {
+  if (actual.width !== expected.width || actual.height !== expected.height) {
+    check(false, `${name}: canvas ${actual.width}x${actual.height}, snapshot ${expected.width}x${expected.height}`);
+    return;
+  }
+  let differ = 0, first = null;
+  for (let i = 0; i < actual.width * actual.height; ++i) {
+    const o = i * 4;
+    if (actual.rgba[o] !== expected.rgba[o] || actual.rgba[o + 1] !== expected.rgba[o + 1] ||
+        actual.rgba[o + 2] !== expected.rgba[o + 2] || actual.rgba[o + 3] !== 255) {
+      if (!first) first = [i % actual.width, Math.floor(i / actual.width)];
+      differ++;
+    }
+  }
+  if (differ) writeFileSync(join(outDir, `${name}.page.png`), writePng(actual));
+  check(differ === 0, `${name}: the canvas equals the snapshot of the same steps` +
+        (differ ? ` (${differ} pixels differ, the first at ${first}; see ${name}.page.png)` : ''));
+}
+
+const server = await serve(pageDir);
+const browser = await launch();
+const log = [];
+try {
+  for (const c of cases) {
+    const expected = snapshot(c);
+    const { page, context } = await open(browser, server.origin, c.query, log,
+                                         c.touch ? { hasTouch: true } : {});
+    const pointer = {};
+    for (const step of c.steps) await act(page, step, pointer);
+    compare(c.name, await canvasPixels(page), expected);
+    if (c.name === 'start') {
+      const head = await page.evaluate(() => [document.title,
+        (document.querySelector('link[rel="icon"]') || {}).href || '']);
+      check(head[0] === 'Kestavar', `the page's title is "Kestavar" (${head[0]})`);
+      check(head[1].startsWith('data:image/png;base64,') && head[1].length > 200,
+            'the favicon is the program\'s icon');
+    }
+    await context.close();
+  }
+
+  // On a screen with two device pixels to the CSS pixel the canvas keeps its
+  // size and each window pixel is a sharp 2 x 2 square; at 1.5 it grows to
+  // the next whole zoom rather than blurring.
+  for (const ratio of [2, 1.5]) {
+    const { page, context } = await open(browser, server.origin, ENGLISH.query, log,
+                                         { deviceScaleFactor: ratio });
+    const css = await page.evaluate(() => document.getElementById('kestavar').getBoundingClientRect().width);
+    const zoom = Math.max(1, Math.round(ratio));
+    check(Math.abs(css * ratio - 965 * zoom) < 0.01,
+          `at a device pixel ratio of ${ratio} the canvas is ${zoom} screen pixels to the window pixel`);
+    const box = await page.evaluate(() => {
+      const b = document.getElementById('kestavar').getBoundingClientRect();
+      return { x: b.left, y: b.top, width: b.width, height: b.height };
+    });
+    const shot = readPng(await page.screenshot({ clip: box, scale: 'device' }));
+    const canvas = await canvasPixels(page);
+    let same = 0, total = 0;
+    for (let y = 0; y < 611; y += 7)
+      for (let x = 0; x < 965; x += 5)
+        for (let dy = 0; dy < zoom; ++dy)
+          for (let dx = 0; dx < zoom; ++dx) {
+            const s = ((y * zoom + dy) * shot.width + x * zoom + dx) * 4, o = (y * 965 + x) * 4;
+            total++;
+            same += shot.rgba[s] === canvas.rgba[o] && shot.rgba[s + 1] === canvas.rgba[o + 1] &&
+                    shot.rgba[s + 2] === canvas.rgba[o + 2];
+          }
+    check(same === total, `at a device pixel ratio of ${ratio} the screen shows each window pixel ` +
+          `unblurred (${same} of ${total} screen pixels)`);
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+
+const outside = server.requests.filter((r) => !['/', '/?', '/kestavar.js', '/kestavar.wasm'].includes(r.split('?')[0]) &&
+                                              r.split('?')[0] !== '/');
+check(outside.length === 0, `the page asks its server only for its three files (${[...new Set(server.requests.map((r) => r.split('?')[0]))].join(', ')})`);
+check(log.length === 0, 'no request leaves the page\'s origin and nothing is reported on the console' +
+      (log.length ? ':\n  ' + log.join('\n  ') : ''));
+process.exit(failures ? 1 : 0);
