@@ -45,7 +45,7 @@ web: setup build/host/kestavar_embedgen
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DKESTAVAR_TESTS=OFF -DKESTAVAR_DESKTOP=OFF -DSTB_INCLUDE_DIR=/usr/include/stb \
 	  -DKESTAVAR_EMBEDGEN=$(CURDIR)/build/host/kestavar_embedgen \
-	  -DKESTAVAR_PAGE_DIR=$(CURDIR)/build/web >/dev/null
+	  -DKESTAVAR_PAGE_DIR=$(CURDIR)/build/web >/dev/null 2>&1
 	@$(EMSCRIPTEN_ENV) cmake --build build/web-cmake --target kestavar_page -j $(JOBS)
 	@echo "web: build/web/index.html, kestavar.js, kestavar.wasm"
 

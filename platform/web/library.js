@@ -6,10 +6,15 @@
 var LibraryKestavarPage = {
   $Page__deps: ['$Asyncify'],
   $Page: {
-    canvas: null,
+    canvas: null,       // on the page: screen pixels
     context: null,
-    image: null,
-    words: null,
+    frameCanvas: null,  // off the page: one pixel to the window pixel
+    frameContext: null,
+    direct: false,      // the page's canvas is the frame (one screen pixel to the window pixel)
+    zoom: 1,
+    width: 0,
+    height: 0,
+    icon: [0, 0, 0, 0],
     queue: [],
     waiter: null,
     waking: false,
@@ -93,8 +98,8 @@ var LibraryKestavarPage = {
     at: function(e) {
       var r = Page.canvas.getBoundingClientRect();
       if (!(r.width > 0 && r.height > 0)) return [0, 0];
-      var x = Math.floor((e.clientX - r.left) * Page.canvas.width / r.width);
-      var y = Math.floor((e.clientY - r.top) * Page.canvas.height / r.height);
+      var x = Math.floor((e.clientX - r.left) * Page.canvas.width / r.width / Page.zoom);
+      var y = Math.floor((e.clientY - r.top) * Page.canvas.height / r.height / Page.zoom);
       var limit = 1 << 24;
       return [Math.max(-limit, Math.min(limit, x)), Math.max(-limit, Math.min(limit, y))];
     },
@@ -167,16 +172,54 @@ var LibraryKestavarPage = {
       Page.post(e.type === 'keydown' ? 5 : 6, 0, 0, Page.held, Page.shift(e), 0, key);
     },
 
-    // Whole canvas pixels per window pixel: the device pixel ratio, rounded,
-    // so every pixel of the window is a sharp square of screen pixels.
+    // Whole screen pixels per window pixel: the device pixel ratio, rounded,
+    // so every pixel of the window is a sharp square of screen pixels, never
+    // a blurred one. The canvas holds screen pixels; its size and place in CSS
+    // pixels are whole numbers that are whole screen pixels too (the browser
+    // would smear it otherwise), so at ratios like 1.5 it may keep a screen
+    // pixel or two to spare at its right and bottom edges.
     fit: function() {
       var ratio = window.devicePixelRatio || 1;
       var zoom = Math.max(1, Math.round(ratio));
-      Page.canvas.style.width = (Page.canvas.width * zoom / ratio) + 'px';
-      Page.canvas.style.height = (Page.canvas.height * zoom / ratio) + 'px';
+      var step = 1;
+      while (step < 8 && Math.abs(step * ratio - Math.round(step * ratio)) > 1e-6) ++step;
+      var width = Math.ceil(Page.width * zoom / ratio / step) * step;
+      var height = Math.ceil(Page.height * zoom / ratio / step) * step;
+      var margin = 16;
+      var left = Math.max(margin, (document.documentElement.clientWidth - width) / 2);
+      var top = Math.max(margin, (document.documentElement.clientHeight - height) / 2);
+      var style = Page.canvas.style;
+      style.left = Math.round(left / step) * step + 'px';
+      style.top = Math.round(top / step) * step + 'px';
+      style.width = width + 'px';
+      style.height = height + 'px';
+
+      var across = Math.round(width * ratio), down = Math.round(height * ratio);
+      var direct = zoom === 1 && across === Page.width && down === Page.height;
+      if (across === Page.canvas.width && down === Page.canvas.height && direct === Page.direct &&
+          zoom === Page.zoom)
+        return;
+      // The frame so far moves to the new canvas.
+      if (Page.direct) Page.frameContext.drawImage(Page.canvas, 0, 0);
+      Page.canvas.width = across;
+      Page.canvas.height = down;
+      Page.context = Page.canvas.getContext('2d', { alpha: false });
+      Page.context.imageSmoothingEnabled = false;
+      Page.context.fillStyle = getComputedStyle(document.body).backgroundColor || '#d8d8d8';
+      Page.context.fillRect(0, 0, across, down);
+      Page.direct = direct;
+      Page.zoom = zoom;
+      Page.context.drawImage(Page.frameCanvas, 0, 0, Page.width, Page.height, 0, 0,
+                             Page.width * zoom, Page.height * zoom);
     },
 
-    setIcon: function(pixels, alpha, width, height) {
+    // The frame as the program drew it, one canvas pixel to the window pixel.
+    frame: function() {
+      return Page.direct ? Page.canvas : Page.frameCanvas;
+    },
+
+    setIcon: function() {
+      var pixels = Page.icon[0], alpha = Page.icon[1], width = Page.icon[2], height = Page.icon[3];
       if (!pixels || width <= 0 || height <= 0) return;
       var canvas = document.createElement('canvas');
       canvas.width = width;
@@ -207,15 +250,19 @@ var LibraryKestavarPage = {
       document.body.appendChild(canvas);
     }
     Page.canvas = canvas;
-    canvas.width = width;
-    canvas.height = height;
+    Page.width = width;
+    Page.height = height;
     canvas.tabIndex = 0;
-    Page.context = canvas.getContext('2d', { alpha: false });
-    Page.image = Page.context.createImageData(width, height);
-    Page.words = new Uint32Array(Page.image.data.buffer);
+    // The frame at one canvas pixel to the window pixel; the page's canvas
+    // shows it as it is, or zoomed when the screen has more pixels.
+    Page.frameCanvas = document.createElement('canvas');
+    Page.frameCanvas.width = width;
+    Page.frameCanvas.height = height;
+    Page.frameContext = Page.frameCanvas.getContext('2d', { alpha: false });
+    Page.status.frame = Page.frame;
     var title = UTF8ToString(caption);
     if (title) document.title = title;
-    Page.setIcon(icon, iconAlpha, iconWidth, iconHeight);
+    Page.icon = [icon, iconAlpha, iconWidth, iconHeight]; // the form keeps the picture
 
     canvas.addEventListener('pointerdown', Page.onPointerDown);
     // Moves and releases anywhere on the page: a press keeps the pointer
@@ -234,19 +281,23 @@ var LibraryKestavarPage = {
   },
 
   kestavar_present__deps: ['$Page'],
-  kestavar_present: function(pixels, stride, x, y, width, height) {
-    var words = Page.words, from = HEAPU32, across = Page.canvas.width;
-    for (var row = 0; row < height; ++row) {
-      var source = (pixels >> 2) + (y + row) * stride + x;
-      var target = (y + row) * across + x;
-      for (var column = 0; column < width; ++column)
-        words[target + column] = from[source + column] | 0xFF000000;
+  kestavar_present: function(rgba, x, y, width, height) {
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    var image = new ImageData(bytes, width, height);
+    if (Page.direct) {
+      Page.context.putImageData(image, x, y);
+    } else {
+      Page.frameContext.putImageData(image, x, y);
+      var zoom = Page.zoom;
+      Page.context.drawImage(Page.frameCanvas, x, y, width, height, x * zoom, y * zoom,
+                             width * zoom, height * zoom);
     }
-    Page.context.putImageData(Page.image, 0, 0, x, y, width, height);
     Page.status.presents++;
     if (Page.status.firstFrameMs < 0) {
       Page.status.firstFrameMs = performance.now();
       requestAnimationFrame(function() { Page.status.firstPaintMs = performance.now(); });
+      // The favicon is encoded once the first frame is out of the way.
+      setTimeout(Page.setIcon, 0);
     }
   },
 
@@ -327,8 +378,9 @@ var LibraryKestavarPage = {
     var name = '';
     try {
       // The month alone: the standalone (nominative) form, "январь".
-      name = new Intl.DateTimeFormat(Page.language(), { month: 'long', timeZone: 'UTC' })
-                 .format(new Date(Date.UTC(2001, month - 1, 15)));
+      Page.monthFormat = Page.monthFormat ||
+          new Intl.DateTimeFormat(Page.language(), { month: 'long', timeZone: 'UTC' });
+      name = Page.monthFormat.format(new Date(Date.UTC(2001, month - 1, 15)));
     } catch (e) {
       name = '';
     }
@@ -337,15 +389,17 @@ var LibraryKestavarPage = {
 
   kestavar_decimal_separator__deps: ['$Page'],
   kestavar_decimal_separator: function(out, size) {
-    var separator = '.';
-    try {
-      var parts = new Intl.NumberFormat(Page.language()).formatToParts(1.5);
-      for (var i = 0; i < parts.length; ++i)
-        if (parts[i].type === 'decimal') separator = parts[i].value;
-    } catch (e) {
-      separator = '.';
+    if (Page.separator === undefined) {
+      Page.separator = '.';
+      try {
+        var parts = new Intl.NumberFormat(Page.language()).formatToParts(1.5);
+        for (var i = 0; i < parts.length; ++i)
+          if (parts[i].type === 'decimal') Page.separator = parts[i].value;
+      } catch (e) {
+        Page.separator = '.';
+      }
     }
-    stringToUTF8(separator, out, size);
+    stringToUTF8(Page.separator, out, size);
   },
 };
 

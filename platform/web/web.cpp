@@ -6,14 +6,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 // The page's side, in library.js. The three waits suspend the program (the
 // C++ stack is kept) until the browser calls back.
 extern "C" {
 void kestavar_open(int width, int height, const char* caption, const std::uint32_t* icon,
                    const std::uint8_t* icon_alpha, int icon_width, int icon_height);
-void kestavar_present(const std::uint32_t* pixels, int stride, int x, int y, int width,
-                      int height);
+// `rgba` holds width x height pixels, four bytes each (R, G, B, A), row after row.
+void kestavar_present(const std::uint8_t* rgba, int x, int y, int width, int height);
 int kestavar_take_events(std::int32_t* out, int capacity);
 int kestavar_buttons_held();
 double kestavar_now_ms();
@@ -50,8 +51,18 @@ class PageBackend final : public forms::Backend {
     void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) override {
         const gfx::IntRect area = dirty.intersected(frame.rect());
         if (area.empty()) return;
-        kestavar_present(frame.row(0), frame.width(), area.left, area.top, area.width(),
-                         area.height());
+        // The canvas takes bytes R, G, B, A: a frame's pixel 0x00BBGGRR is
+        // those bytes already (the machine is little-endian), with A to set.
+        const std::size_t across = std::size_t(area.width());
+        m_rgba.resize(across * std::size_t(area.height()));
+        std::uint32_t* out = m_rgba.data();
+        for (int y = area.top; y < area.bottom; ++y, out += across) {
+            const gfx::COLORREF* in = frame.row(y) + area.left;
+            for (std::size_t x = 0; x < across; ++x)
+                out[x] = in[x] | 0xFF000000u;
+        }
+        kestavar_present(reinterpret_cast<const std::uint8_t*>(m_rgba.data()), area.left,
+                         area.top, area.width(), area.height());
     }
 
     // The canvas shows what a handler painted only once the handler gives the
@@ -129,6 +140,7 @@ class PageBackend final : public forms::Backend {
         return out;
     }
 
+    std::vector<std::uint32_t> m_rgba; // the area being presented, as the canvas takes it
     bool m_waited = false;
     bool m_refreshed_since_frame = false;
     std::uint64_t m_last_tick = 0;

@@ -76,10 +76,10 @@ export async function settle(page) {
                                    window.kestavar.idle(), null, { timeout: 20000, polling: 5 });
 }
 
-// The canvas as RGBA bytes.
+// The frame the program put on the page, one pixel to the window pixel, as RGBA bytes.
 export async function canvasPixels(page) {
   const b64 = await page.evaluate(() => {
-    const c = document.getElementById('kestavar');
+    const c = window.kestavar.frame();
     const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     let s = '';
     for (let i = 0; i < data.length; i += 0x8000)
@@ -93,7 +93,8 @@ export async function canvasPixels(page) {
 export async function pagePoint(page, x, y) {
   const r = await page.evaluate(() => {
     const b = document.getElementById('kestavar').getBoundingClientRect();
-    return [b.left, b.top, b.width / 965, b.height / 611];
+    const zoom = Math.max(1, Math.round(window.devicePixelRatio));
+    return [b.left, b.top, zoom / window.devicePixelRatio];
   });
-  return [r[0] + (x + 0.5) * r[2], r[1] + (y + 0.5) * r[3]];
+  return [r[0] + (x + 0.5) * r[2], r[1] + (y + 0.5) * r[2]];
 }

@@ -121,35 +121,32 @@ try {
     await context.close();
   }
 
-  // On a screen with two device pixels to the CSS pixel the canvas keeps its
-  // size and each window pixel is a sharp 2 x 2 square; at 1.5 it grows to
-  // the next whole zoom rather than blurring.
-  for (const ratio of [2, 1.5]) {
+  // What the screen shows: each window pixel a sharp square of whole screen
+  // pixels, the rounded device pixel ratio on a side, never a blurred one.
+  for (const ratio of [1, 2, 1.5]) {
     const { page, context } = await open(browser, server.origin, ENGLISH.query, log,
-                                         { deviceScaleFactor: ratio });
-    const css = await page.evaluate(() => document.getElementById('kestavar').getBoundingClientRect().width);
-    const zoom = Math.max(1, Math.round(ratio));
-    check(Math.abs(css * ratio - 965 * zoom) < 0.01,
-          `at a device pixel ratio of ${ratio} the canvas is ${zoom} screen pixels to the window pixel`);
+                                         { deviceScaleFactor: ratio, viewport: { width: 1400, height: 950 } });
+    const [mx, my] = await pagePoint(page, ...MAP);
+    await page.mouse.move(mx, my);
+    await settle(page);
     const box = await page.evaluate(() => {
       const b = document.getElementById('kestavar').getBoundingClientRect();
       return { x: b.left, y: b.top, width: b.width, height: b.height };
     });
     const shot = readPng(await page.screenshot({ clip: box, scale: 'device' }));
-    const canvas = await canvasPixels(page);
-    let same = 0, total = 0;
-    for (let y = 0; y < 611; y += 7)
-      for (let x = 0; x < 965; x += 5)
-        for (let dy = 0; dy < zoom; ++dy)
-          for (let dx = 0; dx < zoom; ++dx) {
-            const s = ((y * zoom + dy) * shot.width + x * zoom + dx) * 4, o = (y * 965 + x) * 4;
-            total++;
-            same += shot.rgba[s] === canvas.rgba[o] && shot.rgba[s + 1] === canvas.rgba[o + 1] &&
-                    shot.rgba[s + 2] === canvas.rgba[o + 2];
-          }
-    check(same === total, `at a device pixel ratio of ${ratio} the screen shows each window pixel ` +
-          `unblurred (${same} of ${total} screen pixels)`);
-    await context.close();
+    const frame = await canvasPixels(page);
+    const zoom = Math.max(1, Math.round(ratio));
+    let differ = 0;
+    for (let y = 0; y < 611 * zoom; ++y)
+      for (let x = 0; x < 965 * zoom; ++x) {
+        const s = (y * shot.width + x) * 4, o = (Math.floor(y / zoom) * 965 + Math.floor(x / zoom)) * 4;
+        if (shot.rgba[s] !== frame.rgba[o] || shot.rgba[s + 1] !== frame.rgba[o + 1] ||
+            shot.rgba[s + 2] !== frame.rgba[o + 2]) differ++;
+      }
+    if (differ) writeFileSync(join(outDir, `screen_at_${ratio}.png`), writePng(shot));
+    check(differ === 0 && shot.width >= 965 * zoom && shot.height >= 611 * zoom,
+          `at a device pixel ratio of ${ratio} the screen shows each window pixel as ${zoom} x ${zoom} ` +
+          `screen pixels of its colour (${differ} differ)`);
   }
 } finally {
   await browser.close();
