@@ -11,7 +11,7 @@ import { gzipSync } from 'node:zlib';
 import { launch, open, serve, settle } from '../tests/web/page.mjs';
 
 const pageDir = process.argv[2] || 'build/web';
-const LOADS = 9, UPDATES = 60;
+const LOADS = 9, UPDATES = 30;
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -31,34 +31,46 @@ const server = await serve(pageDir);
 const browser = await launch();
 const log = [];
 try {
-  const shown = [], put = [];
+  const shown = [], put = [], started = [], arrivals = [[], [], []];
   for (let i = 0; i < LOADS; ++i) {
     const { page, context } = await open(browser, server.origin, '?month=3&lang=en-US', log);
     await page.waitForFunction(() => window.kestavar.firstPaintMs >= 0);
-    const t = await page.evaluate(() => [window.kestavar.firstFrameMs, window.kestavar.firstPaintMs]);
+    const t = await page.evaluate(() => {
+      const arrived = (name) => performance.getEntriesByType('resource')
+        .filter((e) => e.name.endsWith(name)).map((e) => e.responseEnd)[0] ?? -1;
+      return [window.kestavar.firstFrameMs, window.kestavar.firstPaintMs, window.kestavar.startMs,
+              performance.getEntriesByType('navigation')[0].responseEnd, arrived('kestavar.js'),
+              arrived('kestavar.wasm')];
+    });
     put.push(t[0]);
     shown.push(t[1]);
+    started.push(t[2]);
+    for (let k = 0; k < 3; ++k) arrivals[k].push(t[3 + k]);
     await context.close();
   }
+  console.log(`  index.html, kestavar.js and kestavar.wasm arrive at ${arrivals.map((a) => median(a).toFixed(1)).join(', ')} ms`);
   report('page load to the first frame shown', median(shown), 'ms', 400,
-         `(put on the canvas at ${median(put).toFixed(1)} ms; ${LOADS} loads)`);
+         `(the program starts at ${median(started).toFixed(1)} ms, puts it on the canvas at ` +
+         `${median(put).toFixed(1)} ms; ${LOADS} loads)`);
 
-  // Phase updates from the keyboard, one at a time: the time the program ran
-  // for each key, from taking the event to the canvas copy, waits left out.
+  // Phase updates from the keyboard, ten keys at a time (the clock in a page
+  // counts in tenths of a millisecond): the time the program ran, from taking
+  // the events to copying the frames into the canvas, waits left out.
   const { page, context } = await open(browser, server.origin, '?month=3&lang=en-US', log);
   const busy = [];
   for (let i = 0; i < UPDATES; ++i) {
-    const key = Math.floor(i / 20) % 2 ? 'ArrowLeft' : 'ArrowRight';
+    const key = i % 2 ? 'ArrowLeft' : 'ArrowRight';
     const before = await page.evaluate(() => window.kestavar.busyMs);
-    await page.keyboard.down(key);
+    await page.evaluate((k) => {
+      const canvas = document.getElementById('kestavar');
+      for (let n = 0; n < 10; ++n) canvas.dispatchEvent(new KeyboardEvent('keydown', { key: k }));
+    }, key);
     await settle(page);
-    busy.push((await page.evaluate(() => window.kestavar.busyMs)) - before);
-    await page.keyboard.up(key);
-    await settle(page);
+    busy.push(((await page.evaluate(() => window.kestavar.busyMs)) - before) / 10);
   }
   await context.close();
   report('one phase update, the canvas copy included', median(busy), 'ms', 1,
-         `(${UPDATES} key presses; slowest ${Math.max(...busy).toFixed(2)} ms)`);
+         `(${UPDATES} x 10 key presses; slowest ${Math.max(...busy).toFixed(2)} ms)`);
 } finally {
   await browser.close();
   await server.close();

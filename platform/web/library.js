@@ -24,7 +24,8 @@ var LibraryKestavarPage = {
     busySince: -1,
     // Read by the tests and the timing script.
     status: {
-      firstFrameMs: -1,   // the first frame put on the canvas, since navigation
+      startMs: -1,        // the program started, since navigation
+      firstFrameMs: -1,   // the first frame put on the canvas
       firstPaintMs: -1,   // the browser's next frame after it
       busyMs: 0,          // time the program has run, waits left out
       presents: 0,
@@ -62,6 +63,23 @@ var LibraryKestavarPage = {
         }
       }
       return (Page.languageTag = 'en-US');
+    },
+
+    // Month names (the month alone: the standalone, nominative form,
+    // "январь") and the decimal separator in the page's language.
+    prepareLanguage: function() {
+      if (Page.monthNames) return;
+      Page.monthNames = [];
+      Page.separator = '.';
+      try {
+        var months = new Intl.DateTimeFormat(Page.language(), { month: 'long', timeZone: 'UTC' });
+        for (var m = 0; m < 12; ++m) Page.monthNames.push(months.format(new Date(Date.UTC(2001, m, 15))));
+        var parts = new Intl.NumberFormat(Page.language()).formatToParts(1.5);
+        for (var i = 0; i < parts.length; ++i)
+          if (parts[i].type === 'decimal') Page.separator = parts[i].value;
+      } catch (e) {
+        // an engine without Intl: the program's own English names and "."
+      }
     },
 
     began: function() {
@@ -240,8 +258,13 @@ var LibraryKestavarPage = {
     },
   },
 
+  // The browser's language data takes a while to load the first time: it is
+  // asked for while the program itself is still on its way.
+  $Page__postset: 'setTimeout(function() { Page.prepareLanguage(); }, 0);',
+
   kestavar_open__deps: ['$Page'],
   kestavar_open: function(width, height, caption, icon, iconAlpha, iconWidth, iconHeight) {
+    Page.status.startMs = performance.now();
     window.kestavar = Page.status;
     var canvas = document.getElementById('kestavar');
     if (!canvas) {
@@ -375,30 +398,13 @@ var LibraryKestavarPage = {
 
   kestavar_month_name__deps: ['$Page'],
   kestavar_month_name: function(month, out, size) {
-    var name = '';
-    try {
-      // The month alone: the standalone (nominative) form, "январь".
-      Page.monthFormat = Page.monthFormat ||
-          new Intl.DateTimeFormat(Page.language(), { month: 'long', timeZone: 'UTC' });
-      name = Page.monthFormat.format(new Date(Date.UTC(2001, month - 1, 15)));
-    } catch (e) {
-      name = '';
-    }
-    stringToUTF8(name, out, size);
+    Page.prepareLanguage();
+    stringToUTF8(Page.monthNames[month - 1] || '', out, size);
   },
 
   kestavar_decimal_separator__deps: ['$Page'],
   kestavar_decimal_separator: function(out, size) {
-    if (Page.separator === undefined) {
-      Page.separator = '.';
-      try {
-        var parts = new Intl.NumberFormat(Page.language()).formatToParts(1.5);
-        for (var i = 0; i < parts.length; ++i)
-          if (parts[i].type === 'decimal') Page.separator = parts[i].value;
-      } catch (e) {
-        Page.separator = '.';
-      }
-    }
+    Page.prepareLanguage();
     stringToUTF8(Page.separator, out, size);
   },
 };
