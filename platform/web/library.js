@@ -217,18 +217,23 @@ var LibraryKestavarPage = {
       if (across === Page.canvas.width && down === Page.canvas.height && direct === Page.direct &&
           zoom === Page.zoom)
         return;
-      // The frame so far moves to the new canvas.
-      if (Page.direct) Page.frameContext.drawImage(Page.canvas, 0, 0);
-      Page.canvas.width = across;
-      Page.canvas.height = down;
+      // The frame so far moves to the new canvas (before the first frame there is none).
+      var shown = Page.status.presents > 0;
+      if (Page.direct && shown) Page.frameContext.drawImage(Page.canvas, 0, 0);
+      if (Page.canvas.width !== across) Page.canvas.width = across;
+      if (Page.canvas.height !== down) Page.canvas.height = down;
       Page.context = Page.canvas.getContext('2d', { alpha: false });
       Page.context.imageSmoothingEnabled = false;
-      Page.context.fillStyle = getComputedStyle(document.body).backgroundColor || '#d8d8d8';
-      Page.context.fillRect(0, 0, across, down);
       Page.direct = direct;
       Page.zoom = zoom;
-      Page.context.drawImage(Page.frameCanvas, 0, 0, Page.width, Page.height, 0, 0,
-                             Page.width * zoom, Page.height * zoom);
+      if (!direct) {
+        // Screen pixels to spare at the right and bottom take the page's colour.
+        Page.context.fillStyle = getComputedStyle(document.body).backgroundColor || '#d8d8d8';
+        Page.context.fillRect(0, 0, across, down);
+      }
+      if (shown)
+        Page.context.drawImage(Page.frameCanvas, 0, 0, Page.width, Page.height, 0, 0,
+                               Page.width * zoom, Page.height * zoom);
     },
 
     // The frame as the program drew it, one canvas pixel to the window pixel.

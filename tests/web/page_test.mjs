@@ -35,6 +35,9 @@ const cases = [
             ['move', -40, 250], ['move', 100, 660], ['move', 90, 186], ['up', 90, 186]] },
   { name: 'end_and_wheel', ...ENGLISH,
     steps: [['key', 'End'], ['move', 80, 184], ['wheel', 80, 184, 1]] },
+  // A touchpad sends the wheel in small steps: four of a quarter notch are one notch.
+  { name: 'touchpad_wheel', ...ENGLISH,
+    steps: [['move', 80, 184], ['touchpad', 80, 184, 4, 25]], script: ['move 80 184', 'wheel 80 184 -1'] },
   { name: 'press_on_map', ...ENGLISH,
     steps: [['move', ...MAP], ['down', ...MAP], ['up', ...MAP]] },
   { name: 'russian', ...RUSSIAN,
@@ -42,7 +45,9 @@ const cases = [
   { name: 'touch_tap_on_map', ...ENGLISH, touch: true, steps: [['tap', 400, 90]] },
 ];
 
-function scriptOf(steps) {
+function scriptOf(c) {
+  if (c.script) return c.script.join('\n') + '\n';
+  const steps = c.steps;
   const lines = [];
   for (const [what, ...args] of steps) {
     if (what === 'tap') lines.push(`move ${args[0]} ${args[1]}`, `down ${args[0]} ${args[1]}`, `up ${args[0]} ${args[1]}`);
@@ -54,7 +59,7 @@ function scriptOf(steps) {
 
 function snapshot(c) {
   const script = join(outDir, `${c.name}.script`), png = join(outDir, `${c.name}.expected.png`);
-  writeFileSync(script, scriptOf(c.steps));
+  writeFileSync(script, scriptOf(c));
   const env = { ...process.env, KESTAVAR_MONTH: '3', ...c.env };
   for (const v of ['LC_ALL', 'LC_TIME', 'LC_NUMERIC', 'LANGUAGE']) delete env[v];
   execFileSync(snapshotTool, [png, script], { env, stdio: ['ignore', 'inherit', 'inherit'] });
@@ -72,6 +77,8 @@ async function act(page, step, pointer) {
     if (what === 'down') await page.mouse.down();
     else if (what === 'up') await page.mouse.up();
     else await page.mouse.wheel(0, -100 * args[2]);
+  } else if (what === 'touchpad') {
+    for (let i = 0; i < args[2]; ++i) await page.mouse.wheel(0, args[3]);
   } else if (what === 'key') {
     await page.keyboard.press(args[0]);
   } else if (what === 'tap') {
@@ -118,6 +125,44 @@ try {
       check(head[1].startsWith('data:image/png;base64,') && head[1].length > 200,
             'the favicon is the program\'s icon');
     }
+    await context.close();
+  }
+
+  // A press on the map fills the strip from left to right where the pupil
+  // sees it: frame after frame, more of the twelve thumbnails are there.
+  {
+    const { page, context } = await open(browser, server.origin, ENGLISH.query, log);
+    const [mx, my] = await pagePoint(page, ...MAP);
+    await page.mouse.move(mx, my);
+    await settle(page);
+    await page.evaluate(() => {
+      // Slot i's middle, (42 + 80 i, 342), is the strip's navy until its thumbnail is drawn.
+      window.stripSeen = [];
+      const row = document.createElement('canvas');
+      row.width = 965;
+      row.height = 1;
+      const reader = row.getContext('2d', { willReadFrequently: true });
+      const look = () => {
+        reader.drawImage(window.kestavar.frame(), 0, 342, 965, 1, 0, 0, 965, 1);
+        const data = reader.getImageData(0, 0, 965, 1).data;
+        let filled = 0;
+        for (let i = 0; i < 12; ++i) {
+          const o = (42 + 80 * i) * 4;
+          if (!(data[o] === 0 && data[o + 1] === 0 && data[o + 2] === 128)) filled++;
+        }
+        window.stripSeen.push(filled);
+        if (filled < 12) requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
+    await page.mouse.down();
+    await page.mouse.up();
+    await settle(page);
+    const seen = await page.evaluate(() => window.stripSeen);
+    const steps = new Set(seen.filter((n) => n > 0 && n < 12)).size;
+    const ordered = seen.every((n, i) => i === 0 || n >= seen[i - 1]);
+    check(ordered && steps >= 6 && seen[seen.length - 1] === 12,
+          `the strip fills from left to right over several frames (thumbnails per frame: ${seen.join(' ')})`);
     await context.close();
   }
 
