@@ -3,7 +3,8 @@
 # make check - rebuild and run the unit tests only (no end-to-end, no fuzzing)
 # make bench - build optimised and run the benchmarks
 # make windows - cross-build build/windows/kestavar.exe
-.PHONY: run test check bench fuzz fuzz-short soak setup clean windows
+# make web   - build the web page into build/web; make serve serves it
+.PHONY: run test check bench fuzz fuzz-short soak setup clean windows web serve
 
 FUZZ_SECONDS ?= 600
 
@@ -23,11 +24,12 @@ run: setup build/release/build.ninja
 build/test/build.ninja: | setup
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKESTAVAR_WERROR=ON -DKESTAVAR_SANITIZE=ON -DKESTAVAR_TESTS=ON \
-	  -DKESTAVAR_WINDOWS_EXE=$(CURDIR)/build/windows/kestavar.exe >/dev/null
+	  -DKESTAVAR_WINDOWS_EXE=$(CURDIR)/build/windows/kestavar.exe \
+	  -DKESTAVAR_WEB_PAGE=$(CURDIR)/build/web >/dev/null
 
 # Every test: the unit tests, a replay of the fuzzer's seeds, and the end-to-end
-# tests under Xvfb (the real window) and Wine (the .exe).
-test: setup build/test/build.ninja
+# tests under Xvfb (the real window), Wine (the .exe) and Chromium (the page).
+test: setup build/test/build.ninja web node_modules/.package-lock.json
 	@cmake --build build/test -j $(JOBS)
 	@$(MAKE) --no-print-directory windows
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
@@ -44,6 +46,8 @@ bench: setup
 	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 	@$(MAKE) --no-print-directory windows
 	@bench/startup_wine.py build/windows/kestavar.exe build/bench/app/kestavar build/bench/wine
+	@$(MAKE) --no-print-directory web node_modules/.package-lock.json
+	@node bench/web_timing.mjs build/web
 
 # The Windows program: one static .exe, cross-built with mingw-w64. The tool
 # that embeds the pictures is built for this machine on the way.
@@ -55,6 +59,28 @@ build/windows/build.ninja: | setup
 windows: setup build/windows/build.ninja
 	@cmake --build build/windows --target kestavar -j $(JOBS)
 	@echo "windows: build/windows/kestavar.exe, $$(stat -c %s build/windows/kestavar.exe) bytes"
+
+
+# The web page: Debian's Emscripten (no ports), its JS optimiser finding acorn
+# in Debian's node modules; the picture-embedding tool is built for this machine.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+build/host/kestavar_embedgen: cmake/embed.cpp | setup
+	@mkdir -p build/host && c++ -std=c++20 -O2 -o $@ cmake/embed.cpp
+
+web: setup build/host/kestavar_embedgen
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DKESTAVAR_TESTS=OFF -DKESTAVAR_DESKTOP=OFF -DSTB_INCLUDE_DIR=/usr/include/stb \
+	  -DKESTAVAR_EMBEDGEN=$(CURDIR)/build/host/kestavar_embedgen \
+	  -DKESTAVAR_PAGE_DIR=$(CURDIR)/build/web >/dev/null 2>&1
+	@$(EMSCRIPTEN_ENV) cmake --build build/web-cmake --target kestavar_page -j $(JOBS)
+	@echo "web: build/web/index.html, kestavar.js, kestavar.wasm"
+
+serve: web
+	@./scripts/serve-web.py build/web 8080
+
+# playwright-core, for the page's test and timing script (Debian's Chromium is the browser).
+node_modules/.package-lock.json: package.json package-lock.json | setup
+	@npm ci --no-audit --no-fund --loglevel=error >/dev/null
 
 # The input fuzzer (clang, libFuzzer, ASan, UBSan): make fuzz runs it for
 # FUZZ_SECONDS; make test runs it briefly.

@@ -49,16 +49,19 @@ Decoded load(Id id) {
     Decoded out;
     if (!rgba) return out; // embedded data is checked by the tests; this only guards
     out.pixels = gfx::Bitmap(w, h);
-    bool any_transparent = false;
-    std::vector<std::uint8_t> alpha(std::size_t(w) * h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const stbi_uc* p = rgba + (std::size_t(y) * w + x) * 4;
-            out.pixels.set_pixel(x, y, gfx::RGB(p[0], p[1], p[2]));
-            alpha[std::size_t(y) * w + x] = p[3];
-            any_transparent |= p[3] != 255;
-        }
+    // One pass over the whole picture (the large map is 2.3 million pixels, and
+    // in the browser this pass is part of the wait for the first frame).
+    const std::size_t count = std::size_t(w) * h;
+    gfx::COLORREF* pixels = out.pixels.row(0);
+    std::vector<std::uint8_t> alpha(count);
+    std::uint8_t opaque = 255;
+    for (std::size_t i = 0; i < count; ++i) {
+        const stbi_uc* p = rgba + i * 4;
+        pixels[i] = gfx::RGB(p[0], p[1], p[2]);
+        alpha[i] = p[3];
+        opaque &= p[3];
     }
+    const bool any_transparent = opaque != 255;
     stbi_image_free(rgba);
     if (any_transparent) out.alpha = std::move(alpha);
     return out;

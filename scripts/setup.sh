@@ -10,7 +10,10 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick libx11-dev locales-all
   clang libclang-rt-14-dev python3 python3-pil python3-ephem
   g++-mingw-w64-x86-64-posix wine wine64
+  emscripten node-acorn nodejs chromium
 )
+# npm comes with some Node.js builds and is a package of its own in Debian's.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

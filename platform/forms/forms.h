@@ -493,6 +493,10 @@ class Backend {
     // Shows the frame now; only `dirty` (client pixels) changed since the last call.
     virtual void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) = 0;
     virtual std::uint64_t now_ms() = 0;
+    // Called as a Refresh begins, before its area is presented. A backend whose
+    // screen shows only what it is given between handlers (a web page) shows
+    // the frame so far here when an earlier Refresh is still waiting to be seen.
+    virtual void before_refresh() {}
 };
 
 // Runs one form: its event queue, the yield, Refresh-to-screen.

@@ -86,6 +86,7 @@ void Host::present_now() {
 }
 
 void Host::present_area(const gfx::IntRect& area) {
+    m_backend.before_refresh();
     const gfx::IntRect done = m_form.compose_area(area);
     // Only `done` is presented, so what else waits must stay waiting: composing it
     // now would leave it in the framebuffer but never on screen.

@@ -1,0 +1,84 @@
+// The web page's budgets, measured in headless Chromium (medians):
+//   page load to the first frame on screen   <= 400 ms
+//   one phase update, the canvas copy included <= 1 ms
+//   kestavar.wasm and kestavar.js, gzipped     <= 1 MB
+//
+// usage: node bench/web_timing.mjs [PAGE-DIR]
+
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launch, open, serve, settle } from '../tests/web/page.mjs';
+
+const pageDir = process.argv[2] || 'build/web';
+const LOADS = 9, UPDATES = 30;
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+let over = 0;
+function report(what, value, unit, budget, detail = '') {
+  const ok = value <= budget;
+  if (!ok) over++;
+  console.log(`${what.padEnd(44)} ${value.toFixed(unit === 'MB' ? 3 : 2).padStart(9)} ${unit}` +
+              `  (budget ${budget} ${unit}: ${ok ? 'within' : 'OVER'})${detail ? '  ' + detail : ''}`);
+}
+
+const server = await serve(pageDir);
+const browser = await launch();
+const log = [];
+try {
+  const shown = [], put = [], started = [], arrivals = [[], [], []];
+  for (let i = 0; i < LOADS; ++i) {
+    const { page, context } = await open(browser, server.origin, '?month=3&lang=en-US', log);
+    await page.waitForFunction(() => window.kestavar.firstPaintMs >= 0);
+    const t = await page.evaluate(() => {
+      const arrived = (name) => performance.getEntriesByType('resource')
+        .filter((e) => e.name.endsWith(name)).map((e) => e.responseEnd)[0] ?? -1;
+      return [window.kestavar.firstFrameMs, window.kestavar.firstPaintMs, window.kestavar.startMs,
+              performance.getEntriesByType('navigation')[0].responseEnd, arrived('kestavar.js'),
+              arrived('kestavar.wasm')];
+    });
+    put.push(t[0]);
+    shown.push(t[1]);
+    started.push(t[2]);
+    for (let k = 0; k < 3; ++k) arrivals[k].push(t[3 + k]);
+    await context.close();
+  }
+  console.log(`  index.html, kestavar.js and kestavar.wasm arrive at ${arrivals.map((a) => median(a).toFixed(1)).join(', ')} ms`);
+  report('page load to the first frame shown', median(shown), 'ms', 400,
+         `(the program starts at ${median(started).toFixed(1)} ms, puts it on the canvas at ` +
+         `${median(put).toFixed(1)} ms; ${LOADS} loads)`);
+
+  // Phase updates from the keyboard, ten keys at a time (the clock in a page
+  // counts in tenths of a millisecond): the time the program ran, from taking
+  // the events to copying the frames into the canvas, waits left out.
+  const { page, context } = await open(browser, server.origin, '?month=3&lang=en-US', log);
+  const busy = [];
+  for (let i = 0; i < UPDATES; ++i) {
+    const key = i % 2 ? 'ArrowLeft' : 'ArrowRight';
+    const before = await page.evaluate(() => window.kestavar.busyMs);
+    await page.evaluate((k) => {
+      const canvas = document.getElementById('kestavar');
+      for (let n = 0; n < 10; ++n) canvas.dispatchEvent(new KeyboardEvent('keydown', { key: k }));
+    }, key);
+    await settle(page);
+    busy.push(((await page.evaluate(() => window.kestavar.busyMs)) - before) / 10);
+  }
+  await context.close();
+  report('one phase update, the canvas copy included', median(busy), 'ms', 1,
+         `(${UPDATES} x 10 key presses; slowest ${Math.max(...busy).toFixed(2)} ms)`);
+} finally {
+  await browser.close();
+  await server.close();
+}
+
+const bytes = ['kestavar.wasm', 'kestavar.js']
+  .map((f) => gzipSync(readFileSync(join(pageDir, f)), { level: 9 }).length)
+  .reduce((a, b) => a + b, 0);
+report('kestavar.wasm + kestavar.js, gzipped', bytes / 1e6, 'MB', 1);
+if (log.length) console.log('the page reported:\n  ' + log.join('\n  '));
+process.exit(over || log.length ? 1 : 0);

@@ -1,0 +1,417 @@
+// The page's side of the program: the canvas, the input it forwards, the
+// waits that hand control back to the browser, the clock and the language.
+// Everything the page adds to window is under window.kestavar (read by the
+// tests and the timing script).
+
+var LibraryKestavarPage = {
+  $Page__deps: ['$Asyncify'],
+  $Page: {
+    canvas: null,       // on the page: screen pixels
+    context: null,
+    frameCanvas: null,  // off the page: one pixel to the window pixel
+    frameContext: null,
+    direct: false,      // the page's canvas is the frame (one screen pixel to the window pixel)
+    zoom: 1,
+    width: 0,
+    height: 0,
+    icon: [0, 0, 0, 0],
+    queue: [],
+    waiter: null,
+    waking: false,
+    held: 0,          // mouse buttons pressed on the canvas and not yet let go
+    wheelRest: 0,     // wheel travel not yet worth a notch, in pixels
+    wheelAt: 0,
+    busySince: -1,
+    // Read by the tests and the timing script.
+    status: {
+      startMs: -1,        // the program started, since navigation
+      firstFrameMs: -1,   // the first frame put on the canvas
+      firstPaintMs: -1,   // the browser's next frame after it
+      busyMs: 0,          // time the program has run, waits left out
+      presents: 0,
+      idle: function() { return Page.waiter !== null && Page.queue.length === 0; },
+    },
+
+    // A notch of the wheel, in pixels: what a mouse wheel sends per click on
+    // most systems. A touchpad sends many small deltas that add up to it.
+    NOTCH: 100,
+
+    keyCodes: {
+      ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
+      PageUp: 0x21, PageDown: 0x22, Home: 0x24, End: 0x23,
+    },
+
+    param: function(name) {
+      try {
+        return new URLSearchParams(window.location.search).get(name);
+      } catch (e) {
+        return null;
+      }
+    },
+
+    // The page's language: ?lang=ru-RU, else the browser's own.
+    language: function() {
+      if (Page.languageTag) return Page.languageTag;
+      var candidates = [Page.param('lang')].concat(navigator.languages || [], [navigator.language, 'en-US']);
+      for (var i = 0; i < candidates.length; ++i) {
+        if (!candidates[i]) continue;
+        try {
+          var tag = Intl.getCanonicalLocales(candidates[i])[0];
+          if (tag) return (Page.languageTag = tag);
+        } catch (e) {
+          // not a language tag: try the next
+        }
+      }
+      return (Page.languageTag = 'en-US');
+    },
+
+    // Month names (the month alone: the standalone, nominative form,
+    // "январь") and the decimal separator in the page's language.
+    prepareLanguage: function() {
+      if (Page.monthNames) return;
+      Page.monthNames = [];
+      Page.separator = '.';
+      try {
+        var months = new Intl.DateTimeFormat(Page.language(), { month: 'long', timeZone: 'UTC' });
+        for (var m = 0; m < 12; ++m) Page.monthNames.push(months.format(new Date(Date.UTC(2001, m, 15))));
+        var parts = new Intl.NumberFormat(Page.language()).formatToParts(1.5);
+        for (var i = 0; i < parts.length; ++i)
+          if (parts[i].type === 'decimal') Page.separator = parts[i].value;
+      } catch (e) {
+        // an engine without Intl: the program's own English names and "."
+      }
+    },
+
+    began: function() {
+      if (Page.busySince < 0) Page.busySince = performance.now();
+    },
+    paused: function() {
+      if (Page.busySince >= 0) Page.status.busyMs += performance.now() - Page.busySince;
+      Page.busySince = -1;
+    },
+    suspend: function(start) {
+      Page.paused();
+      return Asyncify.handleSleep(function(wakeUp) {
+        start(function() {
+          Page.began();
+          wakeUp();
+        });
+      });
+    },
+
+    // Queues one event and, when the program waits for input, wakes it once
+    // the browser's event handler has queued everything it has to say.
+    post: function(type, x, y, button, shift, wheel, key) {
+      Page.queue.push([type, x, y, button, shift, wheel, key]);
+      if (Page.waiter && !Page.waking) {
+        Page.waking = true;
+        queueMicrotask(function() {
+          Page.waking = false;
+          if (Page.waiter) Page.waiter();
+        });
+      }
+    },
+
+    // Canvas pixels of a pointer event; outside the canvas when the pointer is.
+    at: function(e) {
+      var r = Page.canvas.getBoundingClientRect();
+      if (!(r.width > 0 && r.height > 0)) return [0, 0];
+      var x = Math.floor((e.clientX - r.left) * Page.canvas.width / r.width / Page.zoom);
+      var y = Math.floor((e.clientY - r.top) * Page.canvas.height / r.height / Page.zoom);
+      var limit = 1 << 24;
+      return [Math.max(-limit, Math.min(limit, x)), Math.max(-limit, Math.min(limit, y))];
+    },
+    shift: function(e) {
+      return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+    },
+    // Buttons as the toolkit counts them: left 1, right 2, middle 4 (the DOM's own bits).
+    buttonsOf: function(e) {
+      return (e.buttons | 0) & 7;
+    },
+    // Reports the buttons let go (and, while one is held, the ones added).
+    follow: function(e, now, p, allowPress) {
+      var released = Page.held & ~now;
+      var pressed = allowPress ? now & ~Page.held : 0;
+      for (var bit = 1; bit <= 4; bit <<= 1) {
+        if (released & bit) Page.post(3, p[0], p[1], bit, Page.shift(e), 0, 0);
+        if (pressed & bit) Page.post(2, p[0], p[1], bit, Page.shift(e), 0, 0);
+      }
+      Page.held = (Page.held & ~released) | pressed;
+    },
+
+    onPointerDown: function(e) {
+      if (!e.isPrimary) return;
+      e.preventDefault();
+      Page.canvas.focus({ preventScroll: true });
+      try {
+        Page.canvas.setPointerCapture(e.pointerId);
+      } catch (err) {
+        // the pointer is already gone
+      }
+      var p = Page.at(e);
+      // A finger or a pen has no hover: it arrives where it touches.
+      if (e.pointerType !== 'mouse') Page.post(1, p[0], p[1], Page.held, Page.shift(e), 0, 0);
+      Page.follow(e, Page.buttonsOf(e), p, true);
+    },
+    onPointerMove: function(e) {
+      if (!e.isPrimary) return;
+      var p = Page.at(e);
+      Page.post(1, p[0], p[1], Page.held, Page.shift(e), 0, 0);
+      if (Page.held) Page.follow(e, Page.buttonsOf(e), p, true);
+    },
+    onPointerUp: function(e) {
+      if (!e.isPrimary || !Page.held) return;
+      Page.follow(e, Page.buttonsOf(e), Page.at(e), false);
+    },
+    onPointerCancel: function(e) {
+      if (!e.isPrimary || !Page.held) return;
+      Page.follow(e, 0, Page.at(e), false);
+    },
+    onWheel: function(e) {
+      e.preventDefault();
+      var pixels = e.deltaY * (e.deltaMode === 1 ? Page.NOTCH / 3 : e.deltaMode === 2 ? Page.NOTCH : 1);
+      if (!isFinite(pixels) || pixels === 0) return;
+      var now = performance.now();
+      // A new gesture, or a turn of direction, starts counting afresh.
+      if (now - Page.wheelAt > 1000 || (Page.wheelRest < 0) !== (pixels < 0)) Page.wheelRest = 0;
+      Page.wheelAt = now;
+      Page.wheelRest += pixels;
+      var notches = Math.trunc(Page.wheelRest / Page.NOTCH);
+      if (notches === 0) return;
+      Page.wheelRest -= notches * Page.NOTCH;
+      var p = Page.at(e);
+      // Down the page (positive deltaY) is towards the user: negative notches.
+      Page.post(4, p[0], p[1], Page.held, Page.shift(e), -notches, 0);
+    },
+    onKey: function(e) {
+      var key = Page.keyCodes[e.key];
+      if (!key) return;
+      e.preventDefault();
+      Page.post(e.type === 'keydown' ? 5 : 6, 0, 0, Page.held, Page.shift(e), 0, key);
+    },
+
+    // Whole screen pixels per window pixel: the device pixel ratio, rounded,
+    // so every pixel of the window is a sharp square of screen pixels, never
+    // a blurred one. The canvas holds screen pixels; its size and place in CSS
+    // pixels are whole numbers that are whole screen pixels too (the browser
+    // would smear it otherwise), so at ratios like 1.5 it may keep a screen
+    // pixel or two to spare at its right and bottom edges.
+    fit: function() {
+      var ratio = window.devicePixelRatio || 1;
+      var zoom = Math.max(1, Math.round(ratio));
+      var step = 1;
+      while (step < 8 && Math.abs(step * ratio - Math.round(step * ratio)) > 1e-6) ++step;
+      var width = Math.ceil(Page.width * zoom / ratio / step) * step;
+      var height = Math.ceil(Page.height * zoom / ratio / step) * step;
+      var margin = 16;
+      var left = Math.max(margin, (document.documentElement.clientWidth - width) / 2);
+      var top = Math.max(margin, (document.documentElement.clientHeight - height) / 2);
+      var style = Page.canvas.style;
+      style.left = Math.round(left / step) * step + 'px';
+      style.top = Math.round(top / step) * step + 'px';
+      style.width = width + 'px';
+      style.height = height + 'px';
+
+      var across = Math.round(width * ratio), down = Math.round(height * ratio);
+      var direct = zoom === 1 && across === Page.width && down === Page.height;
+      if (across === Page.canvas.width && down === Page.canvas.height && direct === Page.direct &&
+          zoom === Page.zoom)
+        return;
+      // The frame so far moves to the new canvas (before the first frame there is none).
+      var shown = Page.status.presents > 0;
+      if (Page.direct && shown) Page.frameContext.drawImage(Page.canvas, 0, 0);
+      if (Page.canvas.width !== across) Page.canvas.width = across;
+      if (Page.canvas.height !== down) Page.canvas.height = down;
+      Page.context = Page.canvas.getContext('2d', { alpha: false });
+      Page.context.imageSmoothingEnabled = false;
+      Page.direct = direct;
+      Page.zoom = zoom;
+      if (!direct) {
+        // Screen pixels to spare at the right and bottom take the page's colour.
+        Page.context.fillStyle = getComputedStyle(document.body).backgroundColor || '#d8d8d8';
+        Page.context.fillRect(0, 0, across, down);
+      }
+      if (shown)
+        Page.context.drawImage(Page.frameCanvas, 0, 0, Page.width, Page.height, 0, 0,
+                               Page.width * zoom, Page.height * zoom);
+    },
+
+    // The frame as the program drew it, one canvas pixel to the window pixel.
+    frame: function() {
+      return Page.direct ? Page.canvas : Page.frameCanvas;
+    },
+
+    setIcon: function() {
+      var pixels = Page.icon[0], alpha = Page.icon[1], width = Page.icon[2], height = Page.icon[3];
+      if (!pixels || width <= 0 || height <= 0) return;
+      var canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      var context = canvas.getContext('2d');
+      var image = context.createImageData(width, height);
+      var words = new Uint32Array(image.data.buffer);
+      for (var i = 0; i < width * height; ++i) {
+        var a = alpha ? HEAPU8[alpha + i] : 255;
+        words[i] = (HEAPU32[(pixels >> 2) + i] & 0xFFFFFF) | (a << 24);
+      }
+      context.putImageData(image, 0, 0);
+      var link = document.querySelector('link[rel="icon"]') || document.createElement('link');
+      link.rel = 'icon';
+      link.type = 'image/png';
+      link.href = canvas.toDataURL('image/png');
+      if (!link.parentNode) document.head.appendChild(link);
+    },
+  },
+
+  // The browser's language data takes a while to load the first time: it is
+  // asked for while the program itself is still on its way.
+  $Page__postset: 'setTimeout(function() { Page.prepareLanguage(); }, 0);',
+
+  kestavar_open__deps: ['$Page'],
+  kestavar_open: function(width, height, caption, icon, iconAlpha, iconWidth, iconHeight) {
+    Page.status.startMs = performance.now();
+    window.kestavar = Page.status;
+    var canvas = document.getElementById('kestavar');
+    if (!canvas) {
+      canvas = document.createElement('canvas');
+      canvas.id = 'kestavar';
+      document.body.appendChild(canvas);
+    }
+    Page.canvas = canvas;
+    Page.width = width;
+    Page.height = height;
+    canvas.tabIndex = 0;
+    // The frame at one canvas pixel to the window pixel; the page's canvas
+    // shows it as it is, or zoomed when the screen has more pixels.
+    Page.frameCanvas = document.createElement('canvas');
+    Page.frameCanvas.width = width;
+    Page.frameCanvas.height = height;
+    Page.frameContext = Page.frameCanvas.getContext('2d', { alpha: false });
+    Page.status.frame = Page.frame;
+    var title = UTF8ToString(caption);
+    if (title) document.title = title;
+    Page.icon = [icon, iconAlpha, iconWidth, iconHeight]; // the form keeps the picture
+
+    canvas.addEventListener('pointerdown', Page.onPointerDown);
+    // Moves and releases anywhere on the page: a press keeps the pointer
+    // (pointer capture), and a panel that holds the capture sees where it goes.
+    window.addEventListener('pointermove', Page.onPointerMove);
+    window.addEventListener('pointerup', Page.onPointerUp);
+    window.addEventListener('pointercancel', Page.onPointerCancel);
+    canvas.addEventListener('wheel', Page.onWheel, { passive: false });
+    canvas.addEventListener('keydown', Page.onKey);
+    canvas.addEventListener('keyup', Page.onKey);
+    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    window.addEventListener('resize', Page.fit);
+    Page.fit();
+    canvas.focus({ preventScroll: true });
+    Page.began();
+  },
+
+  kestavar_present__deps: ['$Page'],
+  kestavar_present: function(rgba, x, y, width, height) {
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    var image = new ImageData(bytes, width, height);
+    if (Page.direct) {
+      Page.context.putImageData(image, x, y);
+    } else {
+      Page.frameContext.putImageData(image, x, y);
+      var zoom = Page.zoom;
+      Page.context.drawImage(Page.frameCanvas, x, y, width, height, x * zoom, y * zoom,
+                             width * zoom, height * zoom);
+    }
+    Page.status.presents++;
+    if (Page.status.firstFrameMs < 0) {
+      Page.status.firstFrameMs = performance.now();
+      requestAnimationFrame(function() { Page.status.firstPaintMs = performance.now(); });
+      // The favicon is encoded once the first frame is out of the way.
+      setTimeout(Page.setIcon, 0);
+    }
+  },
+
+  kestavar_take_events__deps: ['$Page'],
+  kestavar_take_events: function(out, capacity) {
+    var count = Math.min(capacity, Page.queue.length);
+    for (var i = 0; i < count; ++i) {
+      var e = Page.queue[i];
+      for (var j = 0; j < 7; ++j) HEAP32[(out >> 2) + i * 7 + j] = e[j];
+    }
+    Page.queue.splice(0, count);
+    return count;
+  },
+
+  kestavar_buttons_held__deps: ['$Page'],
+  kestavar_buttons_held: function() {
+    return Page.held;
+  },
+
+  kestavar_now_ms: function() {
+    return performance.now();
+  },
+
+  kestavar_wait_input__deps: ['$Page'],
+  kestavar_wait_input: function(timeout) {
+    return Page.suspend(function(resume) {
+      var timer = 0;
+      var done = function() {
+        if (timer) clearTimeout(timer);
+        Page.waiter = null;
+        resume();
+      };
+      if (Page.queue.length) {
+        resume();
+        return;
+      }
+      Page.waiter = done;
+      if (timeout >= 0) timer = setTimeout(done, timeout);
+    });
+  },
+
+  kestavar_yield__deps: ['$Page'],
+  kestavar_yield: function() {
+    return Page.suspend(function(resume) {
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function() { resume(); };
+      channel.port2.postMessage(0);
+    });
+  },
+
+  kestavar_wait_frame__deps: ['$Page'],
+  kestavar_wait_frame: function() {
+    return Page.suspend(function(resume) {
+      var resumed = false;
+      var once = function() {
+        if (resumed) return;
+        resumed = true;
+        resume();
+      };
+      // After the frame is drawn; a hidden page draws none, so a timer stands in.
+      requestAnimationFrame(function() { setTimeout(once, 0); });
+      setTimeout(once, 100);
+    });
+  },
+
+  kestavar_month__deps: ['$Page'],
+  kestavar_month: function() {
+    var fixed = Page.param('month');
+    if (fixed !== null && /^\s*\d{1,2}\s*$/.test(fixed)) {
+      var m = parseInt(fixed, 10);
+      if (m >= 1 && m <= 12) return m;
+    }
+    return new Date().getMonth() + 1;
+  },
+
+  kestavar_month_name__deps: ['$Page'],
+  kestavar_month_name: function(month, out, size) {
+    Page.prepareLanguage();
+    stringToUTF8(Page.monthNames[month - 1] || '', out, size);
+  },
+
+  kestavar_decimal_separator__deps: ['$Page'],
+  kestavar_decimal_separator: function(out, size) {
+    Page.prepareLanguage();
+    stringToUTF8(Page.separator, out, size);
+  },
+};
+
+mergeInto(LibraryManager.library, LibraryKestavarPage);

@@ -1,0 +1,24 @@
+#pragma once
+// Runs a form on a web page: a canvas of the form's client size, input from
+// the page, and the browser's clock and language. The only code that calls
+// into JavaScript (web.cpp, web_services.cpp and the page's library.js).
+
+#include "platform/forms/forms.h"
+#include "platform/system/services.h"
+
+#include <memory>
+
+namespace web {
+
+// Puts the form on the page's canvas, runs its Load event before the first
+// frame is shown, and handles the page's input for as long as the page is
+// open. Each wait hands control back to the browser (the C++ stack is kept
+// while it waits), so from the page's side this returns at the first wait.
+void run(forms::Form& form);
+
+// The month from the browser's clock (or the page's ?month=1..12), month names
+// and the decimal separator in the page's language (?lang=ru-RU, else the
+// browser's own).
+std::unique_ptr<sys::Services> make_browser_services();
+
+} // namespace web

@@ -1,0 +1,100 @@
+// What the page test and the timing script share: a static server for the
+// page that records every request, Debian's Chromium through playwright-core,
+// and reading the canvas.
+
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const { chromium } = require('playwright-core');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+};
+
+// Serves `dir` on 127.0.0.1 (a free port); `requests` lists every path asked for.
+export async function serve(dir) {
+  const requests = [];
+  const server = createServer(async (req, res) => {
+    requests.push(req.url);
+    const path = new URL(req.url, 'http://localhost').pathname;
+    const file = normalize(join(dir, path === '/' ? 'index.html' : path));
+    if (!file.startsWith(normalize(dir))) {
+      res.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+                           'Cache-Control': 'no-store' });
+      res.end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  return { origin, requests, close: () => new Promise((resolve) => server.close(resolve)) };
+}
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--disable-features=Translate,MediaRouter,OptimizationHints'],
+  });
+}
+
+// Opens the page and waits until the program has shown its first frame and
+// waits for input. `log` collects console errors, page errors and requests
+// that leave the page's origin.
+export async function open(browser, origin, query, log, contextOptions = {}) {
+  const context = await browser.newContext({ viewport: { width: 1200, height: 800 }, ...contextOptions });
+  const page = await context.newPage();
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warning') log.push(`console ${m.type()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
+  page.on('request', (r) => {
+    const url = r.url();
+    if (!url.startsWith(origin + '/') && !url.startsWith('data:')) log.push(`request outside the page: ${url}`);
+  });
+  await page.goto(`${origin}/${query}`);
+  await settle(page);
+  return { page, context };
+}
+
+// Waits until every event has been handled and the program waits for more.
+export async function settle(page) {
+  await page.waitForFunction(() => window.kestavar && window.kestavar.firstFrameMs >= 0 &&
+                                   window.kestavar.idle(), null, { timeout: 20000, polling: 5 });
+}
+
+// The frame the program put on the page, one pixel to the window pixel, as RGBA bytes.
+export async function canvasPixels(page) {
+  const b64 = await page.evaluate(() => {
+    const c = window.kestavar.frame();
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < data.length; i += 0x8000)
+      s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return [c.width, c.height, btoa(s)];
+  });
+  return { width: b64[0], height: b64[1], rgba: Buffer.from(b64[2], 'base64') };
+}
+
+// Page coordinates of the middle of window pixel (x, y).
+export async function pagePoint(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('kestavar').getBoundingClientRect();
+    const zoom = Math.max(1, Math.round(window.devicePixelRatio));
+    return [b.left, b.top, zoom / window.devicePixelRatio];
+  });
+  return [r[0] + (x + 0.5) * r[2], r[1] + (y + 0.5) * r[2]];
+}
