@@ -2,12 +2,16 @@
 
 #include "app/form1.h"
 #include "platform/desktop/desktop.h"
+#include "platform/fonts_fc/system_fonts.h"
+#include "platform/forms/font_fallback.h"
 #include "platform/forms/services.h"
 #include "platform/system/system_services.h"
 
 int main() {
     auto system = make_system_services();
     forms::set_services(system.get());
+    auto fonts = make_system_font_fallback();
+    forms::text::set_font_fallback(fonts.get());
     kestavar::Form1 form;
     return desktop::run(form);
 }

@@ -3,6 +3,7 @@
 // is first shown.
 
 #include "app/form1.h"
+#include "app/month_caption.h"
 #include "platform/forms/services.h"
 
 namespace kestavar {
@@ -19,12 +20,12 @@ void Form1::Form_Load() {
     HScroll2->SetMax(gfx::round_to_i16(PicDark->ScaleWidth() * 2));
 
     forms::Services& system = forms::services();
-    Label7(0).SetCaption(system.month_name(1));
+    Label7(0).SetCaption(month_caption(system, 1, Label7(0).GetFont()));
     for (LoopIndex = 1; LoopIndex <= 11; ++LoopIndex) {
         Label& name = Label7.Load(LoopIndex);
         name.SetLeft(Label7(LoopIndex - 1).Left() + 80);
         name.SetVisible(true);
-        name.SetCaption(system.month_name(LoopIndex + 1));
+        name.SetCaption(month_caption(system, LoopIndex + 1, name.GetFont()));
 
         Label& reading = Label8.Load(LoopIndex);
         reading.SetLeft(Label8(LoopIndex - 1).Left() + 80);

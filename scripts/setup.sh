@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev locales-all
   clang libclang-rt-14-dev python3 python3-pil
+  libfontconfig-dev fonts-noto-cjk
 )
 
 missing=()
