@@ -1,7 +1,7 @@
 # make run   - install what is missing, build, open the window
 # make test  - install what is missing, build with sanitizers, run every test
 # make bench - build optimised and run the benchmarks
-.PHONY: run test bench fuzz fuzz-short soak setup clean
+.PHONY: run test bench fuzz fuzz-short soak setup clean package
 
 FUZZ_SECONDS ?= 600
 
@@ -17,6 +17,11 @@ run: setup build/release/build.ninja
 	@cmake --build build/release -j $(JOBS)
 	@if [ -x build/release/app/kestavar ]; then ./build/release/app/kestavar; \
 	 else echo "The window is not built yet: only the drawing layer exists so far."; fi
+
+# The Debian package of the optimised build: build/release/kestavar_*.deb.
+package: setup build/release/build.ninja
+	@cmake --build build/release -j $(JOBS)
+	@cd build/release && cpack -G DEB >/dev/null && ls -1 "$$PWD"/kestavar_*.deb
 
 test: setup
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick libx11-dev locales-all
   clang libclang-rt-14-dev python3 python3-pil
   libfontconfig-dev fonts-noto-cjk
+  dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
 )
 
 missing=()
