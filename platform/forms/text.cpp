@@ -7,6 +7,7 @@
 
 #include "assets/assets.h"
 #include "platform/forms/font_fallback.h"
+#include "platform/forms/text_shaping.h"
 #include "platform/forms/text_utf8.h"
 
 #include <algorithm>
@@ -402,12 +403,29 @@ const std::vector<Line>& lay_out(const Style& s, std::string_view utf8, int wrap
     return layouts().get(s, utf8, wrap_width_px);
 }
 
+// Each line of the caption as it is seen (text_shaping.h), line breaks kept.
+std::vector<char32_t> in_visual_order(const std::vector<char32_t>& cps) {
+    std::vector<char32_t> out;
+    out.reserve(cps.size());
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i <= cps.size(); ++i) {
+        if (i < cps.size() && cps[i] != U'\n' && cps[i] != U'\r') continue;
+        const std::vector<char32_t> line =
+            visual_line(std::span<const char32_t>(cps).subspan(begin, i - begin));
+        out.insert(out.end(), line.begin(), line.end());
+        if (i < cps.size()) out.push_back(cps[i]);
+        begin = i + 1;
+    }
+    return out;
+}
+
 // Decodes and lays out the whole caption: hard breaks at CR, LF or CR LF.
 std::vector<Line> lay_out_afresh(const Style& s, std::string_view utf8, int wrap_width_px) {
     std::vector<char32_t> cps;
     cps.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();)
         cps.push_back(decode_utf8(utf8, pos));
+    if (std::any_of(cps.begin(), cps.end(), is_right_to_left)) cps = in_visual_order(cps);
 
     std::vector<Line> lines;
     std::size_t begin = 0;
@@ -506,8 +524,12 @@ bool can_show(const Font& font, std::string_view utf8) {
     if (!s.face->ok) return false;
     std::lock_guard lock(cache_mutex());
     trim_caches();
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const char32_t cp = decode_utf8(utf8, pos);
+    // The characters as they are drawn: Arabic letters in their joined forms.
+    std::vector<char32_t> cps;
+    for (std::size_t pos = 0; pos < utf8.size();)
+        cps.push_back(decode_utf8(utf8, pos));
+    if (std::any_of(cps.begin(), cps.end(), is_right_to_left)) cps = in_visual_order(cps);
+    for (char32_t cp : cps) {
         if (cp == U'\n' || cp == U'\r' || cp == U'\t' || is_invisible(cp)) continue;
         if (cache().get(s, cp).index == 0) return false;
     }
