@@ -4,7 +4,8 @@
 # make bench - build optimised and run the benchmarks
 # make windows - cross-build build/windows/kestavar.exe
 # make web   - build the web page into build/web; make serve serves it
-.PHONY: run test check bench fuzz fuzz-short soak setup clean windows web serve
+# make package - build the Debian package build/release/kestavar_*.deb
+.PHONY: run test check bench fuzz fuzz-short soak setup clean windows web serve package
 
 FUZZ_SECONDS ?= 600
 
@@ -20,6 +21,11 @@ run: setup build/release/build.ninja
 	@cmake --build build/release -j $(JOBS)
 	@if [ -x build/release/app/kestavar ]; then ./build/release/app/kestavar; \
 	 else echo "The window is not built yet: only the drawing layer exists so far."; fi
+
+# The Debian package of the optimised build: build/release/kestavar_*.deb.
+package: setup build/release/build.ninja
+	@cmake --build build/release -j $(JOBS)
+	@cd build/release && cpack -G DEB >/dev/null && ls -1 "$$PWD"/kestavar_*.deb
 
 build/test/build.ninja: | setup
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -2,6 +2,7 @@
 // read-out and arrow, and the seven latitude thumbnails.
 
 #include "app/moon_window.h"
+#include "app/month_caption.h"
 
 #include "map/binoculars.h"
 #include "map/month_strip.h"
@@ -25,12 +26,12 @@ void MoonWindow::start() {
     phase_slider->SetMax(round_to_i16(m_disc.scale * 2));
 
     sys::Services& system = sys::services();
-    month_names(0).SetCaption(system.month_name(1));
+    month_names(0).SetCaption(month_caption(system, 1, month_names(0).GetFont()));
     for (int slot = 1; slot < kMonthSlots; ++slot) {
         Label& name = month_names.Load(slot);
         name.SetLeft(month_names(slot - 1).Left() + kSlotWidth);
         name.SetVisible(true);
-        name.SetCaption(system.month_name(slot + 1));
+        name.SetCaption(month_caption(system, slot + 1, name.GetFont()));
 
         Label& angle = slot_angles.Load(slot);
         angle.SetLeft(slot_angles(slot - 1).Left() + kSlotWidth);

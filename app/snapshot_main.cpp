@@ -6,6 +6,8 @@
 // is set, which keeps pictures comparable from one month to the next.
 
 #include "app/moon_window.h"
+#include "platform/fonts_fc/system_fonts.h"
+#include "platform/forms/font_fallback.h"
 #include "platform/system/services.h"
 #include "platform/headless/headless.h"
 #include "platform/system/system_services.h"
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
         if (m >= 1 && m <= 12) fixed = std::make_unique<MonthOverride>(*system, m);
     }
     sys::set_services(fixed ? fixed.get() : system.get());
+    auto fonts = make_system_font_fallback();
+    forms::text::set_font_fallback(fonts.get());
 
     kestavar::MoonWindow window;
     headless::Backend backend(window.client_width_px(), window.client_height_px());

@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev python3 python3-pil python3-ephem
   g++-mingw-w64-x86-64-posix wine wine64
   emscripten node-acorn nodejs chromium
+  libfontconfig-dev fonts-noto-cjk
+  dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
 )
 # npm comes with some Node.js builds and is a package of its own in Debian's.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

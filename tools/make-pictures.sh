@@ -2,7 +2,8 @@
 # Regenerates every picture of the program into assets/ (and the desktop icons into assets/desktop/).
 # The pictures are committed, so building never runs this; run it after changing a generator or a
 # drawing in assets/src/. Installs what it needs: rsvg-convert (librsvg2-bin), Node and npm, and the
-# map data (world-atlas, topojson-client) through npm ci.
+# map data (world-atlas, topojson-client) through npm ci. The discs are drawn from the committed
+# albedo map assets/src/moon_albedo.png, which tools/fetch-moon-map.sh made.
 set -euo pipefail
 
 tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -4,6 +4,7 @@
 #include "platform/desktop/desktop.h"
 
 #include "platform/desktop/desktop_x11.h"
+#include "platform/desktop/scale.h"
 
 #include <SDL.h>
 
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace desktop {
 namespace {
@@ -120,7 +123,7 @@ void set_icons(SDL_Window* window, const std::vector<forms::Picture>& icons) {
 
 class SdlBackend final : public forms::Backend {
   public:
-    explicit SdlBackend(SDL_Window* window) : m_window(window) {}
+    SdlBackend(SDL_Window* window, int scale) : m_window(window), m_scale(std::max(1, scale)) {}
 
     void pump_os_events(forms::Host& host) override {
         SDL_Event e;
@@ -132,18 +135,16 @@ class SdlBackend final : public forms::Backend {
         SDL_Surface* surface = SDL_GetWindowSurface(m_window);
         if (surface == nullptr) return;
         gfx::IntRect area = m_whole_frame_next ? frame.rect() : dirty.intersected(frame.rect());
-        area = area.intersected({0, 0, surface->w, surface->h});
+        area = area.intersected({0, 0, surface->w / m_scale, surface->h / m_scale});
         if (area.empty()) return;
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-        const int bytes_per_pixel = surface->format->BytesPerPixel;
-        auto* destination = static_cast<Uint8*>(surface->pixels) +
-                            std::size_t(area.top) * surface->pitch +
-                            std::size_t(area.left) * bytes_per_pixel;
-        SDL_ConvertPixels(area.width(), area.height(), kFramePixelFormat,
-                          frame.row(area.top) + area.left, frame.width() * 4,
-                          surface->format->format, destination, surface->pitch);
+        if (m_scale == 1)
+            copy_to_surface(frame, area, surface);
+        else
+            copy_to_surface_scaled(frame, area, surface);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        const SDL_Rect rect{area.left, area.top, area.width(), area.height()};
+        const SDL_Rect rect{area.left * m_scale, area.top * m_scale, area.width() * m_scale,
+                            area.height() * m_scale};
         SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
         m_whole_frame_next = false;
     }
@@ -161,7 +162,44 @@ class SdlBackend final : public forms::Backend {
         return pending;
     }
 
+    // Where the mouse is now, in the form's pixels, and which buttons are held.
+    int mouse_state(int& x, int& y) const {
+        const int buttons = toolkit_buttons(SDL_GetMouseState(&x, &y));
+        x = to_form_pixel(x, m_scale);
+        y = to_form_pixel(y, m_scale);
+        return buttons;
+    }
+
   private:
+    static void copy_to_surface(const gfx::Bitmap& frame, const gfx::IntRect& area,
+                                SDL_Surface* surface) {
+        const int bytes_per_pixel = surface->format->BytesPerPixel;
+        auto* destination = static_cast<Uint8*>(surface->pixels) +
+                            std::size_t(area.top) * surface->pitch +
+                            std::size_t(area.left) * bytes_per_pixel;
+        SDL_ConvertPixels(area.width(), area.height(), kFramePixelFormat,
+                          frame.row(area.top) + area.left, frame.width() * 4,
+                          surface->format->format, destination, surface->pitch);
+    }
+
+    // The area converted to the surface's format once, then each pixel
+    // written as a block of m_scale x m_scale.
+    void copy_to_surface_scaled(const gfx::Bitmap& frame, const gfx::IntRect& area,
+                                SDL_Surface* surface) {
+        const int bytes_per_pixel = surface->format->BytesPerPixel;
+        const int pitch = area.width() * bytes_per_pixel;
+        m_converted.resize(std::size_t(pitch) * area.height());
+        if (SDL_ConvertPixels(area.width(), area.height(), kFramePixelFormat,
+                              frame.row(area.top) + area.left, frame.width() * 4,
+                              surface->format->format, m_converted.data(), pitch) != 0)
+            return;
+        auto* destination = static_cast<Uint8*>(surface->pixels) +
+                            std::size_t(area.top) * m_scale * surface->pitch +
+                            std::size_t(area.left) * m_scale * bytes_per_pixel;
+        upscale(m_converted.data(), pitch, area.width(), area.height(), bytes_per_pixel,
+                destination, surface->pitch, m_scale);
+    }
+
     void translate(forms::Host& host, const SDL_Event& e) {
         forms::Event out;
         out.time_ms = now_ms();
@@ -181,23 +219,23 @@ class SdlBackend final : public forms::Backend {
             return;
         case SDL_MOUSEMOTION:
             out.type = forms::Event::Type::MouseMove;
-            out.x = e.motion.x;
-            out.y = e.motion.y;
+            out.x = to_form_pixel(e.motion.x, m_scale);
+            out.y = to_form_pixel(e.motion.y, m_scale);
             out.button = toolkit_buttons(e.motion.state);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             out.type = e.type == SDL_MOUSEBUTTONDOWN ? forms::Event::Type::MouseDown
                                                      : forms::Event::Type::MouseUp;
-            out.x = e.button.x;
-            out.y = e.button.y;
+            out.x = to_form_pixel(e.button.x, m_scale);
+            out.y = to_form_pixel(e.button.y, m_scale);
             out.button = toolkit_button(e.button.button);
             if (out.button == 0) return;
             break;
         case SDL_MOUSEWHEEL:
             out.type = forms::Event::Type::Wheel;
             out.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            out.button = toolkit_buttons(SDL_GetMouseState(&out.x, &out.y));
+            out.button = mouse_state(out.x, out.y);
             if (out.wheel == 0) return;
             break;
         case SDL_KEYDOWN:
@@ -215,6 +253,8 @@ class SdlBackend final : public forms::Backend {
     }
 
     SDL_Window* m_window;
+    int m_scale;
+    std::vector<Uint8> m_converted;
     bool m_whole_frame_next = true;
     bool m_expose_pending = false;
 };
@@ -283,6 +323,23 @@ struct WindowOwner {
     }
 };
 
+// The window's scale: the user's KESTAVAR_SCALE if set, else the display's
+// density (the desktop's Xft.dpi, else what SDL reads from the display),
+// reduced until the window fits the display's usable area.
+int window_scale(int width, int height) {
+    if (const char* setting = std::getenv("KESTAVAR_SCALE")) {
+        if (const std::optional<int> chosen = scale_from_setting(setting)) return *chosen;
+    }
+    double dpi = x_resource_dpi();
+    if (dpi <= 0) {
+        float horizontal = 0;
+        if (SDL_GetDisplayDPI(0, nullptr, &horizontal, nullptr) == 0) dpi = horizontal;
+    }
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    return fit_scale(scale_for_dpi(dpi), width, height, usable.w, usable.h);
+}
+
 void run_loop(forms::Host& host, SdlBackend& backend) {
     CaptureFollower capture;
     std::uint64_t last_tick = backend.now_ms();
@@ -297,7 +354,7 @@ void run_loop(forms::Host& host, SdlBackend& backend) {
                 forms::Event tick;
                 tick.type = forms::Event::Type::Tick;
                 tick.time_ms = now;
-                tick.button = toolkit_buttons(SDL_GetMouseState(&tick.x, &tick.y));
+                tick.button = backend.mouse_state(tick.x, tick.y);
                 tick.shift = toolkit_shift(SDL_GetModState());
                 host.post(tick);
                 last_tick = now;
@@ -333,7 +390,9 @@ int run(forms::Form& form) {
         report_no_display(form);
         return 1;
     }
-    const int width = form.client_width_px(), height = form.client_height_px();
+    const int scale = window_scale(std::max(1, form.client_width_px()),
+                                   std::max(1, form.client_height_px()));
+    const int width = form.client_width_px() * scale, height = form.client_height_px() * scale;
     WindowOwner owner{SDL_CreateWindow(form.Caption().c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, std::max(1, width),
                                        std::max(1, height), SDL_WINDOW_HIDDEN)};
@@ -346,7 +405,7 @@ int run(forms::Form& form) {
     SDL_GetWindowSurface(owner.window);
     fix_window_decorations(owner.window, width, height);
 
-    SdlBackend backend(owner.window);
+    SdlBackend backend(owner.window, scale);
     forms::Host host(form, backend);
     if (form.Load) form.Load();
 

@@ -7,7 +7,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace desktop {
 namespace {
@@ -85,6 +89,28 @@ void fix_window_decorations(SDL_Window* window, int width, int height) {
     set_motif_hints(display, xwindow);
     set_fixed_size(display, xwindow, width, height);
     XFlush(display);
+}
+
+double x_resource_dpi() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return 0;
+    double dpi = 0;
+    if (const char* resources = XResourceManagerString(display)) {
+        XrmInitialize();
+        if (XrmDatabase database = XrmGetStringDatabase(resources)) {
+            char* type = nullptr;
+            XrmValue value{};
+            if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) &&
+                value.addr != nullptr && type != nullptr && std::strcmp(type, "String") == 0) {
+                char* end = nullptr;
+                dpi = std::strtod(value.addr, &end);
+                if (end == value.addr) dpi = 0;
+            }
+            XrmDestroyDatabase(database);
+        }
+    }
+    XCloseDisplay(display);
+    return dpi;
 }
 
 } // namespace desktop

@@ -13,6 +13,11 @@ namespace desktop {
 // nothing under other video drivers.
 void fix_window_decorations(SDL_Window* window, int width, int height);
 
+// The Xft.dpi resource of the X display the environment names (the density
+// the user's desktop settings ask fonts to be drawn at), or 0 when there is
+// none or no X display at all.
+double x_resource_dpi();
+
 // One size of the window's icon: `argb` holds width x height pixels, row by
 // row, as 0xAARRGGBB.
 struct IconImage {

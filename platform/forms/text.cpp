@@ -1,15 +1,20 @@
-// Label text with stb_truetype and the two embedded fonts. Glyphs are
-// rasterised once per (font, pixel size, code point) and kept, because every
-// composite paints every visible label again.
+// Label text with stb_truetype and the two embedded fonts; a character that
+// neither has is drawn from a font of the system when one has it
+// (font_fallback.h). Glyphs are rasterised once per (font, pixel size, code
+// point) and kept, because every composite paints every visible label again.
 
 #include "platform/forms/text.h"
 
 #include "assets/fonts.h"
+#include "platform/forms/font_fallback.h"
+#include "platform/forms/text_shaping.h"
 #include "platform/forms/text_utf8.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -40,10 +45,11 @@ struct Face {
     bool ok = false;
     int ascent = 0, descent = 0, line_gap = 0; // font units
 
-    explicit Face(std::span<const std::uint8_t> data) {
+    // The face at byte `offset` of `data`; by default the file's first.
+    explicit Face(std::span<const std::uint8_t> data, int offset = -1) {
         if (data.empty()) return;
         const unsigned char* bytes = data.data();
-        const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
+        if (offset < 0) offset = stbtt_GetFontOffsetForIndex(bytes, 0);
         if (offset < 0 || !stbtt_InitFont(&info, bytes, offset)) return;
         stbtt_GetFontVMetrics(&info, &ascent, &descent, &line_gap);
         ok = true;
@@ -102,12 +108,71 @@ Style style_for(const Font& font) {
 }
 
 struct Glyph {
-    int index = 0;
-    float advance = 0;  // pixels
+    const Face* face = nullptr; // the font it comes from: kerning pairs stay within one
+    int index = 0;              // 0: no font has it, and the face's "missing" box is drawn
+    float scale = 0;            // the face's pixels per font unit
+    float advance = 0;          // pixels
     int x0 = 0, y0 = 0; // bitmap's top-left from the pen on the baseline
     int width = 0, height = 0;
     std::vector<std::uint8_t> coverage; // width * height, row-major
 };
+
+// Faces of the system's fonts, loaded as characters need them, and the answer
+// for each character asked about (none included, so a missing one is asked once).
+class SystemFaces {
+  public:
+    const Face* for_code_point(char32_t cp, bool bold) {
+        const std::uint64_t key = (std::uint64_t(cp) << 1) | std::uint64_t(bold);
+        auto known = m_answers.find(key);
+        if (known != m_answers.end()) return known->second;
+        const Face* face = nullptr;
+        if (FontFallback* fallback = font_fallback()) {
+            std::optional<SystemFont> font = fallback->font_for(cp, bold);
+            if (font && font->data && !font->data->empty()) face = load(*font);
+        }
+        if (face != nullptr && stbtt_FindGlyphIndex(&face->info, int(cp)) == 0) face = nullptr;
+        if (m_answers.size() >= kMaxAnswers) m_answers.clear();
+        m_answers.emplace(key, face);
+        return face;
+    }
+
+    void clear() {
+        m_answers.clear();
+        m_faces.clear();
+    }
+
+  private:
+    static constexpr std::size_t kMaxAnswers = 4096;
+
+    struct Loaded {
+        std::shared_ptr<const std::vector<std::uint8_t>> data; // the face points into it
+        std::unique_ptr<Face> face;
+    };
+
+    const Face* load(const SystemFont& font) {
+        auto it = m_faces.find(font.key);
+        if (it != m_faces.end()) return it->second.face->ok ? it->second.face.get() : nullptr;
+        Loaded loaded{font.data, nullptr};
+        const unsigned char* bytes = font.data->data();
+        const int offset = font.data->size() > std::size_t(INT32_MAX)
+                               ? -1
+                               : stbtt_GetFontOffsetForIndex(bytes, std::max(0, font.index));
+        loaded.face = std::make_unique<Face>(
+            offset < 0 ? std::span<const std::uint8_t>() : std::span<const std::uint8_t>(*font.data),
+            offset);
+        const Face* face = loaded.face->ok ? loaded.face.get() : nullptr;
+        m_faces.emplace(font.key, std::move(loaded));
+        return face;
+    }
+
+    std::map<std::string, Loaded> m_faces;
+    std::unordered_map<std::uint64_t, const Face*> m_answers;
+};
+
+SystemFaces& system_faces() {
+    static SystemFaces faces;
+    return faces;
+}
 
 class GlyphCache {
   public:
@@ -118,6 +183,9 @@ class GlyphCache {
         if (it != m_glyphs.end()) return it->second;
         return m_glyphs.emplace(key, rasterise(s, cp)).first->second;
     }
+
+    // Only between layouts, like trim().
+    void clear() { m_glyphs.clear(); }
 
     // Only between layouts: a layout holds pointers into the cache.
     // Returns whether it dropped the glyphs.
@@ -130,18 +198,28 @@ class GlyphCache {
   private:
     static Glyph rasterise(const Style& s, char32_t cp) {
         Glyph g;
-        const stbtt_fontinfo* info = &s.face->info;
-        g.index = stbtt_FindGlyphIndex(info, int(cp));
+        g.face = s.face;
+        g.scale = s.scale;
+        g.index = stbtt_FindGlyphIndex(&s.face->info, int(cp));
+        if (g.index == 0) {
+            // The heavy face asks for a bold one.
+            if (const Face* other = system_faces().for_code_point(cp, s.id == FaceId::Black)) {
+                g.face = other;
+                g.scale = stbtt_ScaleForMappingEmToPixels(&other->info, float(s.px));
+                g.index = stbtt_FindGlyphIndex(&other->info, int(cp));
+            }
+        }
+        const stbtt_fontinfo* info = &g.face->info;
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(info, g.index, &advance, &bearing);
-        g.advance = advance * s.scale;
+        g.advance = advance * g.scale;
 
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphBitmapBox(info, g.index, s.scale, s.scale, &x0, &y0, &x1, &y1);
+        stbtt_GetGlyphBitmapBox(info, g.index, g.scale, g.scale, &x0, &y0, &x1, &y1);
         const int w = x1 - x0, h = y1 - y0;
         if (w <= 0 || h <= 0) return g;
         std::vector<std::uint8_t> cover(std::size_t(w) * h);
-        stbtt_MakeGlyphBitmap(info, cover.data(), w, h, w, s.scale, s.scale, g.index);
+        stbtt_MakeGlyphBitmap(info, cover.data(), w, h, w, g.scale, g.scale, g.index);
 
         g.x0 = x0;
         g.y0 = y0;
@@ -193,25 +271,32 @@ struct Line {
 bool is_space(char32_t cp) {
     return cp == U' ' || cp == U'\t';
 }
-// Control characters have nothing to show; line breaks are handled before.
+// Control characters and the invisible format marks (direction marks, joiners,
+// the byte order mark) have nothing to show; line breaks are handled before.
 bool is_invisible(char32_t cp) {
-    return cp < 0x20 || cp == 0x7F;
+    return cp < 0x20 || cp == 0x7F || (cp >= 0x200B && cp <= 0x200F) ||
+           (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x2064) || cp == 0xFEFF;
+}
+
+// The kerning between two neighbours, when both come from the same face.
+float kerning(const Glyph* previous, const Glyph& g) {
+    if (previous == nullptr || previous->face != g.face || g.face == nullptr) return 0;
+    return stbtt_GetGlyphKernAdvance(&g.face->info, previous->index, g.index) * g.scale;
 }
 
 // Lays the code points [begin, end) out on one line.
 Line place(const Style& s, const std::vector<char32_t>& cps, std::size_t begin, std::size_t end) {
     Line line;
     float pen = 0;
-    int previous = -1;
+    const Glyph* previous = nullptr;
     for (std::size_t i = begin; i < end; ++i) {
         const char32_t cp = cps[i] == U'\t' ? U' ' : cps[i];
         if (is_invisible(cp)) continue;
         const Glyph& g = cache().get(s, cp);
-        if (previous >= 0)
-            pen += stbtt_GetGlyphKernAdvance(&s.face->info, previous, g.index) * s.scale;
+        pen += kerning(previous, g);
         line.glyphs.push_back({&g, pen});
         pen += g.advance;
-        previous = g.index;
+        previous = &g;
     }
     line.width = std::max(0.0f, pen);
     return line;
@@ -228,15 +313,12 @@ void wrap_paragraph(const Style& s, const std::vector<char32_t>& cps, std::size_
         bool seen_text = false;
         std::size_t overflow = end;
         float pen = 0;
-        int previous = -1;
+        const Glyph* previous = nullptr;
         for (std::size_t j = start; j < end; ++j) {
             const char32_t cp = cps[j] == U'\t' ? U' ' : cps[j];
             if (is_invisible(cp)) continue;
             const Glyph& g = cache().get(s, cp);
-            float right = pen;
-            if (previous >= 0)
-                right += stbtt_GetGlyphKernAdvance(&s.face->info, previous, g.index) * s.scale;
-            right += g.advance;
+            const float right = pen + kerning(previous, g) + g.advance;
             if (is_space(cp)) {
                 if (seen_text) last_space = j;
             } else {
@@ -247,7 +329,7 @@ void wrap_paragraph(const Style& s, const std::vector<char32_t>& cps, std::size_
                 seen_text = true;
             }
             pen = right;
-            previous = g.index;
+            previous = &g;
         }
         if (overflow == end) {
             out.push_back(place(s, cps, start, end));
@@ -302,13 +384,39 @@ LayoutCache& layouts() {
     return c;
 }
 
-// Drops the layouts with the glyphs they point to, when the glyph cache is full.
+// Drops the layouts with the glyphs they point to, when the glyph cache is
+// full or another fallback for missing characters has been installed.
 void trim_caches() {
+    static std::uint64_t fallback_seen = 0;
+    const std::uint64_t fallback_now = font_fallback_generation();
+    if (fallback_now != fallback_seen) {
+        fallback_seen = fallback_now;
+        cache().clear();
+        layouts().clear();
+        system_faces().clear();
+        return;
+    }
     if (cache().trim()) layouts().clear();
 }
 
 const std::vector<Line>& lay_out(const Style& s, std::string_view utf8, int wrap_width_px) {
     return layouts().get(s, utf8, wrap_width_px);
+}
+
+// Each line of the caption as it is seen (text_shaping.h), line breaks kept.
+std::vector<char32_t> in_visual_order(const std::vector<char32_t>& cps) {
+    std::vector<char32_t> out;
+    out.reserve(cps.size());
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i <= cps.size(); ++i) {
+        if (i < cps.size() && cps[i] != U'\n' && cps[i] != U'\r') continue;
+        const std::vector<char32_t> line =
+            visual_line(std::span<const char32_t>(cps).subspan(begin, i - begin));
+        out.insert(out.end(), line.begin(), line.end());
+        if (i < cps.size()) out.push_back(cps[i]);
+        begin = i + 1;
+    }
+    return out;
 }
 
 // Decodes and lays out the whole caption: hard breaks at CR, LF or CR LF.
@@ -317,6 +425,7 @@ std::vector<Line> lay_out_afresh(const Style& s, std::string_view utf8, int wrap
     cps.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();)
         cps.push_back(decode_utf8(utf8, pos));
+    if (std::any_of(cps.begin(), cps.end(), is_right_to_left)) cps = in_visual_order(cps);
 
     std::vector<Line> lines;
     std::size_t begin = 0;
@@ -408,6 +517,23 @@ void draw(gfx::Bitmap& target, const gfx::IntRect& clip, const gfx::IntRect& box
             paint_glyph(target, visible, g, pen + g.x0, baseline + g.y0, colour);
         }
     }
+}
+
+bool can_show(const Font& font, std::string_view utf8) {
+    const Style s = style_for(font);
+    if (!s.face->ok) return false;
+    std::lock_guard lock(cache_mutex());
+    trim_caches();
+    // The characters as they are drawn: Arabic letters in their joined forms.
+    std::vector<char32_t> cps;
+    for (std::size_t pos = 0; pos < utf8.size();)
+        cps.push_back(decode_utf8(utf8, pos));
+    if (std::any_of(cps.begin(), cps.end(), is_right_to_left)) cps = in_visual_order(cps);
+    for (char32_t cp : cps) {
+        if (cp == U'\n' || cp == U'\r' || cp == U'\t' || is_invisible(cp)) continue;
+        if (cache().get(s, cp).index == 0) return false;
+    }
+    return true;
 }
 
 } // namespace forms::text

@@ -1,0 +1,13 @@
+#include "app/month_caption.h"
+
+#include "platform/forms/font_fallback.h"
+
+namespace kestavar {
+
+std::string month_caption(sys::Services& system, int month, const forms::Font& font) {
+    std::string name = system.month_name(month);
+    if (forms::text::can_show(font, name)) return name;
+    return std::to_string(month);
+}
+
+} // namespace kestavar

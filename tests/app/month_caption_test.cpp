@@ -1,0 +1,104 @@
+// The month strip names the months in the user's language when some font can
+// show the names, and numbers them when none can.
+
+#include "app/month_caption.h"
+#include "app_fixture.h"
+#include "platform/fonts_fc/system_fonts.h"
+#include "platform/forms/font_fallback.h"
+#include "platform/system/system_services.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace kestavar::testing {
+namespace {
+
+const std::string kJapanese[12] = {"1月", "2月", "3月", "4月",  "5月",  "6月",
+                                   "7月", "8月", "9月", "10月", "11月", "12月"};
+
+class NoSystemFonts : public forms::text::FontFallback {
+  public:
+    std::optional<forms::text::SystemFont> font_for(char32_t, bool) override {
+        return std::nullopt;
+    }
+};
+
+class MonthCaptions : public WindowTest {
+  protected:
+    void TearDown() override {
+        WindowTest::TearDown();
+        forms::text::set_font_fallback(nullptr);
+    }
+
+    void start_with(forms::text::FontFallback* fallback) {
+        forms::text::set_font_fallback(fallback);
+        for (int i = 0; i < 12; ++i)
+            services.names[i] = kJapanese[i];
+        start();
+    }
+
+    gfx::Bitmap strip_names() {
+        gfx::Bitmap out(960, 19);
+        const gfx::Bitmap& frame = window->framebuffer();
+        for (int y = 0; y < 19; ++y)
+            for (int x = 0; x < 960; ++x)
+                out.set_pixel(x, y, frame.pixel(2 + x, 302 + 84 + y));
+        return out;
+    }
+};
+
+TEST_F(MonthCaptions, WithoutAFontForTheNamesTheStripShowsTheMonthNumbers) {
+    NoSystemFonts none;
+    start_with(&none);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(window->month_names(i).Caption(), std::to_string(i + 1)) << i;
+}
+
+TEST_F(MonthCaptions, WithAJapaneseFontTheStripShowsTheJapaneseNames) {
+    auto fonts = make_system_font_fallback();
+    start_with(fonts.get());
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(window->month_names(i).Caption(), kJapanese[i]) << i;
+    const gfx::Bitmap named = strip_names();
+
+    // The same strip with numbers differs exactly by the glyph 月 after each number.
+    host.reset();
+    window.reset();
+    NoSystemFonts none;
+    start_with(&none);
+    EXPECT_NE(strip_names().pixels(), named.pixels());
+}
+
+TEST_F(MonthCaptions, NamesTheEmbeddedFontsCoverNeedNoSystemFont) {
+    NoSystemFonts none;
+    forms::text::set_font_fallback(&none);
+    sys::FixedServices russian;
+    const char* names[] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
+                           "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+    for (int i = 0; i < 12; ++i)
+        russian.names[i] = names[i];
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(month_caption(russian, m, forms::Font{}), names[m - 1]);
+}
+
+// The machine's own ja_JP.UTF-8 locale and fontconfig, as the program meets them.
+TEST(MonthCaptionsOfTheSystem, JapaneseLocaleWithItsFontsGivesJapaneseNames) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string before = saved ? saved : "";
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    auto system = make_system_services();
+    auto fonts = make_system_font_fallback();
+    forms::text::set_font_fallback(fonts.get());
+    const std::string january = system->month_name(1);
+    const std::string caption = month_caption(*system, 1, forms::Font{});
+    forms::text::set_font_fallback(nullptr);
+    if (saved)
+        setenv("LC_ALL", before.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_EQ(january, "1月");
+    EXPECT_EQ(caption, "1月");
+}
+
+} // namespace
+} // namespace kestavar::testing
