@@ -14,6 +14,7 @@
 #include "platform/forms/services.h"
 #include "platform/headless/headless.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -109,25 +112,95 @@ Fixture& fixture() {
     return f;
 }
 
-// A handle for a platform call: made up, or one that names something live.
+// Handles for platform calls: made up (any value, a small one, 0), or most
+// often one that names something live of the kind the call wants, or of
+// another kind. Regions made during the input are kept in a small pool, so
+// combinations meet live operands; the pool is emptied when the input ends.
 class Handles {
   public:
     explicit Handles(const fuzzing::WindowState& s) : m_state(s) {}
-    std::uint32_t pick(Input& in) {
-        const auto& windows = m_state.windows();
-        const auto& contexts = m_state.contexts();
-        switch (in.byte() % 5) {
-        case 0: return std::uint32_t(in.i32());
-        case 1: return m_state.region_mark() + in.byte() % 48; // regions of this input
-        case 2: return windows[in.byte() % windows.size()];
-        case 3: return contexts[in.byte() % contexts.size()];
-        default: return in.byte() % 4 == 0 ? 0u : std::uint32_t(in.byte()); // small values
-        }
+    ~Handles() {
+        for (gfx::HRGN h : m_pool)
+            gfx::DeleteObject(h);
     }
+    Handles(const Handles&) = delete;
+    Handles& operator=(const Handles&) = delete;
+
+    std::uint32_t region(Input& in) { return pick(in, in.byte() % 8 < 5 ? Kind::Region : Kind::Any); }
+    std::uint32_t context(Input& in) { return pick(in, in.byte() % 8 < 5 ? Kind::Context : Kind::Any); }
+    std::uint32_t window(Input& in) { return pick(in, in.byte() % 8 < 5 ? Kind::Window : Kind::Any); }
+
+    // Keeps a region made by the input (replacing an older one when full).
+    void keep(gfx::HRGN h) {
+        if (h == 0) return;
+        if (m_pool.size() < kPoolSize) {
+            m_pool.push_back(h);
+            return;
+        }
+        gfx::DeleteObject(m_pool[m_next]);
+        m_pool[m_next] = h;
+        m_next = (m_next + 1) % kPoolSize;
+    }
+    const std::vector<gfx::HRGN>& pool() const { return m_pool; }
 
   private:
+    enum class Kind { Region, Context, Window, Any };
+    static constexpr std::size_t kPoolSize = 4;
+
+    std::uint32_t pick(Input& in, Kind kind) {
+        const auto& windows = m_state.windows();
+        const auto& contexts = m_state.contexts();
+        if (kind == Kind::Any) {
+            switch (in.byte() % 4) {
+            case 0: return std::uint32_t(in.i32());
+            case 1: return in.byte() % 4 == 0 ? 0u : std::uint32_t(in.byte()); // small values
+            case 2: return m_state.region_mark() + in.byte() % 48; // near the regions' numbers
+            default: kind = Kind(in.byte() % 3); break;
+            }
+        }
+        switch (kind) {
+        case Kind::Region:
+            // The input's own regions, or the windows' (numbered from the mark).
+            if (!m_pool.empty() && in.byte() % 4 != 0) return m_pool[in.byte() % m_pool.size()];
+            return m_state.region_mark() + in.byte() % 4;
+        case Kind::Context: return contexts[in.byte() % contexts.size()];
+        case Kind::Window: return windows[in.byte() % windows.size()];
+        case Kind::Any: break;
+        }
+        return 0;
+    }
+
     const fuzzing::WindowState& m_state;
+    std::vector<gfx::HRGN> m_pool;
+    std::size_t m_next = 0;
 };
+
+// The value side of regions, on a live one: what it reports of itself agrees,
+// and a builder fed its rows (in any order) rebuilds it.
+void check_region_values(const gfx::Region& r, Input& in) {
+    long long area = 0;
+    int bands = 0;
+    gfx::RegionBuilder builder;
+    std::vector<std::pair<int, std::vector<gfx::Region::Span>>> rows;
+    for (const gfx::Region::Band& b : r.bands()) {
+        ++bands;
+        for (const gfx::Region::Span& s : b.spans)
+            area += (long long)(b.bottom - b.top) * (s.right - s.left);
+        for (int y = b.top; y < b.bottom && rows.size() < 64; ++y)
+            rows.emplace_back(y, b.spans);
+    }
+    if (area != r.area() || bands != r.band_count()) fail("a region's bands disagree with it");
+    if (rows.size() < 64) {
+        const bool reverse = in.byte() & 1;
+        if (reverse)
+            for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+                builder.add_row(it->first, it->second);
+        else
+            for (auto& row : rows)
+                builder.add_row(row.first, row.second);
+        if (!(builder.take() == r)) fail("a region rebuilt row by row differs");
+    }
+}
 
 void run(Input& in, Fixture& f) {
     kestavar::Form1& form = *f.form;
@@ -208,25 +281,34 @@ void run(Input& in, Fixture& f) {
             break;
         case 11: world.MouseMove(0, 0, in.real(), in.real()); break;
         case 12: { // the platform with made-up, stale or live handles
-            const gfx::HRGN a = handles.pick(in), b = handles.pick(in);
-            gfx::CombineRgn(a, a, b, in.byte() % 7);
-            gfx::OffsetRgn(a, in.i32(), in.i32());
-            gfx::PtInRegion(b, in.i32(), in.i32());
-            gfx::HRGN made = gfx::CreateRoundRectRgn(in.i16(), in.i16(), in.i16(), in.i16(),
-                                                     in.i16(), in.i16());
-            gfx::CombineRgn(made, made, a, gfx::RGN_OR);
-            forms::SetWindowRgn(handles.pick(in), made, gfx::TRUE); // takes `made` either way
-            const gfx::HDC dc = handles.pick(in);
+            const gfx::HRGN a = handles.region(in), b = handles.region(in);
+            gfx::CombineRgn(handles.region(in), a, b, in.byte() % 7);
+            gfx::OffsetRgn(a, in.i16(), in.i16());
+            gfx::PtInRegion(b, in.i16(), in.i16());
+            switch (in.byte() % 3) {
+            case 0: handles.keep(gfx::CreateRectRgn(in.i16(), in.i16(), in.i16(), in.i16())); break;
+            case 1: handles.keep(gfx::CreateEllipticRgn(in.i16(), in.i16(), in.i16(), in.i16())); break;
+            default:
+                handles.keep(gfx::CreateRoundRectRgn(in.i16(), in.i16(), in.i16(), in.i16(),
+                                                     in.i16(), in.i16()));
+                break;
+            }
+            gfx::HRGN made = gfx::CreateRoundRectRgn(in.byte(), in.byte(), in.byte(), in.byte(),
+                                                     in.byte(), in.byte());
+            gfx::CombineRgn(made, made, handles.region(in), 1 + in.byte() % 5);
+            forms::SetWindowRgn(handles.window(in), made, gfx::TRUE); // takes `made` either way
+            const gfx::HDC dc = handles.context(in);
             gfx::Ellipse(dc, in.i16(), in.i16(), in.i16(), in.i16());
-            gfx::TransparentBlt(handles.pick(in), in.i16(), in.i16(), in.i16(), in.i16(), dc,
-                                in.i16(), in.i16(), in.i16(), in.i16(), std::uint32_t(in.i32()));
-            gfx::DeleteObject(handles.pick(in));
+            const gfx::HDC to = (in.byte() & 3) == 0 ? dc : handles.context(in);
+            gfx::TransparentBlt(to, in.i16(), in.i16(), in.i16(), in.i16(), dc, in.i16(), in.i16(),
+                                in.i16(), in.i16(), std::uint32_t(in.i32()));
+            if (in.byte() % 4 == 0) gfx::DeleteObject(handles.region(in));
             break;
         }
         case 13: {
-            const std::int32_t window = std::int32_t(handles.pick(in));
+            const std::int32_t window = std::int32_t(handles.window(in));
             form.Field_Glass(window, in.i32());
-            form.Draw_Phase(std::int32_t(handles.pick(in)), in.i32());
+            form.Draw_Phase(std::int32_t(handles.window(in)), in.i32());
             form.Rotate_Disc(in.i32());
             break;
         }
@@ -242,15 +324,28 @@ void run(Input& in, Fixture& f) {
                             forms::vbLeftButton));
             break;
         }
-        case 16: { // a window region drawn or filled by the program's panels
-            gfx::FillRgn(handles.pick(in), handles.pick(in), std::uint32_t(in.i32()));
-            gfx::Rectangle(handles.pick(in), in.i16(), in.i16(), in.i16(), in.i16());
+        case 16: { // regions filled and boxes drawn on the panels
+            gfx::FillRgn(handles.context(in), handles.region(in), std::uint32_t(in.i32()));
+            gfx::Rectangle(handles.context(in), in.i16(), in.i16(), in.i16(), in.i16());
+            if (!handles.pool().empty())
+                if (const gfx::Region* r = gfx::region_of(handles.pool()[in.byte() % handles.pool().size()]))
+                    check_region_values(*r, in);
             break;
         }
         case 17: { // the context's transform set and read back
-            const gfx::HDC dc = handles.pick(in);
+            const gfx::HDC dc = handles.context(in);
             gfx::SetGraphicsMode(dc, 1 + in.byte() % 3);
-            gfx::XFORM x{in.real(), in.real(), in.real(), in.real(), in.real(), in.real()};
+            gfx::XFORM x{};
+            if (in.byte() & 1) { // any bits
+                x = {in.real(), in.real(), in.real(), in.real(), in.real(), in.real()};
+            } else { // a turn, a stretch and a shift such as a program would set
+                const double angle = in.byte() * (6.283185307179586 / 256);
+                const float sx = float(1 + in.byte() % 4) / float(1 + in.byte() % 4);
+                const float sy = float(1 + in.byte() % 4) / float(1 + in.byte() % 4);
+                x = {float(std::cos(angle)) * sx, float(std::sin(angle)) * sy,
+                     -float(std::sin(angle)) * sx, float(std::cos(angle)) * sy,
+                     float(in.i16() % 512), float(in.i16() % 512)};
+            }
             gfx::SetWorldTransform(dc, &x);
             gfx::XFORM back{};
             gfx::GetWorldTransform(dc, &back);
