@@ -78,7 +78,7 @@ Image* add_image(forms::Container& parent, const std::string& name, double l, do
 
 Form1::Form1() : forms::Form("Form1", 965, 611) {
     SetCaption("Kestavar");
-    SetIcon(picture(Id::IconLarge));
+    SetIcons({picture(Id::IconLarge), picture(Id::IconSmall)});
     SetBackColor(kWhite);
     build_controls();
     Load = [this] { Form_Load(); };

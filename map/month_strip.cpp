@@ -15,11 +15,13 @@ StripTurn Strip_Turn(float Y, int i, bool waning) {
     const double s = std::sin(kPi * (i + 1) / 6);
     const double c = double(Y) / 15;
     StripTurn turn;
+    // The same turn as the latitude panel's box for that distance from the
+    // pole: the latitude's base with the seasonal term of the sky.
     if (waning) {
-        turn.A = 0 - c + 23.5 * s;
+        turn.A = c - 23.5 * s;
         turn.shown = turn.A;
     } else {
-        turn.A = 360 - c + 23.5 * s;
+        turn.A = 360 - c - 23.5 * s;
         turn.shown = 360 - turn.A;
     }
     turn.angle = round_to_i32(turn.A);

@@ -10,10 +10,15 @@ namespace kestavar {
 
 using namespace gfx;
 
+// The turn of the phase image in box `box` (0 at the North pole, 6 at the
+// South pole) for `month`. The base is the latitude's own; the seasonal term
+// follows the ecliptic's angle to the evening and morning horizon, steepest
+// in March and shallowest in September for the northern hemisphere, so the
+// evening crescent lies furthest on its back in spring.
 std::int16_t Latitude_Angle(int box, bool waning, int month) {
     const double s = std::sin(month * kPi / 6);
     const int base = waning ? 30 * box : 360 - 30 * box;
-    return round_to_i16(base + 23.5 * s);
+    return round_to_i16(base - 23.5 * s);
 }
 
 void Form1::Draw_Latitudes() {

@@ -76,25 +76,47 @@ int toolkit_key(SDL_Keycode key) {
     }
 }
 
-void set_icon(SDL_Window* window, const forms::Picture& icon) {
-    if (!icon || icon->pixels.empty()) return;
+IconImage icon_image(const forms::Picture& icon) {
+    IconImage image;
+    if (!icon || icon->pixels.empty()) return image;
     const gfx::Bitmap& pixels = icon->pixels;
-    const int w = pixels.width(), h = pixels.height();
-    const bool has_alpha = icon->alpha.size() == std::size_t(w) * h;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) return;
-    for (int y = 0; y < h; ++y) {
-        auto* out = static_cast<Uint8*>(surface->pixels) + std::size_t(y) * surface->pitch;
-        for (int x = 0; x < w; ++x) {
+    image.width = pixels.width();
+    image.height = pixels.height();
+    const bool has_alpha = icon->alpha.size() == std::size_t(image.width) * image.height;
+    image.argb.reserve(std::size_t(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
             const gfx::COLORREF c = pixels.pixel(x, y);
-            out[4 * x + 0] = Uint8(gfx::GetRValue(c));
-            out[4 * x + 1] = Uint8(gfx::GetGValue(c));
-            out[4 * x + 2] = Uint8(gfx::GetBValue(c));
-            out[4 * x + 3] = has_alpha ? icon->alpha[std::size_t(y) * w + x] : Uint8(255);
+            const std::uint32_t a =
+                has_alpha ? icon->alpha[std::size_t(y) * image.width + x] : 255u;
+            image.argb.push_back(a << 24 | std::uint32_t(gfx::GetRValue(c)) << 16 |
+                                 std::uint32_t(gfx::GetGValue(c)) << 8 |
+                                 std::uint32_t(gfx::GetBValue(c)));
         }
+    return image;
+}
+
+// Every size of the form's icon goes to the window manager where it can take
+// them all (X11); elsewhere SDL passes on the first, the largest.
+void set_icons(SDL_Window* window, const std::vector<forms::Picture>& icons) {
+    std::vector<IconImage> images;
+    for (const forms::Picture& icon : icons) {
+        IconImage image = icon_image(icon);
+        if (!image.argb.empty()) images.push_back(std::move(image));
     }
-    SDL_SetWindowIcon(window, surface);
-    SDL_FreeSurface(surface);
+    if (images.empty()) return;
+    const IconImage& first = images.front();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, first.width, first.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+        for (int y = 0; y < first.height; ++y)
+            std::memcpy(static_cast<Uint8*>(surface->pixels) + std::size_t(y) * surface->pitch,
+                        first.argb.data() + std::size_t(y) * first.width,
+                        std::size_t(first.width) * 4);
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+    set_window_icons(window, images);
 }
 
 class SdlBackend final : public forms::Backend {
@@ -337,7 +359,7 @@ int run(forms::Form& form) {
         return 1;
     }
     place_on_screen(owner.window, width, height);
-    set_icon(owner.window, form.Icon());
+    set_icons(owner.window, form.Icons());
     // After the surface exists: creating it may reset the window's hints.
     SDL_GetWindowSurface(owner.window);
     fix_window_decorations(owner.window, width, height);

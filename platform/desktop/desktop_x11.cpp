@@ -71,7 +71,39 @@ int on_connection_lost(Display*) {
     stop("the connection to the display was lost");
 }
 
+bool x11_window(SDL_Window* window, Display*& display, Window& xwindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
 } // namespace
+
+bool set_window_icons(SDL_Window* window, const std::vector<IconImage>& icons) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!x11_window(window, display, xwindow)) return false;
+    // CARDINAL[]: for each size its width, its height, then its pixels;
+    // format-32 items travel as longs in Xlib.
+    std::vector<long> data;
+    for (const IconImage& icon : icons) {
+        if (icon.width <= 0 || icon.height <= 0 ||
+            icon.argb.size() != std::size_t(icon.width) * std::size_t(icon.height))
+            continue;
+        data.push_back(icon.width);
+        data.push_back(icon.height);
+        for (std::uint32_t pixel : icon.argb) data.push_back(long(pixel));
+    }
+    if (data.empty()) return false;
+    const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+    XChangeProperty(display, xwindow, property, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
+    XFlush(display);
+    return true;
+}
 
 void exit_quietly_when_display_is_lost(const char* program) {
     if (program != nullptr && *program != '\0') program_name() = program;
@@ -80,11 +112,9 @@ void exit_quietly_when_display_is_lost(const char* program) {
 }
 
 void fix_window_decorations(SDL_Window* window, int width, int height) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    Display* display = info.info.x11.display;
-    const Window xwindow = info.info.x11.window;
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!x11_window(window, display, xwindow)) return;
     set_motif_hints(display, xwindow);
     set_fixed_size(display, xwindow, width, height);
     XFlush(display);

@@ -1,6 +1,9 @@
 #pragma once
 // Window-manager hints that SDL does not expose, set through Xlib directly.
 
+#include <cstdint>
+#include <vector>
+
 struct SDL_Window;
 
 namespace desktop {
@@ -16,5 +19,18 @@ void fix_window_decorations(SDL_Window* window, int width, int height);
 // of Xlib's raw report. Call before SDL starts, so that SDL's own error
 // handler passes errors on to this one.
 void exit_quietly_when_display_is_lost(const char* program);
+
+// One size of the window's icon: `argb` holds width x height pixels, row by
+// row, as 0xAARRGGBB.
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+
+// On X11: offers the window manager every size of the icon at once
+// (_NET_WM_ICON), where SDL offers only one. Returns false, changing nothing,
+// under other video drivers or when there is nothing to offer.
+bool set_window_icons(SDL_Window* window, const std::vector<IconImage>& icons);
 
 } // namespace desktop

@@ -413,8 +413,16 @@ class Form : public Container {
 
     const std::string& Caption() const { return m_caption; }
     void SetCaption(std::string c) { m_caption = std::move(c); }
-    const Picture& Icon() const { return m_icon; }
-    void SetIcon(Picture p) { m_icon = std::move(p); }
+    // The window's icon: one picture, or several sizes of the same picture
+    // (as an .ico file holds them) for the window system to choose from.
+    const Picture& Icon() const { return m_icons.empty() ? m_no_icon : m_icons.front(); }
+    const std::vector<Picture>& Icons() const { return m_icons; }
+    void SetIcon(Picture p) { SetIcons({std::move(p)}); }
+    void SetIcons(std::vector<Picture> pictures) {
+        m_icons.clear();
+        for (Picture& p : pictures)
+            if (p) m_icons.push_back(std::move(p));
+    }
 
     std::function<void()> Load;
 
@@ -447,7 +455,8 @@ class Form : public Container {
     gfx::Bitmap m_framebuffer;
     std::vector<gfx::IntRect> m_dirty; // a few disjoint-ish boxes, merged when they touch
     std::string m_caption;
-    Picture m_icon;
+    std::vector<Picture> m_icons;
+    Picture m_no_icon;
 };
 
 // Window calls.

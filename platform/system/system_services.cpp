@@ -1,4 +1,5 @@
 #include "platform/system/system_services.h"
+#include "platform/system/month_names.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -104,7 +105,7 @@ class SystemServices final : public forms::Services {
         std::string name = locale.item(ALTMON_1 + (month - 1));
         if (name.empty()) name = locale.item(MON_1 + (month - 1));
         if (name.empty()) return kEnglishMonths[month - 1];
-        return to_utf8(name, locale.codeset());
+        return month_names::display_name(to_utf8(name, locale.codeset()));
     }
 
     std::string decimal_separator() override {

@@ -15,15 +15,17 @@ Angles angles(bool waning, int month) {
     return a;
 }
 
-TEST(LatitudeAngle, DocumentedMonths) {
+TEST(LatitudeAngle, MonthsAgainstTheSeasons) {
     struct Case {
         int month;
         Angles waxing, waning;
     } cases[] = {
-        {1, {372, 342, 312, 282, 252, 222, 192}, {12, 42, 72, 102, 132, 162, 192}},
-        {3, {384, 354, 324, 294, 264, 234, 204}, {24, 54, 84, 114, 144, 174, 204}},
+        // March: the evening crescent lies furthest on its back in the north.
+        {3, {336, 306, 276, 246, 216, 186, 156}, {-24, 6, 36, 66, 96, 126, 156}},
+        // September: it stands up.
+        {9, {384, 354, 324, 294, 264, 234, 204}, {24, 54, 84, 114, 144, 174, 204}},
+        {1, {348, 318, 288, 258, 228, 198, 168}, {-12, 18, 48, 78, 108, 138, 168}},
         {6, {360, 330, 300, 270, 240, 210, 180}, {0, 30, 60, 90, 120, 150, 180}},
-        {9, {336, 306, 276, 246, 216, 186, 156}, {-24, 6, 36, 66, 96, 126, 156}},
         {12, {360, 330, 300, 270, 240, 210, 180}, {0, 30, 60, 90, 120, 150, 180}},
     };
     for (const Case& c : cases) {
@@ -33,7 +35,8 @@ TEST(LatitudeAngle, DocumentedMonths) {
 }
 
 TEST(LatitudeAngle, SeasonalTermForEveryMonth) {
-    const int added[12] = {12, 20, 24, 20, 12, 0, -12, -20, -24, -20, -12, 0};
+    // -23.5 sin(30° m), rounded with halves to even: -11.75 -> -12, -20.35 -> -20, -23.5 -> -24.
+    const int added[12] = {-12, -20, -24, -20, -12, 0, 12, 20, 24, 20, 12, 0};
     for (int m = 1; m <= 12; ++m)
         for (int i = 0; i < 7; ++i) {
             EXPECT_EQ(Latitude_Angle(i, false, m), 360 - 30 * i + added[m - 1]) << m << "/" << i;

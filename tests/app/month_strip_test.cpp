@@ -18,18 +18,18 @@ TEST_F(AppTest, StripCaptionsForTheEquatorAndSixtyNorth) {
         int v;
         Captions captions;
     } cases[] = {
-        {1350, 140, {"Degree 78.25", "Degree 69.65", "Degree 66.5", "Degree 69.65", "Degree 78.25",
-                     "Degree 90", "Degree 101.75", "Degree 110.35", "Degree 113.5",
-                     "Degree 110.35", "Degree 101.75", "Degree 90"}},
-        {1350, 141, {"Degree -78.25", "Degree -69.65", "Degree -66.5", "Degree -69.65",
-                     "Degree -78.25", "Degree -90", "Degree -101.75", "Degree -110.35",
-                     "Degree -113.5", "Degree -110.35", "Degree -101.75", "Degree -90"}},
-        {450, 29, {"Degree 18.25", "Degree 9.65", "Degree 6.5", "Degree 9.65", "Degree 18.25",
-                   "Degree 30", "Degree 41.75", "Degree 50.35", "Degree 53.5", "Degree 50.35",
-                   "Degree 41.75", "Degree 30"}},
-        {450, 250, {"Degree -18.25", "Degree -9.65", "Degree -6.5", "Degree -9.65",
-                    "Degree -18.25", "Degree -30", "Degree -41.75", "Degree -50.35",
-                    "Degree -53.5", "Degree -50.35", "Degree -41.75", "Degree -30"}},
+        {1350, 140, {"Degree 101.75", "Degree 110.35", "Degree 113.5", "Degree 110.35",
+                     "Degree 101.75", "Degree 90", "Degree 78.25", "Degree 69.65", "Degree 66.5",
+                     "Degree 69.65", "Degree 78.25", "Degree 90"}},
+        {1350, 141, {"Degree 78.25", "Degree 69.65", "Degree 66.5", "Degree 69.65",
+                     "Degree 78.25", "Degree 90", "Degree 101.75", "Degree 110.35",
+                     "Degree 113.5", "Degree 110.35", "Degree 101.75", "Degree 90"}},
+        {450, 29, {"Degree 41.75", "Degree 50.35", "Degree 53.5", "Degree 50.35", "Degree 41.75",
+                   "Degree 30", "Degree 18.25", "Degree 9.65", "Degree 6.5", "Degree 9.65",
+                   "Degree 18.25", "Degree 30"}},
+        {450, 250, {"Degree 18.25", "Degree 9.65", "Degree 6.5", "Degree 9.65", "Degree 18.25",
+                    "Degree 30", "Degree 41.75", "Degree 50.35", "Degree 53.5", "Degree 50.35",
+                    "Degree 41.75", "Degree 30"}},
     };
     for (const Case& c : cases) {
         set_phase(c.v);
@@ -37,19 +37,19 @@ TEST_F(AppTest, StripCaptionsForTheEquatorAndSixtyNorth) {
         for (int i = 0; i < 12; ++i)
             EXPECT_EQ(caption_of(*form, i), c.captions[i]) << "y " << c.y << ", v " << c.v
                                                            << ", month " << i + 1;
-        EXPECT_EQ(form->LoopIndex, 12);
     }
 }
 
 TEST(StripTurn, AnglesForTheEquatorAndSixtyNorth) {
-    const std::array<int, 12> equator_waxing = {282, 290, 294, 290, 282, 270,
-                                                258, 250, 246, 250, 258, 270};
-    const std::array<int, 12> equator_waning = {-78, -70, -66, -70, -78, -90,
-                                                -102, -110, -114, -110, -102, -90};
-    const std::array<int, 12> north60_waxing = {342, 350, 354, 350, 342, 330,
-                                                318, 310, 306, 310, 318, 330};
-    const std::array<int, 12> north60_waning = {-18, -10, -6, -10, -18, -30,
-                                                -42, -50, -54, -50, -42, -30};
+    // Ties go to the even neighbour: 246.5 -> 246, 66.5 -> 66, 113.5 -> 114.
+    const std::array<int, 12> equator_waxing = {258, 250, 246, 250, 258, 270,
+                                                282, 290, 294, 290, 282, 270};
+    const std::array<int, 12> equator_waning = {78, 70, 66, 70, 78, 90,
+                                                102, 110, 114, 110, 102, 90};
+    const std::array<int, 12> north60_waxing = {318, 310, 306, 310, 318, 330,
+                                                342, 350, 354, 350, 342, 330};
+    const std::array<int, 12> north60_waning = {18, 10, 6, 10, 18, 30,
+                                                42, 50, 54, 50, 42, 30};
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(Strip_Turn(1350, i, false).angle, equator_waxing[i]) << i;
         EXPECT_EQ(Strip_Turn(1350, i, true).angle, equator_waning[i]) << i;
@@ -59,42 +59,55 @@ TEST(StripTurn, AnglesForTheEquatorAndSixtyNorth) {
 }
 
 TEST(StripTurn, TopAndBottomRows) {
-    EXPECT_EQ(Strip_Turn(0, 0, false).angle, 372);
-    EXPECT_EQ(Strip_Turn(0, 2, false).angle, 384);
-    EXPECT_EQ(Strip_Turn(0, 5, false).angle, 360);
-    EXPECT_EQ(Strip_Turn(0, 11, false).angle, 360);
-    EXPECT_EQ(Strip_Turn(0, 5, true).angle, 0);
-    EXPECT_EQ(Strip_Turn(0, 11, true).angle, 0);
-    EXPECT_EQ(Strip_Turn(2685, 6, false).angle, 169);
-    // Every row: waning is waxing less a whole turn.
-    for (int row = 0; row < 180; ++row)
-        for (int i = 0; i < 12; ++i)
-            ASSERT_EQ(Strip_Turn(row * 15.0f, i, false).angle - 360,
-                      Strip_Turn(row * 15.0f, i, true).angle)
-                << row << "/" << i;
+    struct Case {
+        float y;
+        int slot;
+        bool waning;
+        int angle;
+    } cases[] = {
+        {0, 0, false, 348},  {0, 2, false, 336}, {0, 5, false, 360}, {0, 11, false, 360},
+        {0, 0, true, -12},   {0, 2, true, -24},  {0, 5, true, 0},    {0, 11, true, 0},
+        {2685, 6, false, 193}, {2685, 6, true, 191},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Strip_Turn(c.y, c.slot, c.waning).angle, c.angle)
+            << c.y << "/" << c.slot << "/" << c.waning;
+}
+
+TEST(StripTurn, AgreesWithTheLatitudePanelAtItsSevenLatitudes) {
+    // A press on the row 30·box degrees from the North pole shows, in each
+    // month, the same turn as that box of the latitude panel.
+    for (int box = 0; box < 7; ++box)
+        for (int slot = 0; slot < 12; ++slot)
+            for (bool waning : {false, true})
+                EXPECT_EQ(Strip_Turn(float(30 * box * 15), slot, waning).angle,
+                          Latitude_Angle(box, waning, slot + 1))
+                    << "box " << box << ", month " << slot + 1 << ", waning " << waning;
 }
 
 TEST_F(AppTest, TopAndBottomRowCaptionsNeverReadMinusZero) {
     start();
     set_phase(29);
     press_on_map(100, 0);
-    EXPECT_EQ(caption_of(*form, 0), "Degree -11.75");
-    EXPECT_EQ(caption_of(*form, 2), "Degree -23.5");
+    EXPECT_EQ(caption_of(*form, 0), "Degree 11.75");
+    EXPECT_EQ(caption_of(*form, 2), "Degree 23.5");
     EXPECT_EQ(caption_of(*form, 5), "Degree 0");
     EXPECT_EQ(caption_of(*form, 11), "Degree 0");
     set_phase(200);
     press_on_map(100, 0);
+    EXPECT_EQ(caption_of(*form, 0), "Degree -11.75");
+    EXPECT_EQ(caption_of(*form, 2), "Degree -23.5");
     EXPECT_EQ(caption_of(*form, 5), "Degree 0");
     EXPECT_EQ(caption_of(*form, 11), "Degree 0");
     set_phase(29);
     press_on_map(100, 2685);
-    EXPECT_EQ(caption_of(*form, 6), "Degree 190.75");
+    EXPECT_EQ(caption_of(*form, 6), "Degree 167.25");
 }
 
 TEST_F(AppTest, CaptionsUseTheLocaleDecimalSeparator) {
     start(3, ",");
     press_on_map(100, 1350);
-    EXPECT_EQ(caption_of(*form, 0), "Degree 78,25");
+    EXPECT_EQ(caption_of(*form, 0), "Degree 101,75");
     EXPECT_EQ(caption_of(*form, 5), "Degree 90");
 }
 
@@ -155,7 +168,7 @@ TEST_F(AppTest, PhaseChangeAtTheYieldIsUsedByThePress) {
     host->post({forms::Event::Type::KeyDown, 0, 0, 0, 0, 0, forms::Key::End});
     press_on_map(100, 1350);
     EXPECT_EQ(form->HScroll2->Value(), 280);
-    EXPECT_EQ(caption_of(*form, 0), "Degree -78.25");
+    EXPECT_EQ(caption_of(*form, 0), "Degree 78.25");
     // The rebuilt image had no cyan surround: the dark square around its disc was
     // turned and copied too. (8, 8) lies outside the disc but inside the turned square.
     EXPECT_NE(slot(*form, 0).pixel(8, 8), gfx::RGB(0, 0, 128));
@@ -183,8 +196,8 @@ TEST_F(AppTest, SecondPressAtTheYieldRunsNestedAndTheFirstPressWins) {
     press_on_map(100, 450);
     EXPECT_EQ(presses, 1);
     ASSERT_EQ(inner_captions.size(), 1u);
-    EXPECT_EQ(inner_captions[0], "Degree 78.25"); // the nested press ran to its end first
-    EXPECT_EQ(caption_of(*form, 0), "Degree 18.25");
+    EXPECT_EQ(inner_captions[0], "Degree 101.75"); // the nested press ran to its end first
+    EXPECT_EQ(caption_of(*form, 0), "Degree 41.75");
     EXPECT_EQ(form->LoopIndex, 12);
 }
 
@@ -244,7 +257,7 @@ TEST_F(AppTest, CloseAtTheYieldLetsThePressFinishAndDropsTheRest) {
     EXPECT_EQ(host->pending(), 0u);
     EXPECT_EQ(caption_of(*form, 11), "Degree 30"); // the press ran to its end
     host->do_events(); // nothing more runs once the window is closing
-    EXPECT_EQ(caption_of(*form, 0), "Degree 18.25");
+    EXPECT_EQ(caption_of(*form, 0), "Degree 41.75");
 }
 
 } // namespace

@@ -115,10 +115,12 @@ if xprop -id "$window" WM_PROTOCOLS | grep -q WM_DELETE_WINDOW; then
 else
     fail "WM_PROTOCOLS: $(xprop -id "$window" WM_PROTOCOLS)"
 fi
-if xprop -id "$window" _NET_WM_ICON | grep -q 'Icon ([0-9]* x [0-9]*)'; then
-    pass "icon set: $(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | head -n1)"
+# Both sizes of the program's icon, for the title bar and for the task switcher.
+icon_sizes=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+if grep -q 'Icon (103 x 100)' <<<"$icon_sizes" && grep -q 'Icon (32 x 32)' <<<"$icon_sizes"; then
+    pass "icon in both sizes: $icon_sizes"
 else
-    fail "no _NET_WM_ICON"
+    fail "_NET_WM_ICON offers: ${icon_sizes:-nothing}"
 fi
 
 # --- Something is on screen: the window's area is not one flat colour.

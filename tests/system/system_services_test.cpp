@@ -60,6 +60,15 @@ const LocaleCase kCases[] = {
      {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль", "Август", "Сентябрь", "Октябрь",
       "Ноябрь", "Декабрь"},
      ","},
+    // Locales whose own names are lower case get the same capital as everywhere else.
+    {"pl_PL.UTF-8",
+     {"Styczeń", "Luty", "Marzec", "Kwiecień", "Maj", "Czerwiec", "Lipiec", "Sierpień", "Wrzesień",
+      "Październik", "Listopad", "Grudzień"},
+     ","},
+    {"uk_UA.UTF-8",
+     {"Січень", "Лютий", "Березень", "Квітень", "Травень", "Червень", "Липень", "Серпень",
+      "Вересень", "Жовтень", "Листопад", "Грудень"},
+     ","},
     // A locale that is not installed answers as "C" does.
     {"xx_NOWHERE.UTF-8",
      {"January", "February", "March", "April", "May", "June", "July", "August", "September",
