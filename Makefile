@@ -5,7 +5,8 @@
 # make windows - cross-build build/windows/kestavar.exe
 # make web   - build the web page into build/web; make serve serves it
 # make package - build the Debian package build/release/kestavar_*.deb
-.PHONY: run test check bench fuzz fuzz-short soak setup clean windows web serve package
+.PHONY: run test check bench fuzz fuzz-regions fuzz-short fuzz-coverage soak setup clean windows web
+.PHONY: serve package
 
 FUZZ_SECONDS ?= 600
 
@@ -88,8 +89,16 @@ serve: web
 node_modules/.package-lock.json: package.json package-lock.json | setup
 	@npm ci --no-audit --no-fund --loglevel=error >/dev/null
 
-# The input fuzzer (clang, libFuzzer, ASan, UBSan): make fuzz runs it for
-# FUZZ_SECONDS; make test runs it briefly.
+# The fuzzers (clang, libFuzzer, ASan, UBSan). make fuzz runs the window's for
+# FUZZ_SECONDS, make fuzz-regions the comparison of regions with pixman; make
+# test runs the window's briefly (the regions' seeded run is a ctest). Inputs
+# may grow to FUZZ_MAX_LEN bytes from the start (-len_control=0); leaks are the
+# harness's own check (regions) and the unit tests' business, so libFuzzer's
+# leak scans, which run every new input twice, are off.
+FUZZ_MAX_LEN ?= 1024
+FUZZ_OPTIONS = -max_len=$(FUZZ_MAX_LEN) -len_control=0 -detect_leaks=0 -timeout=20 \
+  -rss_limit_mb=4096 -print_final_stats=1
+
 build/fuzz/build.ninja: | setup
 	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKESTAVAR_SANITIZE=ON -DKESTAVAR_FUZZ=ON -DKESTAVAR_TESTS=OFF -DKESTAVAR_DESKTOP=OFF \
@@ -98,16 +107,32 @@ build/fuzz/build.ninja: | setup
 fuzz: setup build/fuzz/build.ninja
 	@cmake --build build/fuzz --target fuzz_window -j $(JOBS)
 	@mkdir -p build/fuzz/corpus
-	@./build/fuzz/fuzz/fuzz_window -max_total_time=$(FUZZ_SECONDS) -max_len=256 -timeout=20 -rss_limit_mb=4096 \
-	  -artifact_prefix=build/fuzz/ -print_final_stats=1 build/fuzz/corpus fuzz/seeds
+	@./build/fuzz/fuzz/fuzz_window -max_total_time=$(FUZZ_SECONDS) $(FUZZ_OPTIONS) \
+	  -artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/seeds
+
+fuzz-regions: setup build/fuzz/build.ninja
+	@cmake --build build/fuzz --target fuzz_regions -j $(JOBS)
+	@mkdir -p build/fuzz/regions-corpus
+	@./build/fuzz/fuzz/fuzz_regions -max_total_time=$(FUZZ_SECONDS) $(FUZZ_OPTIONS) \
+	  -artifact_prefix=build/fuzz/regions- build/fuzz/regions-corpus
 
 fuzz-short: setup build/fuzz/build.ninja
 	@cmake --build build/fuzz --target fuzz_window -j $(JOBS)
 	@rm -rf build/fuzz/short-corpus && mkdir -p build/fuzz/short-corpus
-	@./build/fuzz/fuzz/fuzz_window -max_total_time=30 -max_len=256 -print_final_stats=1 -timeout=20 -rss_limit_mb=4096 \
+	@./build/fuzz/fuzz/fuzz_window -max_total_time=30 $(FUZZ_OPTIONS) \
 	  -artifact_prefix=build/fuzz/ build/fuzz/short-corpus fuzz/seeds >build/fuzz/short.log 2>&1 \
 	  && echo "fuzz: $$(ls fuzz/seeds | wc -l) seeds, $$(grep -o 'stat::number_of_executed_units: [0-9]*' build/fuzz/short.log | grep -o '[0-9]*$$' || grep -o '#[0-9]*' build/fuzz/short.log | tail -1) runs, no failure" \
 	  || { tail -40 build/fuzz/short.log; echo "The fuzzer found a failing input (build/fuzz/crash-*)."; exit 1; }
+
+# Line coverage of what the fuzzers' corpora reach (after make fuzz and
+# make fuzz-regions), by folder, with clang's source-based coverage.
+fuzz-coverage: setup
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz-coverage -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DKESTAVAR_FUZZ=ON -DKESTAVAR_TESTS=OFF -DKESTAVAR_DESKTOP=OFF \
+	  "-DCMAKE_CXX_FLAGS=-fprofile-instr-generate -fcoverage-mapping -fsanitize=fuzzer-no-link" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=-fprofile-instr-generate" >/dev/null
+	@cmake --build build/fuzz-coverage --target fuzz_window fuzz_regions -j $(JOBS)
+	@./scripts/fuzz_coverage.sh build/fuzz-coverage build/fuzz/corpus build/fuzz/regions-corpus fuzz/seeds
 
 # The soak run: a million phase updates and ten thousand presses.
 soak: setup

@@ -1,20 +1,37 @@
 // Feeds the window arbitrary sequences of input: scroll values in and beyond
-// the range, thumb drags, keys, the wheel, mouse moves anywhere (also far
-// outside while captured), presses, events arriving during the press's yield,
-// a close during the yield, and platform calls with stale or made-up handles.
+// the range, thumb drags, held arrows and trough with the clock running, keys,
+// the wheel, mouse moves anywhere (also far outside while captured), presses,
+// events arriving during the press's yield, a close during the yield, and
+// platform calls with stale or made-up handles, a share of them aimed at live
+// windows, contexts and regions.
+//
+// The window is built and loaded once; every input starts from the state it
+// had then (fuzz/window_state.h) with a fresh host and the same handle
+// numbers, so an input that fails replays alone.
 
 #include "app/moon_window.h"
 #include "map/binoculars.h"
+#include "phase/turn.h"
+#include "fuzz/window_state.h"
 #include "platform/system/services.h"
 #include "platform/headless/headless.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
+
+constexpr int kMaxSteps = 256;
+// A real wheel reports one notch per event, a few when spun hard.
+constexpr int kMaxWheelNotches = 3;
 
 class Input {
   public:
@@ -45,122 +62,315 @@ forms::Event mouse(forms::Event::Type type, int x, int y, int button = 0) {
     return e;
 }
 
-void fail(const char* what) {
+[[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
+}
+
+forms::Control* find_control(forms::Control& root, const std::string& name) {
+    if (root.name() == name) return &root;
+    for (forms::Control* c : root.children())
+        if (forms::Control* found = find_control(*c, name)) return found;
+    return nullptr;
+}
+
+// A control by the name it was created with.
+template <class T> T& find(forms::Control& root, const std::string& name) {
+    T* found = dynamic_cast<T*>(find_control(root, name));
+    if (!found) fail("a control the fuzzer drives is missing");
+    return *found;
+}
+
+// The window, built once, and what every input starts from.
+struct Fixture {
+    sys::FixedServices services;
+    std::unique_ptr<kestavar::MoonWindow> form;
+    headless::Backend backend{965, 611};
+    std::unique_ptr<fuzzing::WindowState> start;
+
+    Fixture() {
+        sys::set_services(&services);
+        form = std::make_unique<kestavar::MoonWindow>();
+        {
+            forms::Host host(*form, backend);
+            form->Load();
+            host.do_events();
+            // Warm the glyph and layout caches with what the read-outs show.
+            const gfx::IntRect map = find<forms::PictureBox>(*form, "world").rect_on_form();
+            for (int i = 0; i < 8; ++i)
+                host.post(mouse(forms::Event::Type::MouseMove, map.left + i * map.width() / 8,
+                                map.top + i * map.height() / 8));
+            host.do_events();
+            (void)form->framebuffer();
+        }
+        const int regions = gfx::live_region_count();
+        start = std::make_unique<fuzzing::WindowState>(*form);
+        if (gfx::live_region_count() != regions) fail("the window's regions are not its own");
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// Handles for platform calls: made up (any value, a small one, 0), or most
+// often one that names something live of the kind the call wants, or of
+// another kind. Regions made during the input are kept in a small pool, so
+// combinations meet live operands; the pool is emptied when the input ends.
+class Handles {
+  public:
+    explicit Handles(const fuzzing::WindowState& s) : m_state(s) {}
+    ~Handles() {
+        for (gfx::HRGN h : m_pool)
+            gfx::DeleteObject(h);
+    }
+    Handles(const Handles&) = delete;
+    Handles& operator=(const Handles&) = delete;
+
+    std::uint32_t region(Input& in) { return pick(in, in.byte() % 8 < 5 ? Kind::Region : Kind::Any); }
+    std::uint32_t context(Input& in) { return pick(in, in.byte() % 8 < 5 ? Kind::Context : Kind::Any); }
+    std::uint32_t window(Input& in) { return pick(in, in.byte() % 8 < 5 ? Kind::Window : Kind::Any); }
+
+    // Keeps a region made by the input (replacing an older one when full).
+    void keep(gfx::HRGN h) {
+        if (h == 0) return;
+        if (m_pool.size() < kPoolSize) {
+            m_pool.push_back(h);
+            return;
+        }
+        gfx::DeleteObject(m_pool[m_next]);
+        m_pool[m_next] = h;
+        m_next = (m_next + 1) % kPoolSize;
+    }
+    const std::vector<gfx::HRGN>& pool() const { return m_pool; }
+
+  private:
+    enum class Kind { Region, Context, Window, Any };
+    static constexpr std::size_t kPoolSize = 4;
+
+    std::uint32_t pick(Input& in, Kind kind) {
+        const auto& windows = m_state.windows();
+        const auto& contexts = m_state.contexts();
+        if (kind == Kind::Any) {
+            switch (in.byte() % 4) {
+            case 0: return std::uint32_t(in.i32());
+            case 1: return in.byte() % 4 == 0 ? 0u : std::uint32_t(in.byte()); // small values
+            case 2: return m_state.region_mark() + in.byte() % 48; // near the regions' numbers
+            default: kind = Kind(in.byte() % 3); break;
+            }
+        }
+        switch (kind) {
+        case Kind::Region:
+            // The input's own regions, or the windows' (numbered from the mark).
+            if (!m_pool.empty() && in.byte() % 4 != 0) return m_pool[in.byte() % m_pool.size()];
+            return m_state.region_mark() + in.byte() % 4;
+        case Kind::Context: return contexts[in.byte() % contexts.size()];
+        case Kind::Window: return windows[in.byte() % windows.size()];
+        case Kind::Any: break;
+        }
+        return 0;
+    }
+
+    const fuzzing::WindowState& m_state;
+    std::vector<gfx::HRGN> m_pool;
+    std::size_t m_next = 0;
+};
+
+// The value side of regions, on a live one: what it reports of itself agrees,
+// and a builder fed its rows (in any order) rebuilds it.
+void check_region_values(const gfx::Region& r, Input& in) {
+    long long area = 0;
+    int bands = 0;
+    gfx::RegionBuilder builder;
+    std::vector<std::pair<int, std::vector<gfx::Region::Span>>> rows;
+    for (const gfx::Region::Band& b : r.bands()) {
+        ++bands;
+        for (const gfx::Region::Span& s : b.spans)
+            area += (long long)(b.bottom - b.top) * (s.right - s.left);
+        for (int y = b.top; y < b.bottom && rows.size() < 64; ++y)
+            rows.emplace_back(y, b.spans);
+    }
+    if (area != r.area() || bands != r.band_count()) fail("a region's bands disagree with it");
+    if (rows.size() < 64) {
+        const bool reverse = in.byte() & 1;
+        if (reverse)
+            for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+                builder.add_row(it->first, it->second);
+        else
+            for (auto& row : rows)
+                builder.add_row(row.first, row.second);
+        if (!(builder.take() == r)) fail("a region rebuilt row by row differs");
+    }
+}
+
+void run(Input& in, Fixture& f) {
+    kestavar::MoonWindow& form = *f.form;
+    headless::Backend& backend = f.backend;
+    forms::Host host(form, backend);
+    Handles handles(*f.start);
+    auto& bar_control = find<forms::HScrollBar>(form, "HScroll2");
+    auto& world = find<forms::PictureBox>(form, "world");
+    const gfx::IntRect map = world.rect_on_form();
+    const gfx::IntRect bar = bar_control.rect_on_form();
+    std::uint64_t now = 0;
+    backend.set_time(now);
+
+    for (int steps = 0; in.more() && steps < kMaxSteps && !host.close_requested(); ++steps) {
+        switch (in.byte() % 18) {
+        case 0: bar_control.SetValue(in.i16()); break;
+        case 1: bar_control.SetValue(in.byte() % 281); break;
+        case 2: host.post(mouse(forms::Event::Type::MouseMove, in.i16(), in.i16(), in.byte() % 8)); break;
+        case 3: {
+            int x = map.left + in.byte() % (map.width() + 40) - 20;
+            int y = map.top + in.byte() % (map.height() + 40) - 20;
+            host.post(mouse(forms::Event::Type::MouseMove, x, y, in.byte() % 8));
+            break;
+        }
+        case 4: {
+            int x = map.left + in.byte() % map.width(), y = map.top + in.byte() % map.height();
+            auto type = (in.byte() & 1) ? forms::Event::Type::MouseDown
+                                        : forms::Event::Type::MouseUp;
+            host.post(mouse(type, x, y, 1 << (in.byte() % 3)));
+            break;
+        }
+        case 5: { // a drag on the scroll bar, wherever it starts
+            int x = bar.left + in.byte() % bar.width(), y = bar.top + in.byte() % bar.height();
+            host.post(mouse(forms::Event::Type::MouseDown, x, y, forms::vbLeftButton));
+            for (int n = in.byte() % 6; n > 0; --n)
+                host.post(mouse(forms::Event::Type::MouseMove, x + in.i16() % 400, y + in.byte() % 64 - 32,
+                                forms::vbLeftButton));
+            host.post(mouse(forms::Event::Type::MouseUp, x, y, forms::vbLeftButton));
+            break;
+        }
+        case 6: { // keys: mostly the ones a scroll bar answers
+            static constexpr int kKeys[] = {forms::Key::Left,   forms::Key::Right,
+                                            forms::Key::Up,     forms::Key::Down,
+                                            forms::Key::PageUp, forms::Key::PageDown,
+                                            forms::Key::Home,   forms::Key::End};
+            forms::Event e;
+            e.type = (in.byte() % 8 == 0) ? forms::Event::Type::KeyUp : forms::Event::Type::KeyDown;
+            const std::uint8_t k = in.byte();
+            e.key = k < 224 ? kKeys[k % 8] : k;
+            host.post(e);
+            break;
+        }
+        case 7: {
+            forms::Event e = mouse(forms::Event::Type::Wheel, bar.left + in.byte() % bar.width(),
+                                   bar.top + in.byte() % bar.height());
+            if (in.byte() & 1) { // over the map, or anywhere
+                e.x = in.i16();
+                e.y = in.i16();
+            }
+            e.wheel = int(in.byte() % (2 * kMaxWheelNotches + 1)) - kMaxWheelNotches;
+            host.post(e);
+            break;
+        }
+        case 8: { // time passes, as for a held arrow or trough
+            forms::Event e;
+            e.type = forms::Event::Type::Tick;
+            now += in.byte() * 10;
+            e.time_ms = now;
+            e.button = in.byte() % 8;
+            backend.set_time(now);
+            host.post(e);
+            break;
+        }
+        case 9: host.do_events(); break;
+        case 10: // a press whose yield meets whatever is queued, even a close
+            if (in.byte() % 4 == 0) host.post(mouse(forms::Event::Type::Close, 0, 0));
+            world.MouseDown(1, 0, in.real(), in.real());
+            break;
+        case 11: world.MouseMove(0, 0, in.real(), in.real()); break;
+        case 12: { // the platform with made-up, stale or live handles
+            const gfx::HRGN a = handles.region(in), b = handles.region(in);
+            gfx::CombineRgn(handles.region(in), a, b, in.byte() % 7);
+            gfx::OffsetRgn(a, in.i16(), in.i16());
+            gfx::PtInRegion(b, in.i16(), in.i16());
+            switch (in.byte() % 3) {
+            case 0: handles.keep(gfx::CreateRectRgn(in.i16(), in.i16(), in.i16(), in.i16())); break;
+            case 1: handles.keep(gfx::CreateEllipticRgn(in.i16(), in.i16(), in.i16(), in.i16())); break;
+            default:
+                handles.keep(gfx::CreateRoundRectRgn(in.i16(), in.i16(), in.i16(), in.i16(),
+                                                     in.i16(), in.i16()));
+                break;
+            }
+            gfx::HRGN made = gfx::CreateRoundRectRgn(in.byte(), in.byte(), in.byte(), in.byte(),
+                                                     in.byte(), in.byte());
+            gfx::CombineRgn(made, made, handles.region(in), 1 + in.byte() % 5);
+            forms::SetWindowRgn(handles.window(in), made, gfx::TRUE); // takes `made` either way
+            const gfx::HDC dc = handles.context(in);
+            gfx::Ellipse(dc, in.i16(), in.i16(), in.i16(), in.i16());
+            const gfx::HDC to = (in.byte() & 3) == 0 ? dc : handles.context(in);
+            gfx::TransparentBlt(to, in.i16(), in.i16(), in.i16(), in.i16(), dc, in.i16(), in.i16(),
+                                in.i16(), in.i16(), std::uint32_t(in.i32()));
+            if (in.byte() % 4 == 0) gfx::DeleteObject(handles.region(in));
+            break;
+        }
+        case 13: {
+            const std::int32_t window = std::int32_t(handles.window(in));
+            kestavar::cut_binocular_lenses(window, gfx::HDC(in.i32()));
+            (void)handles.window(in);
+            form.show_phase(in.i32());
+            gfx::Bitmap turned(form.phase_image().image().width(),
+                               form.phase_image().image().height());
+            kestavar::turn_phase_image(form.phase_image().image(), in.i32(), form.disc(), turned);
+            break;
+        }
+        case 14: { // press and hold on the scroll bar: arrows, trough or thumb
+            const int x = bar.left + in.byte() % bar.width(), y = bar.top + in.byte() % bar.height();
+            host.post(mouse(forms::Event::Type::MouseDown, x, y, forms::vbLeftButton));
+            break;
+        }
+        case 15: { // the hold moves or ends, on the bar or off it
+            const int x = bar.left + in.i16() % 600, y = bar.top + in.byte() % 80 - 40;
+            const bool up = in.byte() & 1;
+            host.post(mouse(up ? forms::Event::Type::MouseUp : forms::Event::Type::MouseMove, x, y,
+                            forms::vbLeftButton));
+            break;
+        }
+        case 16: { // regions filled and boxes drawn on the panels
+            gfx::FillRgn(handles.context(in), handles.region(in), std::uint32_t(in.i32()));
+            gfx::Rectangle(handles.context(in), in.i16(), in.i16(), in.i16(), in.i16());
+            if (!handles.pool().empty())
+                if (const gfx::Region* r = gfx::region_of(handles.pool()[in.byte() % handles.pool().size()]))
+                    check_region_values(*r, in);
+            break;
+        }
+        case 17: { // the context's transform set and read back
+            const gfx::HDC dc = handles.context(in);
+            gfx::SetGraphicsMode(dc, 1 + in.byte() % 3);
+            gfx::XFORM x{};
+            if (in.byte() & 1) { // any bits
+                x = {in.real(), in.real(), in.real(), in.real(), in.real(), in.real()};
+            } else { // a turn, a stretch and a shift such as a program would set
+                const double angle = in.byte() * (6.283185307179586 / 256);
+                const float sx = float(1 + in.byte() % 4) / float(1 + in.byte() % 4);
+                const float sy = float(1 + in.byte() % 4) / float(1 + in.byte() % 4);
+                x = {float(std::cos(angle)) * sx, float(std::sin(angle)) * sy,
+                     -float(std::sin(angle)) * sx, float(std::cos(angle)) * sy,
+                     float(in.i16() % 512), float(in.i16() % 512)};
+            }
+            gfx::SetWorldTransform(dc, &x);
+            gfx::XFORM back{};
+            gfx::GetWorldTransform(dc, &back);
+            break;
+        }
+        }
+    }
+    host.do_events();
+    (void)form.framebuffer();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Fixture& f = fixture();
     Input in(data, size);
-    sys::FixedServices services;
-    services.month = 1 + in.byte() % 12;
-    if (in.byte() & 1) services.separator = ",";
-    sys::set_services(&services);
-
-    const int regions_before = gfx::live_region_count();
-    {
-        kestavar::MoonWindow form;
-        headless::Backend backend{965, 611};
-        forms::Host host(form, backend);
-        form.Load();
-        const gfx::IntRect map = form.small_map->rect_on_form();
-        const gfx::IntRect bar = form.phase_slider->rect_on_form();
-        std::uint64_t now = 0;
-
-        for (int steps = 0; in.more() && steps < 64 && !host.close_requested(); ++steps) {
-            switch (in.byte() % 14) {
-            case 0: form.phase_slider->SetValue(in.i16()); break;
-            case 1: form.phase_slider->SetValue(in.byte() % 281); break;
-            case 2: host.post(mouse(forms::Event::Type::MouseMove, in.i16(), in.i16())); break;
-            case 3: {
-                int x = map.left + in.byte() % (map.width() + 40) - 20;
-                int y = map.top + in.byte() % (map.height() + 40) - 20;
-                host.post(mouse(forms::Event::Type::MouseMove, x, y));
-                break;
-            }
-            case 4: {
-                int x = map.left + in.byte() % map.width(), y = map.top + in.byte() % map.height();
-                auto type = (in.byte() & 1) ? forms::Event::Type::MouseDown
-                                            : forms::Event::Type::MouseUp;
-                host.post(mouse(type, x, y, 1 << (in.byte() % 3)));
-                break;
-            }
-            case 5: { // a drag on the scroll bar, wherever it starts
-                int x = bar.left + in.byte() % bar.width(), y = bar.top + in.byte() % bar.height();
-                host.post(mouse(forms::Event::Type::MouseDown, x, y, forms::vbLeftButton));
-                for (int n = in.byte() % 6; n > 0; --n)
-                    host.post(mouse(forms::Event::Type::MouseMove, x + in.i16() % 400, y + in.byte(),
-                                    forms::vbLeftButton));
-                host.post(mouse(forms::Event::Type::MouseUp, x, y, forms::vbLeftButton));
-                break;
-            }
-            case 6: {
-                forms::Event e;
-                e.type = forms::Event::Type::KeyDown;
-                e.key = in.byte();
-                host.post(e);
-                break;
-            }
-            case 7: {
-                forms::Event e = mouse(forms::Event::Type::Wheel, bar.left + 5, bar.top + 5);
-                e.wheel = std::int8_t(in.byte());
-                host.post(e);
-                break;
-            }
-            case 8: {
-                forms::Event e;
-                e.type = forms::Event::Type::Tick;
-                now += in.byte() * 10;
-                e.time_ms = now;
-                backend.set_time(now);
-                host.post(e);
-                break;
-            }
-            case 9: host.do_events(); break;
-            case 10: // a press whose yield meets whatever is queued, even a close
-                if (in.byte() % 4 == 0) host.post(mouse(forms::Event::Type::Close, 0, 0));
-                {
-                    const float x = in.real(), y = in.real();
-                    form.small_map->MouseDown(1, 0, x, y);
-                }
-                break;
-            case 11: {
-                const float x = in.real(), y = in.real();
-                form.small_map->MouseMove(0, 0, x, y);
-                break;
-            }
-            case 12: { // the platform with made-up or stale handles
-                gfx::HRGN a = gfx::HRGN(in.i32()), b = gfx::HRGN(in.i32());
-                gfx::CombineRgn(a, a, b, in.byte() % 7);
-                gfx::OffsetRgn(a, in.i32(), in.i32());
-                gfx::PtInRegion(b, in.i32(), in.i32());
-                gfx::HRGN made = gfx::CreateRoundRectRgn(in.i16(), in.i16(), in.i16(), in.i16(),
-                                                         in.i16(), in.i16());
-                gfx::CombineRgn(made, made, a, gfx::RGN_OR);
-                forms::SetWindowRgn(forms::HWND(in.i32()), made, gfx::TRUE); // takes `made` either way
-                gfx::HDC dc = gfx::HDC(in.i32());
-                gfx::Ellipse(dc, in.i16(), in.i16(), in.i16(), in.i16());
-                gfx::TransparentBlt(form.latitude_panel->hDC(), in.i16(), in.i16(), in.i16(), in.i16(), dc,
-                                    in.i16(), in.i16(), in.i16(), in.i16(), 0);
-                gfx::DeleteObject(gfx::HGDIOBJ(in.i32()));
-                break;
-            }
-            case 13:
-                kestavar::cut_binocular_lenses(form.binoculars->hWnd(), gfx::HDC(in.i32()));
-                form.show_phase(in.i32());
-                form.draw_latitude_panel();
-                break;
-            }
-        }
-        host.do_events();
-        (void)form.framebuffer();
-        // Only windows hold regions between events: the shadow disc, the binocular panel,
-        // and any window a made-up handle happened to name.
-        if (gfx::live_region_count() - regions_before > 16) fail("regions leak");
-    }
-    sys::set_services(nullptr);
-    if (gfx::live_region_count() != regions_before) fail("regions outlive their windows");
+    f.services.month = 1 + in.byte() % 12;
+    f.services.separator = (in.byte() & 1) ? "," : ".";
+    run(in, f);
+    // Only windows hold regions between events; whatever else is left leaked.
+    if (f.start->restore() != 0) fail("regions leak");
     return 0;
 }

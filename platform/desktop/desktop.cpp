@@ -5,6 +5,7 @@
 
 #include "platform/desktop/desktop_x11.h"
 #include "platform/desktop/scale.h"
+#include "platform/desktop/placement.h"
 
 #include <SDL.h>
 
@@ -340,6 +341,21 @@ int window_scale(int width, int height) {
     return fit_scale(scale_for_dpi(dpi), width, height, usable.w, usable.h);
 }
 
+// Centred on its display where it fits; where it does not, with its caption
+// bar and top-left corner on the screen (see placement.h).
+void place_on_screen(SDL_Window* window, int width, int height) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 &&
+        SDL_GetDisplayBounds(display, &usable) != 0)
+        return;
+    FrameSize frame; // known only once a window manager has framed the window; zero before
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        frame = {};
+    const Position p = place_window({usable.x, usable.y, usable.w, usable.h}, width, height, frame);
+    SDL_SetWindowPosition(window, p.x, p.y);
+}
+
 void run_loop(forms::Host& host, SdlBackend& backend) {
     CaptureFollower capture;
     std::uint64_t last_tick = backend.now_ms();
@@ -385,6 +401,7 @@ int run(forms::Form& form) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A teaching program has no business keeping the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    exit_quietly_when_display_is_lost(form.Caption().c_str());
     SdlSession sdl;
     if (!sdl.ok) {
         report_no_display(form);
@@ -400,6 +417,7 @@ int run(forms::Form& form) {
         report_no_display(form);
         return 1;
     }
+    place_on_screen(owner.window, width, height);
     set_icons(owner.window, form.Icons());
     // After the surface exists: creating it may reset the window's hints.
     SDL_GetWindowSurface(owner.window);

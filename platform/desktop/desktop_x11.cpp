@@ -10,8 +10,10 @@
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace desktop {
 namespace {
@@ -48,6 +50,29 @@ void set_fixed_size(Display* display, Window window, int width, int height) {
     XFree(hints);
 }
 
+std::string& program_name() {
+    static std::string name = "This program";
+    return name;
+}
+
+// Nothing is left to save: say what happened and stop at once, without
+// running exit handlers that would talk to the display again.
+[[noreturn]] void stop(const char* what) {
+    std::fprintf(stderr, "%s stopped: %s.\n", program_name().c_str(), what);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+int on_protocol_error(Display*, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        stop("its window was destroyed by another program");
+    stop("the display refused a request");
+}
+
+int on_connection_lost(Display*) {
+    stop("the connection to the display was lost");
+}
+
 bool x11_window(SDL_Window* window, Display*& display, Window& xwindow) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -80,6 +105,12 @@ bool set_window_icons(SDL_Window* window, const std::vector<IconImage>& icons) {
                     reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
     XFlush(display);
     return true;
+}
+
+void exit_quietly_when_display_is_lost(const char* program) {
+    if (program != nullptr && *program != '\0') program_name() = program;
+    XSetErrorHandler(on_protocol_error);
+    XSetIOErrorHandler(on_connection_lost);
 }
 
 void fix_window_decorations(SDL_Window* window, int width, int height) {

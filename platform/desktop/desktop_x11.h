@@ -18,6 +18,13 @@ void fix_window_decorations(SDL_Window* window, int width, int height);
 // none or no X display at all.
 double x_resource_dpi();
 
+// From now on, when the X display goes away under the program (the
+// connection breaks, or another client destroys the window), the program
+// exits with status 1 after one sentence on stderr naming `program`, instead
+// of Xlib's raw report. Call before SDL starts, so that SDL's own error
+// handler passes errors on to this one.
+void exit_quietly_when_display_is_lost(const char* program);
+
 // One size of the window's icon: `argb` holds width x height pixels, row by
 // row, as 0xAARRGGBB.
 struct IconImage {

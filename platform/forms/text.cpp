@@ -460,8 +460,9 @@ COLORREF blend(COLORREF dst, COLORREF src, std::uint32_t alpha) {
     return out;
 }
 
-void paint_glyph(gfx::Bitmap& target, const gfx::IntRect& clip, const Glyph& g, int left, int top,
-                 COLORREF colour) {
+// Kept out of line so the fuzz build can leave its pixel loop uninstrumented.
+[[gnu::noinline]] void paint_glyph(gfx::Bitmap& target, const gfx::IntRect& clip, const Glyph& g,
+                                   int left, int top, COLORREF colour) {
     const gfx::IntRect area =
         gfx::IntRect{left, top, left + g.width, top + g.height}.intersected(clip);
     if (area.empty()) return;

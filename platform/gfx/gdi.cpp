@@ -25,12 +25,19 @@ std::unordered_map<std::uint32_t, DeviceContext>& context_table() {
 }
 } // namespace
 
+// Small values are never issued, so a made-up handle such as 1 names nothing.
+constexpr std::uint32_t kFirstHandle = 0x1000;
+
+std::uint32_t& handle_counter() {
+    static std::uint32_t counter = kFirstHandle;
+    return counter;
+}
+
 std::uint32_t next_handle() {
-    // Small values are never issued, so a made-up handle such as 1 names nothing.
-    static std::uint32_t counter = 0x1000;
+    std::uint32_t& counter = handle_counter();
     for (;;) {
         const std::uint32_t h = counter++;
-        if (h == 0) continue;
+        if (h < kFirstHandle) continue; // wrapped
         if (!region_table().contains(h) && !context_table().contains(h)) return h;
     }
 }
@@ -138,6 +145,14 @@ std::optional<Region> take_region(HRGN rgn) {
     Region r = std::move(it->second);
     region_table().erase(it);
     return r;
+}
+
+std::uint32_t handle_mark() {
+    return detail::handle_counter();
+}
+
+void set_handle_mark(std::uint32_t mark) {
+    detail::handle_counter() = std::max(mark, detail::kFirstHandle);
 }
 
 int live_region_count() {

@@ -53,6 +53,11 @@ BOOL DeleteObject(HGDIOBJ handle);
 HRGN create_region(Region r);
 const Region* region_of(HRGN rgn); // nullptr when the handle names nothing
 int live_region_count();
+// New region and context handles are numbered upward from a mark, skipping
+// live ones. Whoever rebuilds the same state (a test, the fuzzer) may set the
+// mark back, so that a replay hands out the same numbers.
+std::uint32_t handle_mark();
+void set_handle_mark(std::uint32_t mark);
 // Removes the region from the table and hands it over (for a window taking
 // ownership of a region); nullopt when the handle names nothing.
 std::optional<Region> take_region(HRGN rgn);

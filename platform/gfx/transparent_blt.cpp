@@ -42,8 +42,8 @@ struct SourceRect {
 }
 
 // Same size, same order: written as a select so the compiler can vectorise it.
-void copy_row_straight(COLORREF* __restrict dst, const COLORREF* __restrict src, int n,
-                       COLORREF key) {
+[[gnu::noinline]] void copy_row_straight(COLORREF* __restrict dst, const COLORREF* __restrict src,
+                                         int n, COLORREF key) {
     for (int k = 0; k < n; ++k) {
         const COLORREF c = src[k];
         dst[k] = c != key ? c : dst[k];
@@ -98,6 +98,47 @@ void copy_axis_aligned(Bitmap& dst, long long x, long long y, int w, int h, cons
             copy_row_straight(out, src + first_col, n, key);
         else
             copy_row_mapped(out, src, cols.data(), n, key);
+    }
+}
+
+// One run of a device row through a general transform: device pixel px
+// samples logical offset u = a*px + row_u, v = c*px + row_v of the source
+// rectangle. Pixel loops stand in functions of their own, apart from the
+// decisions around them, so the fuzz build can leave them uninstrumented
+// (fuzz/pixel_loops.ignorelist); hence never inlined.
+struct AffineRun {
+    const COLORREF* src_origin;
+    std::size_t stride;
+    int src_w, src_h;
+    double a, c, row_u, row_v;
+    COLORREF key;
+};
+
+// Same size: along a row u and v grow by a and c per pixel, stepped in 32.32
+// fixed point, which drifts by far less than a pixel over any row.
+[[gnu::noinline]] void sample_run_fixed(COLORREF* out, long long first, long long last,
+                                        const AffineRun& r) {
+    constexpr double kOne = 4294967296.0;
+    const long long du = std::llround(r.a * kOne), dv = std::llround(r.c * kOne);
+    long long u = std::llround((r.a * double(first) + r.row_u) * kOne);
+    long long v = std::llround((r.c * double(first) + r.row_v) * kOne);
+    const long long last_col = r.src_w - 1, last_row = r.src_h - 1;
+    for (long long px = first; px < last; ++px, u += du, v += dv) {
+        const long long col = std::clamp(u >> 32, 0LL, last_col);
+        const long long row = std::clamp(v >> 32, 0LL, last_row);
+        const COLORREF sample = r.src_origin[std::size_t(row) * r.stride + std::size_t(col)];
+        if (sample != r.key) out[px] = sample;
+    }
+}
+
+[[gnu::noinline]] void sample_run_scaled(COLORREF* out, long long first, long long last,
+                                         const AffineRun& r, double x_scale, double y_scale,
+                                         double col_limit, double row_limit) {
+    for (long long px = first; px < last; ++px) {
+        const int col = int(std::clamp((r.a * double(px) + r.row_u) * x_scale, 0.0, col_limit));
+        const int row = int(std::clamp((r.c * double(px) + r.row_v) * y_scale, 0.0, row_limit));
+        const COLORREF v = r.src_origin[std::size_t(row) * r.stride + std::size_t(col)];
+        if (v != r.key) out[px] = v;
     }
 }
 
@@ -170,28 +211,11 @@ void copy_affine(Bitmap& dst, int x, int y, int w, int h, const SourceRect& s,
         // Every pixel of the run passed the test, so u and v lie in the rectangle;
         // the clamps (before conversion) only guard the last bit of rounding.
         COLORREF* out = dst.row(py);
-        if (same_size) {
-            // Along a row u and v grow by a and c per pixel: step them in 32.32
-            // fixed point, which drifts by far less than a pixel over any row.
-            constexpr double kOne = 4294967296.0;
-            const long long du = std::llround(a * kOne), dv = std::llround(c * kOne);
-            long long u = std::llround((a * double(first) + row_u) * kOne);
-            long long v = std::llround((c * double(first) + row_v) * kOne);
-            const long long last_col = s.w - 1, last_row = s.h - 1;
-            for (long long px = first; px < last; ++px, u += du, v += dv) {
-                const long long col = std::clamp(u >> 32, 0LL, last_col);
-                const long long row = std::clamp(v >> 32, 0LL, last_row);
-                const COLORREF sample = src_origin[std::size_t(row) * stride + std::size_t(col)];
-                if (sample != key) out[px] = sample;
-            }
-        } else {
-            for (long long px = first; px < last; ++px) {
-                const int col = int(std::clamp((a * double(px) + row_u) * x_scale, 0.0, col_limit));
-                const int row = int(std::clamp((c * double(px) + row_v) * y_scale, 0.0, row_limit));
-                const COLORREF v = src_origin[std::size_t(row) * stride + std::size_t(col)];
-                if (v != key) out[px] = v;
-            }
-        }
+        const AffineRun run{src_origin, stride, s.w, s.h, a, c, row_u, row_v, key};
+        if (same_size)
+            sample_run_fixed(out, first, last, run);
+        else
+            sample_run_scaled(out, first, last, run, x_scale, y_scale, col_limit, row_limit);
     }
 }
 

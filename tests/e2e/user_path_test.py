@@ -31,9 +31,10 @@ def check(ok, what):
 
 work = tempfile.mkdtemp()
 env = dict(os.environ)
-# SDL and the libraries under it keep allocations until exit that no suppression
-# can name; our own code is checked for leaks by the unit tests.
-env["ASAN_OPTIONS"] = "detect_leaks=0" + (":" + env["ASAN_OPTIONS"] if env.get("ASAN_OPTIONS") else "")
+# Leaks are checked at exit; only the session library's block that SDL's
+# start-up leaves behind (libdbus) is suppressed.
+suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+env["LSAN_OPTIONS"] = "suppressions=" + suppressions + (":" + env["LSAN_OPTIONS"] if env.get("LSAN_OPTIONS") else "")
 
 # A private X server on a free display.
 read_fd, write_fd = os.pipe()

@@ -17,11 +17,9 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-# Under AddressSanitizer, SDL's session libraries (libdbus, and modules that
-# SDL loads and unloads again) leave blocks behind at exit that LeakSanitizer
-# cannot attribute; a bare SDL program shows the same. Our own code's leaks
-# are the unit tests' business, so leak checking is off for the real window.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Under AddressSanitizer, leaks are checked at exit; only the session
+# library's block that SDL's start-up leaves behind (libdbus) is suppressed.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 work=$(mktemp -d)
 xvfb_pid='' app_pid=''

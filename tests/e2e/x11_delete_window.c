@@ -1,5 +1,6 @@
 /* Asks a window to close the way a window manager does when the user clicks
- * its close button: a WM_DELETE_WINDOW client message. */
+ * its close button: a WM_DELETE_WINDOW client message. With --destroy, it
+ * destroys the window outright instead, as a misbehaving client could. */
 
 #include <X11/Xlib.h>
 
@@ -8,8 +9,14 @@
 #include <string.h>
 
 int main(int argc, char** argv) {
+    int destroy = 0;
+    if (argc == 3 && strcmp(argv[1], "--destroy") == 0) {
+        destroy = 1;
+        argv[1] = argv[2];
+        argc = 2;
+    }
     if (argc != 2) {
-        fprintf(stderr, "usage: %s WINDOW-ID\n", argv[0]);
+        fprintf(stderr, "usage: %s [--destroy] WINDOW-ID\n", argv[0]);
         return 2;
     }
     char* end = NULL;
@@ -22,6 +29,12 @@ int main(int argc, char** argv) {
     if (display == NULL) {
         fprintf(stderr, "%s: cannot open the display\n", argv[0]);
         return 1;
+    }
+    if (destroy) {
+        XDestroyWindow(display, (Window)id);
+        XSync(display, False);
+        XCloseDisplay(display);
+        return 0;
     }
     XEvent event;
     memset(&event, 0, sizeof event);

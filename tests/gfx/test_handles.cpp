@@ -158,3 +158,44 @@ TEST_F(Handles, WorldTransformNeedsAdvancedModeAndStays) {
 
 } // namespace
 } // namespace gfx
+
+namespace gfx {
+namespace {
+
+TEST_F(Handles, SettingTheMarkBackReplaysTheSameNumbers) {
+    const std::uint32_t mark = handle_mark();
+    const HRGN first = CreateRectRgn(0, 0, 1, 1), second = CreateEllipticRgn(0, 0, 4, 4);
+    ASSERT_TRUE(DeleteObject(first));
+    ASSERT_TRUE(DeleteObject(second));
+    set_handle_mark(mark);
+    const HRGN again_first = CreateRectRgn(5, 5, 9, 9), again_second = CreateRectRgn(0, 0, 2, 2);
+    EXPECT_EQ(again_first, first);
+    EXPECT_EQ(again_second, second);
+    DeleteObject(again_first);
+    DeleteObject(again_second);
+}
+
+TEST_F(Handles, NumbersFromAMarkSkipLiveHandles) {
+    const std::uint32_t mark = handle_mark();
+    const HRGN live = CreateRectRgn(0, 0, 1, 1);
+    set_handle_mark(mark);
+    const HRGN next = CreateRectRgn(0, 0, 1, 1);
+    EXPECT_NE(next, live);
+    EXPECT_EQ(region_of(live)->area(), 1);
+    DeleteObject(live);
+    DeleteObject(next);
+}
+
+TEST_F(Handles, SmallValuesAreNeverHandedOut) {
+    const std::uint32_t mark = handle_mark();
+    for (std::uint32_t m : {0u, 1u, 0xFFFu, 0xFFFFFFFFu}) {
+        set_handle_mark(m);
+        const HRGN h = CreateRectRgn(0, 0, 1, 1);
+        EXPECT_GE(h, 0x1000u) << m;
+        DeleteObject(h);
+    }
+    set_handle_mark(mark);
+}
+
+} // namespace
+} // namespace gfx
