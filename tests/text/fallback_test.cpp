@@ -1,7 +1,7 @@
 // Characters the embedded fonts lack come from the system's fonts, one glyph
 // at a time; without such a font the layer says so, and nothing breaks.
 
-#include "assets/assets.h"
+#include "assets/fonts.h"
 #include "platform/fonts_fc/system_fonts.h"
 #include "platform/forms/font_fallback.h"
 #include "platform/forms/text.h"
