@@ -1,0 +1,202 @@
+#pragma once
+// The base of every control in the forms toolkit, the containers, and the
+// window calls that act on windows by handle. The toolkit offers a top-level
+// form, frames, picture panels, labels, shapes, images and a horizontal scroll
+// bar, with the properties and operations their authors know by name.
+//
+// Geometry: every control keeps Left/Top/Width/Height in its container's units
+// (twips, 15 to the pixel, unless the container uses a pixel or user scale).
+// Windowed controls (form, frame, picture panel, scroll bar) stack among their
+// siblings in the order they were added, the first added in front. Windowless
+// controls (label, shape, image) are painted on their container above its
+// bitmap and below its windowed children, the first added on top.
+
+#include "platform/gfx/gdi.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+using gfx::COLORREF;
+using gfx::HDC;
+using gfx::HRGN;
+using HWND = std::uint32_t;
+
+constexpr double kTwipsPerPixel = 15.0;
+
+// System colours for settings left at their defaults (the usual scheme).
+constexpr COLORREF kWindowColour = gfx::RGB(255, 255, 255);
+constexpr COLORREF kWindowTextColour = gfx::RGB(0, 0, 0);
+constexpr COLORREF kButtonFaceColour = gfx::RGB(240, 240, 240);
+
+enum class ScaleMode { Twips, Pixels, User };
+enum class FillStyle { Solid = 0, Transparent = 1 };
+enum class Alignment { Left = 0, Right = 1, Center = 2 };
+enum class ShapeKind { Rectangle = 0, RoundedRectangle = 4 };
+
+// Mouse buttons and shift state as event arguments carry them.
+constexpr int vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4;
+constexpr int vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
+
+// A picture: pixels plus an optional per-pixel alpha (empty = opaque).
+// Alpha is 0 or 255 for everything but the window icon.
+struct PictureData {
+    gfx::Bitmap pixels;
+    std::vector<std::uint8_t> alpha;
+    bool opaque_at(int x, int y) const {
+        return alpha.empty() || alpha[std::size_t(y) * pixels.width() + x] >= 128;
+    }
+};
+using Picture = std::shared_ptr<const PictureData>;
+Picture make_picture(gfx::Bitmap pixels, std::vector<std::uint8_t> alpha = {});
+
+struct Font {
+    std::string Name = "Arial"; // "Arial" or "Arial Black"
+    double Size = 8.25;         // points at 96 dpi
+    bool Bold = false;
+    int Charset = 0; // 204 = Cyrillic; our embedded fonts cover it either way
+};
+
+class Form;
+class Host;
+
+class Control {
+  public:
+    enum class Kind { Form, Frame, PictureBox, Label, Shape, Image, HScrollBar };
+
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    Kind kind() const { return m_kind; }
+    bool windowed() const;
+    const std::string& name() const { return m_name; }
+    Control* parent() const { return m_parent; }
+    const std::vector<Control*>& children() const { return m_children; }
+
+    // Geometry in the container's units.
+    double Left() const { return m_left; }
+    double Top() const { return m_top; }
+    double Width() const { return m_width; }
+    double Height() const { return m_height; }
+    void SetLeft(double v);
+    void SetTop(double v);
+    void SetWidth(double v);
+    void SetHeight(double v);
+    void Move(double left, double top);
+
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool v);
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool v);
+
+    // Window handle (0 for windowless controls).
+    HWND hWnd() const { return m_hwnd; }
+
+    // Pixel rectangle of the control's outer box in its container's client area,
+    // and in the form's client area.
+    gfx::IntRect rect_in_parent() const;
+    gfx::IntRect rect_on_form() const;
+
+    // Units of this control's own scale (used by its children and its mouse events).
+    double units_per_pixel_x() const;
+    double units_per_pixel_y() const;
+
+    // The form this control belongs to (nullptr while it is in no form).
+    Form* form() const;
+    // Visible, and every container above it visible too.
+    bool shown() const;
+    // The window region in outer-box pixels (empty when hRgn is 0).
+    const gfx::Region& window_region() const { return m_window_region; }
+    bool has_window_region() const { return m_window_rgn != 0; }
+
+  protected:
+    Control(Kind kind, std::string name);
+    // Marks the control's box on the form for repainting.
+    void invalidate();
+    // Called after the pixel size or the container's scale may have changed.
+    virtual void geometry_changed() {}
+    void set_geometry(double left, double top, double width, double height);
+
+    Kind m_kind;
+    std::string m_name;
+    Control* m_parent = nullptr;
+    std::vector<Control*> m_children; // in the order added
+    double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    bool m_visible = true;
+    bool m_enabled = true;
+    HWND m_hwnd = 0;
+    HRGN m_window_rgn = 0;       // owned by the window once handed over
+    gfx::Region m_window_region; // the same pixels, kept for painting and hit tests
+
+    friend class Container;
+    friend class Form;
+    friend class Host;
+    friend gfx::BOOL SetWindowRgn(HWND, HRGN, gfx::BOOL);
+    friend HRGN window_region_of(HWND);
+};
+
+// Events carry the button, the shift state and X, Y in the control's own units.
+using MouseHandler = std::function<void(int button, int shift, double x, double y)>;
+
+// A control that holds others: form, frame, picture panel.
+class Container : public Control {
+  public:
+    COLORREF BackColor() const { return m_back_colour; }
+    void SetBackColor(COLORREF c);
+
+    ScaleMode scale_mode() const { return m_scale_mode; }
+    void SetScaleMode(ScaleMode m);
+    // User scale: ScaleWidth units across the client width.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    void SetScaleWidth(double units);
+    void SetScaleHeight(double units);
+
+    // Client area inside the border, in pixels.
+    int client_width_px() const;
+    int client_height_px() const;
+    int border_px() const; // 2 for a picture panel's fixed single border, else 0
+    gfx::IntRect client_rect_on_form() const;
+
+    // Converts this container's units (its children's geometry) to pixels.
+    int to_pixels_x(double units) const;
+    int to_pixels_y(double units) const;
+
+    // Adds a child; the child's geometry is then in this container's units.
+    template <class T, class... Args> T* add(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        adopt(std::move(owned));
+        return raw;
+    }
+    // Adds a copy of `prototype` (a control array element), hidden.
+    Control* add_copy(const Control& prototype, std::string name);
+
+    MouseHandler MouseMove, MouseDown, MouseUp;
+
+  protected:
+    using Control::Control;
+    void adopt(std::unique_ptr<Control> child);
+    void geometry_changed() override;
+
+    COLORREF m_back_colour = kButtonFaceColour;
+    ScaleMode m_scale_mode = ScaleMode::Twips;
+    double m_scale_width = 0, m_scale_height = 0;
+    std::vector<std::unique_ptr<Control>> m_owned;
+};
+
+// Window calls.
+HWND GetFormWindow(const Form& f);
+gfx::BOOL SetWindowRgn(HWND hwnd, HRGN rgn, gfx::BOOL redraw); // the window owns rgn from now on
+HWND SetCapture(HWND hwnd);                                    // returns the previous holder
+gfx::BOOL ReleaseCapture();
+HWND GetCapture();
+Control* control_of(HWND hwnd);   // nullptr when the handle names nothing
+HRGN window_region_of(HWND hwnd); // 0 when the window has none
+
+} // namespace forms

@@ -1,0 +1,66 @@
+#pragma once
+// The top-level window and its framebuffer.
+
+#include "platform/forms/control.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+// The top-level window. Its client area is the form's own surface.
+class Form : public Container {
+  public:
+    Form(std::string name, int client_width_px, int client_height_px);
+    ~Form() override;
+
+    const std::string& Caption() const { return m_caption; }
+    void SetCaption(std::string c) { m_caption = std::move(c); }
+    // The window's icon: one picture, or several sizes of the same picture
+    // (as an .ico file holds them) for the window system to choose from.
+    const Picture& Icon() const { return m_icons.empty() ? m_no_icon : m_icons.front(); }
+    const std::vector<Picture>& Icons() const { return m_icons; }
+    void SetIcon(Picture p) { SetIcons({std::move(p)}); }
+    void SetIcons(std::vector<Picture> pictures) {
+        m_icons.clear();
+        for (Picture& p : pictures)
+            if (p) m_icons.push_back(std::move(p));
+    }
+
+    std::function<void()> Load;
+
+    int width_px() const { return m_client_width; }
+    int height_px() const { return m_client_height; }
+
+    // Paints the whole control tree into a framebuffer of the client size.
+    void compose(gfx::Bitmap& framebuffer) const;
+    // Repaints only `area` (client pixels) of a framebuffer of the client size.
+    void compose(gfx::Bitmap& framebuffer, const gfx::IntRect& area) const;
+    const gfx::Bitmap& framebuffer(); // composes when something changed
+    // The framebuffer as last composed, with whatever is still waiting left out.
+    const gfx::Bitmap& composed_framebuffer() const { return m_framebuffer; }
+
+    // Marks client pixels for repainting; compose_dirty() repaints them into the
+    // framebuffer and returns their bounding box (empty when nothing was dirty).
+    void mark_dirty(const gfx::IntRect& area);
+    bool dirty() const { return !m_dirty.empty(); }
+    gfx::IntRect compose_dirty();
+    // Repaints `area` now, whatever else is waiting; returns what was repainted.
+    gfx::IntRect compose_area(const gfx::IntRect& area);
+
+    // The control at a client pixel that takes mouse input there (frontmost
+    // visible windowed control whose window region contains the point).
+    Control* hit_test(int x, int y) const;
+
+  private:
+    int m_client_width;
+    int m_client_height;
+    gfx::Bitmap m_framebuffer;
+    std::vector<gfx::IntRect> m_dirty; // a few disjoint-ish boxes, merged when they touch
+    std::string m_caption;
+    std::vector<Picture> m_icons;
+    Picture m_no_icon;
+};
+
+} // namespace forms

@@ -1,0 +1,67 @@
+#pragma once
+// A picture panel: a container with a picture and a persistent bitmap to draw on.
+
+#include "platform/forms/control.h"
+
+namespace forms {
+
+class PictureBox : public Container {
+  public:
+    explicit PictureBox(std::string name);
+    ~PictureBox() override;
+
+    // Border: 0 none, 1 fixed single (a 2-px sunken edge, client area inside it).
+    int BorderStyle() const { return m_border_style; }
+    void SetBorderStyle(int style);
+
+    // A panel that sizes itself to its picture takes the picture's size.
+    bool AutoSize() const { return m_auto_size; }
+    void SetAutoSize(bool v);
+
+    const Picture& GetPicture() const { return m_picture; }
+    void SetPicture(Picture p); // also refills the persistent bitmap
+    // Snapshot of the persistent bitmap.
+    Picture Image() const;
+
+    // Persistent bitmap: drawing stays and shows on Refresh or the next repaint.
+    bool AutoRedraw() const { return m_auto_redraw; }
+    void SetAutoRedraw(bool v) { m_auto_redraw = v; }
+    void Cls();
+    void Refresh();
+    HDC hDC() const { return m_hdc; }
+    gfx::Bitmap& bitmap() { return m_bitmap; }
+    const gfx::Bitmap& bitmap() const { return m_bitmap; }
+
+    // Pen and brush for raw drawing on hDC and for Circle.
+    COLORREF ForeColor() const { return m_fore_colour; }
+    void SetForeColor(COLORREF c);
+    int DrawWidth() const { return m_draw_width; }
+    void SetDrawWidth(int w);
+    COLORREF FillColor() const { return m_fill_colour; }
+    void SetFillColor(COLORREF c);
+    FillStyle GetFillStyle() const { return m_fill_style; }
+    void SetFillStyle(FillStyle s);
+
+    // A circle in the panel's own units, outlined in `colour` with DrawWidth,
+    // filled as FillStyle and FillColor say.
+    void Circle(double x, double y, double radius, COLORREF colour);
+
+  protected:
+    void geometry_changed() override;
+    void sync_dc();
+    void fill_with_picture(gfx::Bitmap& target) const; // BackColor, then the picture at 0,0
+    friend class Container;
+
+    int m_border_style = 1;
+    bool m_auto_size = false;
+    bool m_auto_redraw = false;
+    Picture m_picture;
+    gfx::Bitmap m_bitmap;
+    HDC m_hdc = 0;
+    COLORREF m_fore_colour = kWindowTextColour;
+    int m_draw_width = 1;
+    COLORREF m_fill_colour = 0;
+    FillStyle m_fill_style = FillStyle::Transparent;
+};
+
+} // namespace forms

@@ -1,0 +1,78 @@
+#pragma once
+// A horizontal scroll bar: value, range, steps, and what the pointer does to it.
+
+#include "platform/forms/control.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace forms {
+
+class HScrollBar : public Control {
+  public:
+    explicit HScrollBar(std::string name);
+
+    int Value() const { return m_value; }
+    void SetValue(int v); // clamped to Min..Max; raises Change when it changes
+    int Min() const { return m_min; }
+    int Max() const { return m_max; }
+    void SetMin(int v); // the value is clamped into the new range (raising Change if moved)
+    void SetMax(int v);
+    int SmallChange() const { return m_small_change; }
+    int LargeChange() const { return m_large_change; }
+    void SetSmallChange(int v);
+    void SetLargeChange(int v);
+
+    std::function<void()> Change;
+    std::function<void()> Scroll;
+
+    // Layout in the bar's own pixels (0,0 = its top-left corner): the arrow
+    // buttons are as wide as the bar is high, at most a third of its length;
+    // the thumb is a square as wide as the buttons (empty when it has no room).
+    int button_width_px() const;
+    gfx::IntRect thumb_rect_px() const;
+    // The bar as it looks now, drawn on demand.
+    const gfx::Bitmap& face() const;
+
+    // What the pointer does to the bar, in the bar's pixels; `now_ms` drives the
+    // auto-repeat of arrows and trough.
+    void mouse_down(int x, int y, std::uint64_t now_ms);
+    void mouse_move(int x, int y);
+    void mouse_up(int x, int y);
+    void tick(std::uint64_t now_ms);
+    void key_down(int key);
+    void wheel(int notches); // positive = away from the user = towards Min
+    bool pressed() const { return m_pressed != Part::None; }
+
+    static constexpr int kFirstRepeatMs = 400;
+    static constexpr int kRepeatMs = 50;
+
+  private:
+    enum class Part { None, LeftArrow, RightArrow, PageLeft, PageRight, Thumb };
+    Part part_at(int x, int y) const;
+    void step(Part part);          // one arrow or page step
+    void move_to(long long value); // clamps; raises Change when the value changes
+    void geometry_changed() override;
+    void redraw();
+    int track_px() const; // thumb travel in pixels
+    long long value_at_thumb(int thumb_left) const;
+    int bar_width_px() const;
+    int bar_height_px() const;
+    friend class Container;
+
+    int m_value = 0, m_min = 0, m_max = 32767;
+    int m_small_change = 1, m_large_change = 1;
+
+    Part m_pressed = Part::None;
+    int m_pointer_x = 0, m_pointer_y = 0;
+    std::uint64_t m_next_repeat_ms = 0;
+    int m_grab_offset = 0; // pointer x minus thumb left at the press
+    int m_drag_left = 0;   // thumb left while dragging
+    int m_value_at_press = 0;
+    mutable gfx::Bitmap m_face;
+    mutable bool m_face_stale = true;
+    mutable bool m_face_enabled = true;
+    friend class Host;
+};
+
+} // namespace forms
