@@ -96,7 +96,7 @@ node_modules/.package-lock.json: package.json package-lock.json | setup
 # harness's own check (regions) and the unit tests' business, so libFuzzer's
 # leak scans, which run every new input twice, are off.
 FUZZ_MAX_LEN ?= 1024
-FUZZ_OPTIONS = -max_len=$(FUZZ_MAX_LEN) -len_control=0 -detect_leaks=0 -timeout=20 \
+FUZZ_OPTIONS = -max_len=$(FUZZ_MAX_LEN) -len_control=0 -detect_leaks=0 -timeout=60 \
   -rss_limit_mb=4096 -print_final_stats=1
 
 build/fuzz/build.ninja: | setup

@@ -178,30 +178,32 @@ class Handles {
 };
 
 // The value side of regions, on a live one: what it reports of itself agrees,
-// and a builder fed its rows (in any order) rebuilds it.
+// and a builder fed its first rows (in either order) rebuilds that part of it.
 void check_region_values(const gfx::Region& r, Input& in) {
+    constexpr std::size_t kMaxRows = 64;
     long long area = 0;
     int bands = 0;
-    gfx::RegionBuilder builder;
     std::vector<std::pair<int, std::vector<gfx::Region::Span>>> rows;
     for (const gfx::Region::Band& b : r.bands()) {
         ++bands;
         for (const gfx::Region::Span& s : b.spans)
             area += (long long)(b.bottom - b.top) * (s.right - s.left);
-        for (int y = b.top; y < b.bottom && rows.size() < 64; ++y)
+        for (int y = b.top; y < b.bottom && rows.size() < kMaxRows; ++y)
             rows.emplace_back(y, b.spans);
     }
     if (area != r.area() || bands != r.band_count()) fail("a region's bands disagree with it");
-    if (rows.size() < 64) {
-        const bool reverse = in.byte() & 1;
-        if (reverse)
-            for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-                builder.add_row(it->first, it->second);
-        else
-            for (auto& row : rows)
-                builder.add_row(row.first, row.second);
-        if (!(builder.take() == r)) fail("a region rebuilt row by row differs");
-    }
+    if (rows.empty()) return;
+    gfx::RegionBuilder builder;
+    if (in.byte() & 1)
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            builder.add_row(it->first, it->second);
+    else
+        for (auto& row : rows)
+            builder.add_row(row.first, row.second);
+    const gfx::IntRect box = r.bounds();
+    const gfx::Region part =
+        r.intersected(gfx::Region::rect(box.left, box.top, box.right, rows.back().first + 1));
+    if (!(builder.take() == part)) fail("a region rebuilt row by row differs");
 }
 
 void run(Input& in, Fixture& f) {

@@ -14,11 +14,11 @@ llvm_cov=$(command -v llvm-cov-14 || command -v llvm-cov)
 inputs=("$seeds")
 [ -d "$window_corpus" ] && inputs+=("$window_corpus") ||
     echo "note: no window corpus in $window_corpus yet (make fuzz makes one); seeds only"
-LLVM_PROFILE_FILE="$profiles/window.profraw" "$build/fuzz/fuzz_window" -runs=0 "${inputs[@]}" \
+LLVM_PROFILE_FILE="$profiles/window.profraw" "$build/fuzz/fuzz_window" -runs=0 -artifact_prefix="$profiles/" "${inputs[@]}" \
     >"$profiles/window.log" 2>&1
 objects=("$build/fuzz/fuzz_window")
 if [ -d "$regions_corpus" ] && [ -n "$(ls -A "$regions_corpus")" ]; then
-    LLVM_PROFILE_FILE="$profiles/regions.profraw" "$build/fuzz/fuzz_regions" -runs=0 \
+    LLVM_PROFILE_FILE="$profiles/regions.profraw" "$build/fuzz/fuzz_regions" -runs=0 -artifact_prefix="$profiles/" \
         "$regions_corpus" >"$profiles/regions.log" 2>&1
     objects+=(-object "$build/fuzz/fuzz_regions")
 else

@@ -431,6 +431,7 @@ int run(forms::Form& form) {
     backend.present_whole_frame_next();
     host.present_now();
     run_loop(host, backend);
+    closing_the_window();
     return 0;
 }
 

@@ -50,6 +50,10 @@ void set_fixed_size(Display* display, Window window, int width, int height) {
     XFree(hints);
 }
 
+// Set once the user has closed the window: what the display reports while the
+// window is being taken down (a request that raced the close) changes nothing.
+bool g_closing = false;
+
 std::string& program_name() {
     static std::string name = "This program";
     return name;
@@ -64,12 +68,14 @@ std::string& program_name() {
 }
 
 int on_protocol_error(Display*, XErrorEvent* error) {
+    if (g_closing) return 0;
     if (error->error_code == BadWindow || error->error_code == BadDrawable)
         stop("its window was destroyed by another program");
     stop("the display refused a request");
 }
 
 int on_connection_lost(Display*) {
+    if (g_closing) std::_Exit(0);
     stop("the connection to the display was lost");
 }
 
@@ -105,6 +111,10 @@ bool set_window_icons(SDL_Window* window, const std::vector<IconImage>& icons) {
                     reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
     XFlush(display);
     return true;
+}
+
+void closing_the_window() {
+    g_closing = true;
 }
 
 void exit_quietly_when_display_is_lost(const char* program) {

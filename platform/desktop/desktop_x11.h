@@ -24,6 +24,10 @@ double x_resource_dpi();
 // of Xlib's raw report. Call before SDL starts, so that SDL's own error
 // handler passes errors on to this one.
 void exit_quietly_when_display_is_lost(const char* program);
+// Once the user has closed the window: errors from requests that raced the
+// close are ignored while it is taken down, and a broken connection then
+// ends the program with status 0.
+void closing_the_window();
 
 // One size of the window's icon: `argb` holds width x height pixels, row by
 // row, as 0xAARRGGBB.
