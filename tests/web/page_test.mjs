@@ -158,6 +158,10 @@ try {
     await page.mouse.down();
     await page.mouse.up();
     await settle(page);
+    // The program is idle once its last frame is on the canvas; the sampler
+    // sees it at the next animation frame.
+    await page.evaluate(() => new Promise((done) =>
+      requestAnimationFrame(() => requestAnimationFrame(done))));
     const seen = await page.evaluate(() => window.stripSeen);
     const steps = new Set(seen.filter((n) => n > 0 && n < 12)).size;
     const ordered = seen.every((n, i) => i === 0 || n >= seen[i - 1]);
