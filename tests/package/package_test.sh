@@ -13,9 +13,8 @@ delete_window=$2
 out_dir=$3
 app_id=org.kestavar.Kestavar
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+# shellcheck source=tests/e2e/lib.sh
+. "$(dirname "$0")/../e2e/lib.sh"
 check() { # check DESCRIPTION COMMAND...
     local what=$1
     shift
@@ -23,15 +22,6 @@ check() { # check DESCRIPTION COMMAND...
 }
 
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-
-work=$(mktemp -d)
-xvfb_pid='' app_pid=''
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 # Every file the program installs, relative to the prefix.
 expected_files() {
