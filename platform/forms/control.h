@@ -69,7 +69,6 @@ class Control {
     enum class Kind { Form, Frame, PictureBox, Label, Shape, Image, HScrollBar };
 
     virtual ~Control();
-    Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
     Kind kind() const { return m_kind; }
@@ -116,6 +115,12 @@ class Control {
 
   protected:
     Control(Kind kind, std::string name);
+    // A copy has the same settings and geometry under a window of its own; it
+    // belongs to no container yet and has no children and no window region.
+    Control(const Control& other);
+    // A copy of the control as it stands (see the copy constructors); nullptr
+    // for a control that cannot be copied (the form).
+    virtual std::unique_ptr<Control> clone() const = 0;
     // Marks the control's box on the form for repainting.
     void invalidate();
     // Called after the pixel size or the container's scale may have changed.
@@ -181,13 +186,23 @@ class Container : public Control {
 
   protected:
     using Control::Control;
+    Container(const Container&) = default;
     void adopt(std::unique_ptr<Control> child);
     void geometry_changed() override;
+
+    // The children this container owns. A copied container starts empty: an
+    // array element copies the control, not what was put into it.
+    struct OwnedChildren {
+        OwnedChildren() = default;
+        OwnedChildren(const OwnedChildren&) {}
+        OwnedChildren& operator=(const OwnedChildren&) = delete;
+        std::vector<std::unique_ptr<Control>> list;
+    };
 
     COLORREF m_back_colour = kButtonFaceColour;
     ScaleMode m_scale_mode = ScaleMode::Twips;
     double m_scale_width = 0, m_scale_height = 0;
-    std::vector<std::unique_ptr<Control>> m_owned;
+    OwnedChildren m_owned;
 };
 
 // Window calls.

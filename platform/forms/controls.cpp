@@ -79,6 +79,13 @@ Control::Control(Kind kind, std::string name) : m_kind(kind), m_name(std::move(n
     if (windowed()) m_hwnd = register_window(this);
 }
 
+Control::Control(const Control& other)
+    : m_kind(other.m_kind), m_name(other.m_name), m_left(other.m_left), m_top(other.m_top),
+      m_width(other.m_width), m_height(other.m_height), m_visible(other.m_visible),
+      m_enabled(other.m_enabled) {
+    if (windowed()) m_hwnd = register_window(this);
+}
+
 Control::~Control() {
     if (m_hwnd) {
         WindowTable& t = windows();
@@ -333,7 +340,7 @@ void Container::adopt(std::unique_ptr<Control> child) {
     Control* c = child.get();
     c->m_parent = this;
     m_children.push_back(c);
-    m_owned.push_back(std::move(child));
+    m_owned.list.push_back(std::move(child));
     c->geometry_changed();
     c->invalidate();
 }
@@ -346,97 +353,13 @@ void Container::geometry_changed() {
 }
 
 Control* Container::add_copy(const Control& prototype, std::string name) {
-    std::unique_ptr<Control> copy;
-    switch (prototype.kind()) {
-    case Kind::Label: {
-        const auto& p = static_cast<const Label&>(prototype);
-        auto c = std::make_unique<Label>(std::move(name));
-        c->m_caption = p.m_caption;
-        c->m_fore_colour = p.m_fore_colour;
-        c->m_back_colour = p.m_back_colour;
-        c->m_transparent = p.m_transparent;
-        c->m_auto_size = p.m_auto_size;
-        c->m_word_wrap = p.m_word_wrap;
-        c->m_alignment = p.m_alignment;
-        c->m_font = p.m_font;
-        copy = std::move(c);
-        break;
-    }
-    case Kind::Shape: {
-        const auto& p = static_cast<const Shape&>(prototype);
-        auto c = std::make_unique<Shape>(std::move(name));
-        c->m_shape = p.m_shape;
-        c->m_border_colour = p.m_border_colour;
-        c->m_border_width = p.m_border_width;
-        c->m_fill_colour = p.m_fill_colour;
-        c->m_fill_style = p.m_fill_style;
-        c->m_opaque = p.m_opaque;
-        c->m_back_colour = p.m_back_colour;
-        copy = std::move(c);
-        break;
-    }
-    case Kind::Image: {
-        const auto& p = static_cast<const Image&>(prototype);
-        auto c = std::make_unique<Image>(std::move(name));
-        c->m_picture = p.m_picture;
-        c->m_stretch = p.m_stretch;
-        copy = std::move(c);
-        break;
-    }
-    case Kind::Frame:
-    case Kind::PictureBox: {
-        const auto& p = static_cast<const Container&>(prototype);
-        std::unique_ptr<Container> c;
-        if (prototype.kind() == Kind::Frame) {
-            c = std::make_unique<Frame>(std::move(name));
-        } else {
-            const auto& pp = static_cast<const PictureBox&>(prototype);
-            auto pic = std::make_unique<PictureBox>(std::move(name));
-            pic->m_border_style = pp.m_border_style;
-            pic->m_auto_size = pp.m_auto_size;
-            pic->m_auto_redraw = pp.m_auto_redraw;
-            pic->m_picture = pp.m_picture;
-            pic->m_fore_colour = pp.m_fore_colour;
-            pic->m_draw_width = pp.m_draw_width;
-            pic->m_fill_colour = pp.m_fill_colour;
-            pic->m_fill_style = pp.m_fill_style;
-            pic->sync_dc();
-            c = std::move(pic);
-        }
-        c->m_back_colour = p.m_back_colour;
-        c->m_scale_mode = p.m_scale_mode;
-        c->m_scale_width = p.m_scale_width;
-        c->m_scale_height = p.m_scale_height;
-        c->MouseMove = p.MouseMove;
-        c->MouseDown = p.MouseDown;
-        c->MouseUp = p.MouseUp;
-        copy = std::move(c);
-        break;
-    }
-    case Kind::HScrollBar: {
-        const auto& p = static_cast<const HScrollBar&>(prototype);
-        auto c = std::make_unique<HScrollBar>(std::move(name));
-        c->m_value = p.m_value;
-        c->m_min = p.m_min;
-        c->m_max = p.m_max;
-        c->m_small_change = p.m_small_change;
-        c->m_large_change = p.m_large_change;
-        c->Change = p.Change;
-        c->Scroll = p.Scroll;
-        copy = std::move(c);
-        break;
-    }
-    case Kind::Form:
-        return nullptr; // a window cannot be an element of a control array
-    }
-    copy->m_left = prototype.m_left;
-    copy->m_top = prototype.m_top;
-    copy->m_width = prototype.m_width;
-    copy->m_height = prototype.m_height;
-    copy->m_enabled = prototype.m_enabled;
+    std::unique_ptr<Control> copy = prototype.clone();
+    if (!copy) return nullptr; // a window cannot be an element of a control array
+    copy->m_name = std::move(name);
     copy->m_visible = false;
     Control* raw = copy.get();
     adopt(std::move(copy));
+    // A new panel shows its picture, not what was drawn on the one it copies.
     if (raw->kind() == Kind::PictureBox) static_cast<PictureBox*>(raw)->Cls();
     return raw;
 }
@@ -448,17 +371,17 @@ Frame::Frame(std::string name) : Container(Kind::Frame, std::move(name)) {}
 // --- PictureBox ------------------------------------------------------------
 
 PictureBox::PictureBox(std::string name) : Container(Kind::PictureBox, std::move(name)) {
-    m_hdc = gfx::create_dc(&m_bitmap);
     sync_dc();
 }
 
-PictureBox::~PictureBox() {
-    gfx::release_dc(m_hdc);
+HDC PictureBox::hDC() const {
+    sync_dc(); // a copied panel's context starts with the default pen and brush
+    return m_surface.dc;
 }
 
-void PictureBox::sync_dc() {
-    gfx::SetDCPen(m_hdc, m_fore_colour, m_draw_width);
-    gfx::SetDCBrush(m_hdc, m_fill_colour, m_fill_style == FillStyle::Solid);
+void PictureBox::sync_dc() const {
+    gfx::SetDCPen(m_surface.dc, m_fore_colour, m_draw_width);
+    gfx::SetDCBrush(m_surface.dc, m_fill_colour, m_fill_style == FillStyle::Solid);
 }
 
 void PictureBox::fill_with_picture(gfx::Bitmap& target) const {
@@ -486,13 +409,14 @@ void PictureBox::fill_with_picture(gfx::Bitmap& target) const {
 
 void PictureBox::geometry_changed() {
     const auto [w, h] = bitmap_size_for(client_width_px(), client_height_px());
-    if (w != m_bitmap.width() || h != m_bitmap.height()) {
+    gfx::Bitmap& bitmap = m_surface.bitmap;
+    if (w != bitmap.width() || h != bitmap.height()) {
         // The drawing survives a resize where the old and new bitmaps overlap.
         gfx::Bitmap resized(w, h);
         fill_with_picture(resized);
-        resized.blit(m_bitmap, m_bitmap.rect(), 0, 0);
-        m_bitmap = std::move(resized);
-        gfx::retarget_dc(m_hdc, &m_bitmap);
+        resized.blit(bitmap, bitmap.rect(), 0, 0);
+        bitmap = std::move(resized);
+        gfx::retarget_dc(m_surface.dc, &bitmap);
     }
     Container::geometry_changed();
 }
@@ -523,11 +447,11 @@ void PictureBox::SetPicture(Picture p) {
 }
 
 Picture PictureBox::Image() const {
-    return make_picture(m_bitmap);
+    return make_picture(m_surface.bitmap);
 }
 
 void PictureBox::Cls() {
-    fill_with_picture(m_bitmap);
+    fill_with_picture(m_surface.bitmap);
     invalidate();
 }
 
@@ -572,7 +496,7 @@ void PictureBox::Circle(double x, double y, double radius, COLORREF colour) {
     style.width = m_draw_width;
     style.filled = m_fill_style == FillStyle::Solid;
     style.fill = m_fill_colour;
-    gfx::draw_circle(m_bitmap, x / ux, y / uy, std::abs(radius / ux), style);
+    gfx::draw_circle(m_surface.bitmap, x / ux, y / uy, std::abs(radius / ux), style);
     invalidate();
 }
 

@@ -54,6 +54,7 @@ class Form : public Container {
     Control* hit_test(int x, int y) const;
 
   private:
+    std::unique_ptr<Control> clone() const override { return nullptr; } // one window, no arrays
     int m_client_width;
     int m_client_height;
     gfx::Bitmap m_framebuffer;

@@ -14,6 +14,10 @@ class Image : public Control {
     void SetStretch(bool v);
 
   private:
+    Image(const Image&) = default;
+    std::unique_ptr<Control> clone() const override {
+        return std::unique_ptr<Control>(new Image(*this));
+    }
     void fit_to_picture();
     friend class Container;
     Picture m_picture;

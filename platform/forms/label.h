@@ -27,6 +27,10 @@ class Label : public Control {
     void SetFont(forms::Font f);
 
   private:
+    Label(const Label&) = default;
+    std::unique_ptr<Control> clone() const override {
+        return std::unique_ptr<Control>(new Label(*this));
+    }
     void fit_to_text();
     friend class Container;
     std::string m_caption;

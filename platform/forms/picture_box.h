@@ -8,7 +8,6 @@ namespace forms {
 class PictureBox : public Container {
   public:
     explicit PictureBox(std::string name);
-    ~PictureBox() override;
 
     // Border: 0 none, 1 fixed single (a 2-px sunken edge, client area inside it).
     int BorderStyle() const { return m_border_style; }
@@ -28,9 +27,10 @@ class PictureBox : public Container {
     void SetAutoRedraw(bool v) { m_auto_redraw = v; }
     void Cls();
     void Refresh();
-    HDC hDC() const { return m_hdc; }
-    gfx::Bitmap& bitmap() { return m_bitmap; }
-    const gfx::Bitmap& bitmap() const { return m_bitmap; }
+    // A context that draws on the persistent bitmap with the panel's pen and brush.
+    HDC hDC() const;
+    gfx::Bitmap& bitmap() { return m_surface.bitmap; }
+    const gfx::Bitmap& bitmap() const { return m_surface.bitmap; }
 
     // Pen and brush for raw drawing on hDC and for Circle.
     COLORREF ForeColor() const { return m_fore_colour; }
@@ -47,17 +47,32 @@ class PictureBox : public Container {
     void Circle(double x, double y, double radius, COLORREF colour);
 
   protected:
+    PictureBox(const PictureBox&) = default;
+    std::unique_ptr<Control> clone() const override {
+        return std::unique_ptr<Control>(new PictureBox(*this));
+    }
     void geometry_changed() override;
-    void sync_dc();
+    void sync_dc() const;
     void fill_with_picture(gfx::Bitmap& target) const; // BackColor, then the picture at 0,0
     friend class Container;
+
+    // The persistent bitmap and the context aimed at it. A copied panel has
+    // both of its own: the drawing copied, the context new (default mode, no
+    // transform), as a fresh panel's would be.
+    struct Surface {
+        Surface() : dc(gfx::create_dc(&bitmap)) {}
+        Surface(const Surface& other) : bitmap(other.bitmap), dc(gfx::create_dc(&bitmap)) {}
+        Surface& operator=(const Surface&) = delete;
+        ~Surface() { gfx::release_dc(dc); }
+        gfx::Bitmap bitmap;
+        HDC dc;
+    };
 
     int m_border_style = 1;
     bool m_auto_size = false;
     bool m_auto_redraw = false;
     Picture m_picture;
-    gfx::Bitmap m_bitmap;
-    HDC m_hdc = 0;
+    Surface m_surface;
     COLORREF m_fore_colour = kWindowTextColour;
     int m_draw_width = 1;
     COLORREF m_fill_colour = 0;

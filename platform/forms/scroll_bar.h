@@ -49,6 +49,13 @@ class HScrollBar : public Control {
 
   private:
     enum class Part { None, LeftArrow, RightArrow, PageLeft, PageRight, Thumb };
+    // A copy has the bar's settings and handlers; it is not being pressed.
+    HScrollBar(const HScrollBar&) = default;
+    std::unique_ptr<Control> clone() const override {
+        std::unique_ptr<HScrollBar> copy(new HScrollBar(*this));
+        copy->m_pressed = Part::None;
+        return copy;
+    }
     Part part_at(int x, int y) const;
     void step(Part part);          // one arrow or page step
     void move_to(long long value); // clamps; raises Change when the value changes

@@ -30,6 +30,10 @@ class Shape : public Control {
     static int corner_ellipse_px(int width_px, int height_px);
 
   private:
+    Shape(const Shape&) = default;
+    std::unique_ptr<Control> clone() const override {
+        return std::unique_ptr<Control>(new Shape(*this));
+    }
     friend class Container;
     ShapeKind m_shape = ShapeKind::Rectangle;
     COLORREF m_border_colour = kWindowTextColour;

@@ -4,6 +4,8 @@
 #include "form_fixture.h"
 #include "platform/forms/text.h"
 
+#include <tuple>
+
 namespace forms_test {
 namespace {
 
@@ -195,6 +197,85 @@ TEST_F(Units, CopiedPanelIsANewWindowWithTheSameSettings) {
     EXPECT_EQ(copy->scale_mode(), ScaleMode::Pixels);
     EXPECT_EQ(copy->bitmap(), gfx::Bitmap(30, 30, kRed));
     EXPECT_FALSE(copy->Visible());
+}
+
+TEST_F(Units, CopiedPanelDrawsWithItsOwnContextAndPen) {
+    PictureBox* original = panel(form, 4, 4, 30, 30, kWhite);
+    original->SetScaleMode(ScaleMode::Pixels);
+    original->SetForeColor(kBlue);
+    original->SetFillColor(kGreen);
+    original->SetFillStyle(FillStyle::Solid);
+    original->add<Label>("Inside");
+    gfx::SetGraphicsMode(original->hDC(), gfx::GM_ADVANCED);
+    const gfx::XFORM shift{1, 0, 0, 1, 100, 100};
+    gfx::SetWorldTransform(original->hDC(), &shift);
+    gfx::Rectangle(original->hDC(), 0, 0, 5, 5); // lands outside: the transform shifts it
+
+    auto* copy = dynamic_cast<PictureBox*>(form.add_copy(*original, "Panel(1)"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->children().empty()); // the control is copied, not what it holds
+    gfx::XFORM seen{};
+    ASSERT_TRUE(gfx::GetWorldTransform(copy->hDC(), &seen));
+    EXPECT_EQ(std::tuple(seen.eDx, seen.eDy), std::tuple(0.0f, 0.0f)); // a fresh context
+    gfx::Rectangle(copy->hDC(), 2, 2, 8, 8);
+    EXPECT_EQ(copy->bitmap().pixel(2, 2), kBlue);  // the pen
+    EXPECT_EQ(copy->bitmap().pixel(5, 5), kGreen); // the brush
+    EXPECT_EQ(original->bitmap().pixel(5, 5), kWhite);
+}
+
+TEST_F(Units, CopiedScrollBarKeepsItsRangeAndHandlersButNotThePress) {
+    auto* bar = form.add<HScrollBar>("HScroll(0)");
+    bar->Move(0, 0);
+    bar->SetWidth(120 * T);
+    bar->SetHeight(17 * T);
+    bar->SetMin(10);
+    bar->SetMax(40);
+    bar->SetSmallChange(2);
+    bar->SetLargeChange(5);
+    bar->SetValue(20);
+    int changes = 0;
+    bar->Change = [&] { ++changes; };
+    bar->mouse_down(bar->button_width_px() / 2, 8, 0); // holds the left arrow
+    ASSERT_TRUE(bar->pressed());
+    changes = 0;
+
+    auto* copy = dynamic_cast<HScrollBar*>(form.add_copy(*bar, "HScroll(1)"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->pressed());
+    EXPECT_EQ(std::tuple(copy->Min(), copy->Max(), copy->Value()), std::tuple(10, 40, 18));
+    EXPECT_EQ(std::tuple(copy->SmallChange(), copy->LargeChange()), std::tuple(2, 5));
+    copy->key_down(Key::Right);
+    EXPECT_EQ(copy->Value(), 20);
+    EXPECT_EQ(changes, 1);
+    bar->mouse_up(0, 8);
+}
+
+TEST_F(Units, ShapesAndImagesCopyEverySetting) {
+    auto* shape = form.add<Shape>("Shape(0)");
+    shape->SetShape(ShapeKind::RoundedRectangle);
+    shape->SetBorderColor(kRed);
+    shape->SetBorderWidth(3);
+    shape->SetFillColor(kGreen);
+    shape->SetFillStyle(FillStyle::Solid);
+    shape->SetBackStyleOpaque(true);
+    shape->SetBackColor(kBlue);
+    auto* s = dynamic_cast<Shape*>(form.add_copy(*shape, "Shape(1)"));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetShape(), ShapeKind::RoundedRectangle);
+    EXPECT_EQ(std::tuple(s->BorderColor(), s->BorderWidth(), s->FillColor(), s->BackColor()),
+              std::tuple(kRed, 3, kGreen, kBlue));
+    EXPECT_EQ(s->GetFillStyle(), FillStyle::Solid);
+    EXPECT_TRUE(s->BackStyleOpaque());
+
+    auto* image = form.add<Image>("Image(0)");
+    image->SetStretch(true);
+    image->SetPicture(make_picture(gfx::Bitmap(3, 2, kRed)));
+    auto* i = dynamic_cast<Image*>(form.add_copy(*image, "Image(1)"));
+    ASSERT_NE(i, nullptr);
+    EXPECT_TRUE(i->Stretch());
+    EXPECT_EQ(i->GetPicture(), image->GetPicture());
+
+    EXPECT_EQ(form.add_copy(form, "Form(1)"), nullptr); // a window is no array element
 }
 
 } // namespace
