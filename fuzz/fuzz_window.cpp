@@ -12,7 +12,11 @@
 #include "app/moon_window.h"
 #include "map/binoculars.h"
 #include "phase/turn.h"
+#include "fuzz/fuzz_input.h"
 #include "fuzz/window_state.h"
+#include "fuzz/workbench.h"
+#include "platform/fonts_fc/system_fonts.h"
+#include "platform/forms/font_fallback.h"
 #include "platform/system/services.h"
 #include "platform/headless/headless.h"
 
@@ -33,25 +37,7 @@ constexpr int kMaxSteps = 256;
 // A real wheel reports one notch per event, a few when spun hard.
 constexpr int kMaxWheelNotches = 3;
 
-class Input {
-  public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool more() const { return m_pos < m_size; }
-    std::uint8_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-    std::int16_t i16() { return std::int16_t(byte() | (byte() << 8)); }
-    std::int32_t i32() { return std::int32_t(std::uint32_t(i16() & 0xFFFF) | (std::uint32_t(i16()) << 16)); }
-    float real() {
-        std::uint32_t bits = std::uint32_t(i32());
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        return f;
-    }
-
-  private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-};
+using fuzzing::Input;
 
 forms::Event mouse(forms::Event::Type type, int x, int y, int button = 0) {
     forms::Event e;
@@ -84,12 +70,16 @@ template <class T> T& find(forms::Control& root, const std::string& name) {
 // The window, built once, and what every input starts from.
 struct Fixture {
     sys::FixedServices services;
+    std::unique_ptr<forms::text::FontFallback> fonts = make_system_font_fallback();
     std::unique_ptr<kestavar::MoonWindow> form;
     headless::Backend backend{965, 611};
     std::unique_ptr<fuzzing::WindowState> start;
+    fuzzing::SharedPictures pictures;
 
     Fixture() {
         sys::set_services(&services);
+        // Characters the embedded fonts lack come from the system's, as in the program.
+        forms::text::set_font_fallback(fonts.get());
         form = std::make_unique<kestavar::MoonWindow>();
         {
             forms::Host host(*form, backend);
@@ -103,9 +93,29 @@ struct Fixture {
             host.do_events();
             (void)form->framebuffer();
         }
+        make_pictures();
         const int regions = gfx::live_region_count();
         start = std::make_unique<fuzzing::WindowState>(*form);
         if (gfx::live_region_count() != regions) fail("the window's regions are not its own");
+    }
+
+    // The workbench's pictures, made once and shared: odd sizes, with and
+    // without transparent pixels, and the window's own map.
+    void make_pictures() {
+        gfx::Bitmap stripes(7, 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                stripes.set_pixel(x, y, gfx::RGB(36 * x, 50 * y, 200));
+        pictures.list.push_back(forms::make_picture(stripes));
+        std::vector<std::uint8_t> holes(81);
+        for (std::size_t i = 0; i < holes.size(); ++i)
+            holes[i] = (i % 3 == 0) ? 0 : 255;
+        pictures.list.push_back(forms::make_picture(gfx::Bitmap(9, 9, gfx::RGB(255, 0, 0)), holes));
+        pictures.list.push_back(forms::make_picture(gfx::Bitmap(1, 1, gfx::RGB(0, 128, 0))));
+        pictures.list.push_back(forms::make_picture(gfx::Bitmap(3, 40, gfx::RGB(0, 0, 0)),
+                                                    std::vector<std::uint8_t>(120, 0)));
+        if (const forms::Picture& map = find<forms::PictureBox>(*form, "world").GetPicture())
+            pictures.list.push_back(map);
     }
 };
 
@@ -206,11 +216,43 @@ void check_region_values(const gfx::Region& r, Input& in) {
     if (!(builder.take() == part)) fail("a region rebuilt row by row differs");
 }
 
+// The workbench of one input, made when the input first reaches for it; when
+// it goes, every window and context it made must go with it.
+class Bench {
+  public:
+    explicit Bench(const fuzzing::SharedPictures& pictures) : m_pictures(pictures) {}
+    ~Bench() {
+        if (!m_bench) return;
+        m_bench->check();
+        const std::vector<forms::HWND> windows = m_bench->windows();
+        m_bench.reset();
+        for (forms::HWND w : windows)
+            if (forms::control_of(w) != nullptr) fail("a window outlived its form");
+        if (gfx::live_dc_count() != m_contexts) fail("a context outlived its panel");
+    }
+    Bench(const Bench&) = delete;
+    Bench& operator=(const Bench&) = delete;
+
+    fuzzing::Workbench& get() {
+        if (!m_bench) {
+            m_contexts = gfx::live_dc_count();
+            m_bench = std::make_unique<fuzzing::Workbench>(m_pictures);
+        }
+        return *m_bench;
+    }
+
+  private:
+    const fuzzing::SharedPictures& m_pictures;
+    std::unique_ptr<fuzzing::Workbench> m_bench;
+    int m_contexts = 0;
+};
+
 void run(Input& in, Fixture& f) {
     kestavar::MoonWindow& form = *f.form;
     headless::Backend& backend = f.backend;
     forms::Host host(form, backend);
     Handles handles(*f.start);
+    Bench bench(f.pictures);
     auto& bar_control = find<forms::HScrollBar>(form, "HScroll2");
     auto& world = find<forms::PictureBox>(form, "world");
     const gfx::IntRect map = world.rect_on_form();
@@ -219,7 +261,7 @@ void run(Input& in, Fixture& f) {
     backend.set_time(now);
 
     for (int steps = 0; in.more() && steps < kMaxSteps && !host.close_requested(); ++steps) {
-        switch (in.byte() % 18) {
+        switch (in.byte() % 21) {
         case 0: bar_control.SetValue(in.i16()); break;
         case 1: bar_control.SetValue(in.byte() % 281); break;
         case 2: host.post(mouse(forms::Event::Type::MouseMove, in.i16(), in.i16(), in.byte() % 8)); break;
@@ -358,6 +400,9 @@ void run(Input& in, Fixture& f) {
             gfx::GetWorldTransform(dc, &back);
             break;
         }
+        case 18:
+        case 19: bench.get().step(in); break;
+        case 20: bench.get().draw_step(in); break;
         }
     }
     host.do_events();

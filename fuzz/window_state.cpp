@@ -1,7 +1,8 @@
 // Records and restores a window through the toolkit's public calls only. Each
 // setter is called only when the value differs, so a restore of an untouched
 // control costs a comparison; drawn pixels are copied into the bitmaps the
-// panels already own, so no memory is allocated once the window has settled.
+// panels already own, so no memory is allocated once the window has settled;
+// and only what changed is composed again.
 
 #include "fuzz/window_state.h"
 
@@ -164,6 +165,7 @@ WindowState::WindowState(forms::Form& form) : m_form(form) {
     });
     m_region_mark = gfx::handle_mark();
     restore();
+    m_picture = form.framebuffer();
 }
 
 WindowState::~WindowState() = default;
@@ -267,11 +269,15 @@ int WindowState::restore() {
         if (c.Enabled() != s->enabled) c.SetEnabled(s->enabled);
     }
 
-    // Drawn pixels, into the bitmaps the panels own (same size by now).
+    // Drawn pixels, into the bitmaps the panels own (same size by now); the
+    // panels whose pixels come back are shown again.
     for (auto& s : m_controls)
         if (s->kind == Control::Kind::PictureBox) {
             auto& p = static_cast<forms::PictureBox&>(*s->control);
-            if (!(p.bitmap() == s->pixels)) p.bitmap() = s->pixels;
+            if (!(p.bitmap() == s->pixels)) {
+                p.bitmap() = s->pixels;
+                m_form.mark_dirty(p.rect_on_form());
+            }
         }
 
     // Window regions afresh, numbered from the same mark every time.
@@ -280,8 +286,13 @@ int WindowState::restore() {
         if (s->has_region)
             forms::SetWindowRgn(s->control->hWnd(), gfx::create_region(s->region), gfx::FALSE);
 
-    m_form.mark_dirty({0, 0, m_form.width_px(), m_form.height_px()});
-    m_form.framebuffer();
+    // The setters above marked what they changed. If the picture still is not
+    // the one recorded (pixels drawn and shown, then put back unseen), it is
+    // composed whole, which is what a new window would show.
+    if (!(m_form.framebuffer() == m_picture)) {
+        m_form.mark_dirty({0, 0, m_form.width_px(), m_form.height_px()});
+        m_form.framebuffer();
+    }
     return leaked;
 }
 

@@ -39,6 +39,7 @@ class WindowState {
     std::vector<forms::HWND> m_windows;
     std::vector<forms::HDC> m_contexts;
     std::uint32_t m_region_mark = 0;
+    gfx::Bitmap m_picture; // the composed window as recorded
 };
 
 } // namespace fuzzing

@@ -74,6 +74,26 @@ class StepMap {
     std::int64_t m_den, m_step_q, m_step_r, m_q = 0, m_r = 0;
 };
 
+// Source index of each of `n` destination steps, from `map` on.
+[[gnu::noinline]] void map_columns(int* __restrict cols, int n, StepMap map) {
+    for (int k = 0; k < n; ++k, map.advance())
+        cols[k] = map.value();
+}
+
+// Rows y0..y1 of the destination, each from the source row `rows` gives it.
+[[gnu::noinline]] void copy_rows(Bitmap& dst, long long y0, long long y1, long long x0, int n,
+                                 int first_col, StepMap rows, const SourceRect& s,
+                                 const int* cols, COLORREF key) {
+    for (long long py = y0; py < y1; ++py, rows.advance()) {
+        const COLORREF* src = s.bitmap->row(s.y + rows.value()) + s.x;
+        COLORREF* out = dst.row(int(py)) + x0;
+        if (!cols)
+            copy_row_straight(out, src + first_col, n, key);
+        else
+            copy_row_mapped(out, src, cols, n, key);
+    }
+}
+
 // The destination rectangle lands on whole pixels: integer arithmetic only.
 void copy_axis_aligned(Bitmap& dst, long long x, long long y, int w, int h, const SourceRect& s,
                        COLORREF key) {
@@ -85,20 +105,10 @@ void copy_axis_aligned(Bitmap& dst, long long x, long long y, int w, int h, cons
     const bool straight = s.w == w;
     if (!straight) {
         cols.resize(std::size_t(n));
-        StepMap map(x0 - x, w, s.w);
-        for (int k = 0; k < n; ++k, map.advance())
-            cols[std::size_t(k)] = map.value();
+        map_columns(cols.data(), n, StepMap(x0 - x, w, s.w));
     }
-    StepMap rows(y0 - y, h, s.h);
-    const int first_col = int(x0 - x);
-    for (long long py = y0; py < y1; ++py, rows.advance()) {
-        const COLORREF* src = s.bitmap->row(s.y + rows.value()) + s.x;
-        COLORREF* out = dst.row(int(py)) + x0;
-        if (straight)
-            copy_row_straight(out, src + first_col, n, key);
-        else
-            copy_row_mapped(out, src, cols.data(), n, key);
-    }
+    copy_rows(dst, y0, y1, x0, n, int(x0 - x), StepMap(y0 - y, h, s.h), s,
+              straight ? nullptr : cols.data(), key);
 }
 
 // One run of a device row through a general transform: device pixel px
