@@ -209,8 +209,11 @@ void Workbench::step(Input& in) {
         default: c = parent.add<forms::HScrollBar>("HScroll" + std::to_string(m_controls.size())); break;
         }
         c->Move(double(in.byte() % kWidth) * ux, double(in.byte() % kHeight) * uy);
-        if (c->Width() == 0) c->SetWidth(double(in.byte()) * ux);
-        if (c->Height() == 0) c->SetHeight(double(in.byte() % 128) * uy);
+        // A size for what has none of its own yet (read either way, so that
+        // the bytes after mean the same whatever was made).
+        const double width = double(in.byte()) * ux, height = double(in.byte() % 128) * uy;
+        if (c->Width() == 0) c->SetWidth(width);
+        if (c->Height() == 0) c->SetHeight(height);
         adopt(c);
         break;
     }
@@ -411,9 +414,10 @@ void Workbench::draw_step(Input& in) {
             const gfx::Bitmap& src = from == da ? a : b;
             const int sx = in.byte() % src.width(), sy = in.byte() % src.height();
             const int sw = 1 + in.byte() % (src.width() - sx), sh = 1 + in.byte() % (src.height() - sy);
-            const gfx::COLORREF key = (in.byte() & 1) ? src.row(sy)[sx] : colour(in);
-            gfx::TransparentBlt(dc, in.byte() % 64 - 16, in.byte() % 64 - 16, 1 + in.byte() % 80,
-                                1 + in.byte() % 80, from, sx, sy, sw, sh, key);
+            const gfx::COLORREF key = (in.byte() & 1) ? src.pixel(sx, sy) : colour(in);
+            const auto blt = (in.byte() & 1) ? gfx::TransparentBlt : gfx::GdiTransparentBlt;
+            blt(dc, in.byte() % 64 - 16, in.byte() % 64 - 16, 1 + in.byte() % 80, 1 + in.byte() % 80,
+                from, sx, sy, sw, sh, key);
             break;
         }
         case 4: {
