@@ -18,7 +18,6 @@
 #include "platform/fonts_fc/system_fonts.h"
 #include "platform/forms/font_fallback.h"
 #include "platform/system/services.h"
-#include "platform/headless/headless.h"
 
 #include <cmath>
 #include <cstddef>
@@ -67,12 +66,33 @@ template <class T> T& find(forms::Control& root, const std::string& name) {
     return *found;
 }
 
+// A screen that checks what it is shown and keeps none of it: no one looks at
+// the fuzzer's pixels, so copying every presented frame would only cost time.
+class Screen : public forms::Backend {
+  public:
+    Screen(int width, int height) : m_width(width), m_height(height) {}
+    void pump_os_events(forms::Host&) override {}
+    void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) override {
+        if (frame.width() != m_width || frame.height() != m_height)
+            fail("a frame presented is not the window's size");
+        if (dirty.empty() || dirty.left < 0 || dirty.top < 0 || dirty.right > m_width ||
+            dirty.bottom > m_height)
+            fail("an area presented is empty or outside the window");
+    }
+    std::uint64_t now_ms() override { return m_now_ms; }
+    void set_time(std::uint64_t ms) { m_now_ms = ms; }
+
+  private:
+    int m_width, m_height;
+    std::uint64_t m_now_ms = 0;
+};
+
 // The window, built once, and what every input starts from.
 struct Fixture {
     sys::FixedServices services;
     std::unique_ptr<forms::text::FontFallback> fonts = make_system_font_fallback();
     std::unique_ptr<kestavar::MoonWindow> form;
-    headless::Backend backend{965, 611};
+    Screen backend{965, 611};
     std::unique_ptr<fuzzing::WindowState> start;
     fuzzing::SharedPictures pictures;
 
@@ -249,7 +269,7 @@ class Bench {
 
 void run(Input& in, Fixture& f) {
     kestavar::MoonWindow& form = *f.form;
-    headless::Backend& backend = f.backend;
+    Screen& backend = f.backend;
     forms::Host host(form, backend);
     Handles handles(*f.start);
     Bench bench(f.pictures);
