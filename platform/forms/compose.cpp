@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace forms {
 
@@ -195,6 +196,42 @@ void fill_region(gfx::Bitmap& fb, const Clip& clip, const Region& region, COLORR
     fill(fb, part, part.bounds(), colour);
 }
 
+// A rounded rectangle's interior and border, for a box and a border width.
+struct RoundedShape {
+    IntRect box;
+    int border_width = 0;
+    Region inner, border;
+};
+
+// The regions of the rounded shapes painted lately: a shape that stays where
+// it is (the usual case) is repainted without working its curves out again.
+const RoundedShape& rounded_shape(const IntRect& box, int bw) {
+    constexpr std::size_t kKept = 8;
+    thread_local std::vector<RoundedShape> kept;
+    thread_local std::size_t next = 0;
+    for (const RoundedShape& r : kept)
+        if (r.box == box && r.border_width == bw) return r;
+    RoundedShape made;
+    made.box = box;
+    made.border_width = bw;
+    const IntRect interior = inset(box, bw);
+    const int e = Shape::corner_ellipse_px(box.width(), box.height());
+    const Region outer = Region::round_rect(box.left, box.top, box.right, box.bottom, e, e);
+    if (!interior.empty())
+        made.inner = Region::round_rect(interior.left, interior.top, interior.right,
+                                        interior.bottom, std::max(0, e - 2 * bw),
+                                        std::max(0, e - 2 * bw));
+    if (bw > 0) made.border = outer.subtracted(made.inner);
+    if (kept.size() < kKept) {
+        kept.push_back(std::move(made));
+        return kept.back();
+    }
+    RoundedShape& slot = kept[next];
+    next = (next + 1) % kKept;
+    slot = std::move(made);
+    return slot;
+}
+
 void paint_shape(gfx::Bitmap& fb, const Clip& clip, const Shape& shape, const IntRect& box) {
     if (box.empty()) return;
     const int bw = std::min(shape.BorderWidth(), std::max(box.width(), box.height()));
@@ -212,16 +249,10 @@ void paint_shape(gfx::Bitmap& fb, const Clip& clip, const Shape& shape, const In
         }
         return;
     }
-    const int e = Shape::corner_ellipse_px(box.width(), box.height());
-    const Region outer = Region::round_rect(box.left, box.top, box.right, box.bottom, e, e);
-    const Region inner =
-        interior.empty()
-            ? Region()
-            : Region::round_rect(interior.left, interior.top, interior.right, interior.bottom,
-                                 std::max(0, e - 2 * bw), std::max(0, e - 2 * bw));
-    if (shape.BackStyleOpaque()) fill_region(fb, clip, inner, shape.BackColor());
-    if (fill_solid) fill_region(fb, clip, inner, shape.FillColor());
-    if (bw > 0) fill_region(fb, clip, outer.subtracted(inner), shape.BorderColor());
+    const RoundedShape& rounded = rounded_shape(box, bw);
+    if (shape.BackStyleOpaque()) fill_region(fb, clip, rounded.inner, shape.BackColor());
+    if (fill_solid) fill_region(fb, clip, rounded.inner, shape.FillColor());
+    if (bw > 0) fill_region(fb, clip, rounded.border, shape.BorderColor());
 }
 
 void paint_windowless(gfx::Bitmap& fb, const Clip& clip, const Control& c, const IntRect& client) {

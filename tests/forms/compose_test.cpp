@@ -147,6 +147,40 @@ TEST_F(Compose, RoundedRectangleLeavesItsCornersAndFillsInside) {
     EXPECT_EQ(at(119, 79), kWhite);
 }
 
+// Rounded shapes keep their curves from one repaint to the next; one that is
+// moved, resized or given another border must show its new edges.
+TEST_F(Compose, RoundedRectangleRepaintedAfterAChangeShowsItsNewEdges) {
+    auto* s = form.add<Shape>("Shape5");
+    s->SetShape(ShapeKind::RoundedRectangle);
+    s->SetBorderColor(kRed);
+    s->SetFillStyle(FillStyle::Solid);
+    s->SetFillColor(kBlack);
+    struct Case {
+        int left, width, border;
+    };
+    const Case changes[] = {{3, 90, 2}, {3, 90, 5}, {11, 90, 5}, {11, 61, 5}, {11, 61, 0}, {3, 90, 2}};
+    constexpr int kTop = 4, kHeight = 50, kMiddleY = kTop + kHeight / 2;
+    for (const Case& c : changes) {
+        s->Move(c.left * T, kTop * T);
+        s->SetWidth(c.width * T);
+        s->SetHeight(kHeight * T);
+        s->SetBorderWidth(c.border);
+        const int middle_x = c.left + c.width / 2;
+        SCOPED_TRACE(testing::Message() << "at " << c.left << ", " << c.width << " wide, border "
+                                        << c.border);
+        for (int i = 0; i < c.border; ++i) {
+            EXPECT_EQ(at(middle_x, kTop + i), kRed);           // top edge
+            EXPECT_EQ(at(c.left + i, kMiddleY), kRed);         // left edge
+            EXPECT_EQ(at(c.left + c.width - 1 - i, kMiddleY), kRed); // right edge
+        }
+        EXPECT_EQ(at(middle_x, kTop + c.border), kBlack);
+        EXPECT_EQ(at(c.left + c.border, kMiddleY), kBlack);
+        EXPECT_EQ(at(c.left + c.width - 1 - c.border, kMiddleY), kBlack);
+        EXPECT_EQ(at(c.left - 1, kMiddleY), kWhite);
+        EXPECT_EQ(at(c.left + c.width, kMiddleY), kWhite);
+    }
+}
+
 TEST_F(Compose, ImageDrawsWithBinaryTransparencyAndStretchesNearest) {
     gfx::Bitmap pixels(2, 2);
     pixels.set_pixel(0, 0, kRed);
