@@ -3,11 +3,23 @@
 // writes it, 0x00BBGGRR, so key colours compare by plain equality.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace gfx {
 
 using COLORREF = std::uint32_t;
+
+// Pixel storage leaves new pixels unwritten: a bitmap fills every pixel it
+// makes itself, so clearing them first would only write the memory twice.
+// (Copies still copy in bulk: only construction without a value is changed.)
+template <class T> struct UnclearedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UnclearedAllocator<U>; };
+    UnclearedAllocator() = default;
+    template <class U> UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+};
+using PixelVector = std::vector<std::uint32_t, UnclearedAllocator<std::uint32_t>>;
 
 constexpr COLORREF RGB(int r, int g, int b) {
     return COLORREF(r & 0xFF) | (COLORREF(g & 0xFF) << 8) | (COLORREF(b & 0xFF) << 16);
@@ -49,8 +61,8 @@ class Bitmap {
     void set_pixel(int x, int y, COLORREF c) { m_pixels[std::size_t(y) * m_width + x] = c; }
     COLORREF* row(int y) { return m_pixels.data() + std::size_t(y) * m_width; }
     const COLORREF* row(int y) const { return m_pixels.data() + std::size_t(y) * m_width; }
-    const std::vector<COLORREF>& pixels() const { return m_pixels; }
-    std::vector<COLORREF>& pixels() { return m_pixels; }
+    const PixelVector& pixels() const { return m_pixels; }
+    PixelVector& pixels() { return m_pixels; }
 
     void fill(COLORREF c);
     void fill_rect(const IntRect& r, COLORREF c); // clipped to the bitmap
@@ -63,7 +75,7 @@ class Bitmap {
   private:
     int m_width = 0;
     int m_height = 0;
-    std::vector<COLORREF> m_pixels;
+    PixelVector m_pixels;
 };
 
 } // namespace gfx
