@@ -39,12 +39,39 @@ Bitmap::Bitmap(int width, int height, COLORREF fill) {
         return;
     m_width = width;
     m_height = height;
-    m_pixels.resize(std::size_t(width) * std::size_t(height)); // not yet written
-    fill_pixels(m_pixels.data(), m_pixels.size(), fill);
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    m_pixels = std::make_shared<PixelVector>(count); // not yet written
+    fill_pixels(m_pixels->data(), count, fill);
+}
+
+void Bitmap::unshare() {
+    m_pixels = std::make_shared<PixelVector>(*m_pixels);
+}
+
+const PixelVector& Bitmap::pixels() const {
+    static const PixelVector none;
+    return m_pixels ? *m_pixels : none;
+}
+
+PixelVector& Bitmap::pixels() {
+    if (!m_pixels) m_pixels = std::make_shared<PixelVector>();
+    own_pixels();
+    return *m_pixels;
+}
+
+bool Bitmap::operator==(const Bitmap& o) const {
+    return m_width == o.m_width && m_height == o.m_height &&
+           (m_pixels == o.m_pixels || pixels() == o.pixels());
 }
 
 void Bitmap::fill(COLORREF c) {
-    fill_pixels(m_pixels.data(), m_pixels.size(), c);
+    if (empty()) return;
+    if (m_pixels.use_count() > 1) {
+        // Everything is overwritten: new pixels, nothing to copy.
+        *this = Bitmap(m_width, m_height, c);
+        return;
+    }
+    fill_pixels(m_pixels->data(), m_pixels->size(), c);
 }
 
 void Bitmap::fill_rect(const IntRect& r, COLORREF c) {
