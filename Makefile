@@ -72,7 +72,7 @@ windows: setup build/windows/build.ninja
 # in Debian's node modules; the picture-embedding tool is built for this machine.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 build/host/kestavar_embedgen: cmake/embed.cpp | setup
-	@mkdir -p build/host && c++ -std=c++20 -O2 -o $@ cmake/embed.cpp
+	@mkdir -p build/host && c++ -std=c++20 -O2 -isystem /usr/include/stb -o $@ cmake/embed.cpp
 
 web: setup build/host/kestavar_embedgen
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #define KESTAVAR_ASSETS(X)                                                                         \
@@ -42,15 +43,75 @@ std::span<const std::uint8_t> encoded(Id id) {
     return {};
 }
 
-Decoded load(Id id) {
-    auto data = encoded(id);
+namespace {
+
+// Runs of palette colours, for large pictures of a few flat colours (the
+// embedding tool writes them from the PNG at build time):
+//   "KRUN"; width and height, 16 bits each, little-endian; the number of
+//   colours less one, 8 bits; the colours as red, green, blue; then runs to the
+//   end, row after row: a colour's index (8 bits) and a length (LEB128, at
+//   least 1). The runs cover the picture exactly; anything else is refused.
+constexpr std::uint8_t kRunsMagic[4] = {'K', 'R', 'U', 'N'};
+constexpr std::size_t kMaxRunPixels = std::size_t(1) << 24;
+
+bool starts_with_runs_magic(std::span<const std::uint8_t> data) {
+    return data.size() >= 4 && std::equal(data.begin(), data.begin() + 4, kRunsMagic);
+}
+
+// Reads one run at `pos`; false at the end or on a malformed run.
+bool next_run(std::span<const std::uint8_t> data, std::size_t& pos, int colours,
+              std::uint8_t& index, std::size_t& length) {
+    if (pos >= data.size()) return false;
+    index = data[pos++];
+    if (index >= colours) return false;
+    length = 0;
+    for (int shift = 0;; shift += 7) {
+        if (pos >= data.size() || shift > 28) return false;
+        const std::uint8_t b = data[pos++];
+        length |= std::size_t(b & 0x7F) << shift;
+        if (!(b & 0x80)) break;
+    }
+    return length > 0;
+}
+
+Decoded decode_runs(std::span<const std::uint8_t> data) {
+    Decoded out;
+    if (data.size() < 9) return out;
+    const int w = data[4] | (data[5] << 8);
+    const int h = data[6] | (data[7] << 8);
+    const int colours = data[8] + 1;
+    const std::size_t count = std::size_t(w) * h;
+    std::size_t pos = 9 + std::size_t(colours) * 3;
+    if (count == 0 || count > kMaxRunPixels || pos > data.size()) return out;
+    gfx::COLORREF palette[256];
+    for (int k = 0; k < colours; ++k) {
+        const std::uint8_t* c = &data[9 + std::size_t(k) * 3];
+        palette[k] = gfx::RGB(c[0], c[1], c[2]);
+    }
+    // Checks that the runs cover the picture before anything is allocated.
+    const std::size_t first_run = pos;
+    std::size_t covered = 0;
+    std::uint8_t index = 0;
+    std::size_t length = 0;
+    while (pos < data.size()) {
+        if (!next_run(data, pos, colours, index, length) || length > count - covered) return out;
+        covered += length;
+    }
+    if (covered != count) return out;
+
+    out.pixels = gfx::Bitmap(w, h);
+    gfx::COLORREF* pixel = out.pixels.row(0);
+    for (pos = first_run; next_run(data, pos, colours, index, length); pixel += length)
+        std::fill_n(pixel, length, palette[index]);
+    return out;
+}
+
+Decoded decode_png(std::span<const std::uint8_t> data) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* rgba = stbi_load_from_memory(data.data(), int(data.size()), &w, &h, &channels, 4);
     Decoded out;
-    if (!rgba) return out; // embedded data is checked by the tests; this only guards
+    if (!rgba) return out;
     out.pixels = gfx::Bitmap(w, h);
-    // One pass over the whole picture (the large map is 2.3 million pixels, and
-    // in the browser this pass is part of the wait for the first frame).
     const std::size_t count = std::size_t(w) * h;
     gfx::COLORREF* pixels = out.pixels.row(0);
     std::vector<std::uint8_t> alpha(count);
@@ -65,6 +126,16 @@ Decoded load(Id id) {
     stbi_image_free(rgba);
     if (any_transparent) out.alpha = std::move(alpha);
     return out;
+}
+
+} // namespace
+
+Decoded decode(std::span<const std::uint8_t> data) {
+    return starts_with_runs_magic(data) ? decode_runs(data) : decode_png(data);
+}
+
+Decoded load(Id id) {
+    return decode(encoded(id));
 }
 
 } // namespace assets

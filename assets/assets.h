@@ -30,13 +30,17 @@ enum class Id {
 constexpr int kCount = 15;
 
 struct Decoded {
-    gfx::Bitmap pixels;               // 0x00BBGGRR
-    std::vector<std::uint8_t> alpha;  // empty when the picture is opaque; else 0 or 255 (icons: 0..255)
+    gfx::Bitmap pixels; // 0x00BBGGRR
+    std::vector<std::uint8_t>
+        alpha; // empty when the picture is opaque; else 0 or 255 (icons: 0..255)
 };
 
-// The encoded file as embedded (PNG).
+// The picture as embedded: a PNG file, or for the large world map runs of its
+// few flat colours, which decode many times faster than PNG.
 std::span<const std::uint8_t> encoded(Id id);
-// Decodes the embedded file. Never fails for the embedded data.
+// Decodes either form; malformed data gives an empty picture.
+Decoded decode(std::span<const std::uint8_t> data);
+// Decodes the embedded picture. Never fails for the embedded data.
 Decoded load(Id id);
 
 } // namespace assets

@@ -1,11 +1,17 @@
-# kestavar_embed(<target> <file> <symbol>): adds to <target> a generated source
-# defining embedded::<symbol>[] and embedded::<symbol>_size with the file's bytes.
+# kestavar_embed(<target> <file> <symbol> [RUNS]): adds to <target> a generated
+# source defining embedded::<symbol>[] and embedded::<symbol>_size with the
+# file's bytes; with RUNS, a PNG picture of flat colours as runs of its colours.
 function(kestavar_embed target file symbol)
+  cmake_parse_arguments(EMBED "RUNS" "" "" ${ARGN})
   get_filename_component(abs "${file}" ABSOLUTE)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/embedded_${symbol}.cpp")
+  set(mode "")
+  if(EMBED_RUNS)
+    set(mode "--runs")
+  endif()
   add_custom_command(
     OUTPUT "${out}"
-    COMMAND ${KESTAVAR_EMBEDGEN} "${abs}" "${out}" "${symbol}"
+    COMMAND ${KESTAVAR_EMBEDGEN} ${mode} "${abs}" "${out}" "${symbol}"
     DEPENDS kestavar_embedgen ${KESTAVAR_EMBEDGEN} "${abs}"
     COMMENT "Embedding ${file}"
     VERBATIM)

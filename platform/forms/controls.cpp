@@ -384,7 +384,18 @@ void PictureBox::sync_dc() const {
     gfx::SetDCBrush(m_surface.dc, m_fill_colour, m_fill_style == FillStyle::Solid);
 }
 
+bool PictureBox::picture_fills(int width, int height) const {
+    return m_picture && m_picture->alpha.empty() && m_picture->pixels.width() == width &&
+           m_picture->pixels.height() == height;
+}
+
 void PictureBox::fill_with_picture(gfx::Bitmap& target) const {
+    // An opaque picture of the bitmap's size becomes the bitmap: its pixels
+    // are shared until something is drawn (a large map is held once, not twice).
+    if (picture_fills(target.width(), target.height())) {
+        target = m_picture->pixels;
+        return;
+    }
     // An opaque picture that covers the whole bitmap hides the background.
     const bool covered = m_picture && m_picture->alpha.empty() &&
                          m_picture->pixels.width() >= target.width() &&
@@ -412,8 +423,13 @@ void PictureBox::geometry_changed() {
     gfx::Bitmap& bitmap = m_surface.bitmap;
     if (w != bitmap.width() || h != bitmap.height()) {
         // The drawing survives a resize where the old and new bitmaps overlap.
-        gfx::Bitmap resized(w, h);
-        fill_with_picture(resized);
+        gfx::Bitmap resized;
+        if (picture_fills(w, h)) {
+            resized = m_picture->pixels;
+        } else {
+            resized = gfx::Bitmap(w, h);
+            fill_with_picture(resized);
+        }
         resized.blit(bitmap, bitmap.rect(), 0, 0);
         bitmap = std::move(resized);
         gfx::retarget_dc(m_surface.dc, &bitmap);

@@ -10,6 +10,20 @@ namespace {
 // instead of an allocation that takes the machine down.
 constexpr long long kMaxSide = 32767;
 constexpr long long kMaxPixels = 1LL << 26;
+
+// Fills `count` pixels: a few by hand, the rest by copying what is already
+// filled, doubling each time. The copies are bulk copies of the C library,
+// which a browser runs at full speed from the start, while a loop runs
+// unoptimised until the browser's compiler has caught up with it.
+void fill_pixels(COLORREF* pixels, std::size_t count, COLORREF c) {
+    const std::size_t seed = std::min<std::size_t>(count, 256);
+    std::fill_n(pixels, seed, c);
+    for (std::size_t done = seed; done < count;) {
+        const std::size_t n = std::min(done, count - done);
+        std::memcpy(pixels + done, pixels, n * sizeof(COLORREF));
+        done += n;
+    }
+}
 } // namespace
 
 IntRect IntRect::intersected(const IntRect& o) const {
@@ -25,11 +39,39 @@ Bitmap::Bitmap(int width, int height, COLORREF fill) {
         return;
     m_width = width;
     m_height = height;
-    m_pixels.assign(std::size_t(width) * std::size_t(height), fill);
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    m_pixels = std::make_shared<PixelVector>(count); // not yet written
+    fill_pixels(m_pixels->data(), count, fill);
+}
+
+void Bitmap::unshare() {
+    m_pixels = std::make_shared<PixelVector>(*m_pixels);
+}
+
+const PixelVector& Bitmap::pixels() const {
+    static const PixelVector none;
+    return m_pixels ? *m_pixels : none;
+}
+
+PixelVector& Bitmap::pixels() {
+    if (!m_pixels) m_pixels = std::make_shared<PixelVector>();
+    own_pixels();
+    return *m_pixels;
+}
+
+bool Bitmap::operator==(const Bitmap& o) const {
+    return m_width == o.m_width && m_height == o.m_height &&
+           (m_pixels == o.m_pixels || pixels() == o.pixels());
 }
 
 void Bitmap::fill(COLORREF c) {
-    std::fill(m_pixels.begin(), m_pixels.end(), c);
+    if (empty()) return;
+    if (m_pixels.use_count() > 1) {
+        // Everything is overwritten: new pixels, nothing to copy.
+        *this = Bitmap(m_width, m_height, c);
+        return;
+    }
+    fill_pixels(m_pixels->data(), m_pixels->size(), c);
 }
 
 void Bitmap::fill_rect(const IntRect& r, COLORREF c) {

@@ -323,9 +323,11 @@ var LibraryKestavarPage = {
     Page.status.presents++;
     if (Page.status.firstFrameMs < 0) {
       Page.status.firstFrameMs = performance.now();
-      requestAnimationFrame(function() { Page.status.firstPaintMs = performance.now(); });
-      // The favicon is encoded once the first frame is out of the way.
-      setTimeout(Page.setIcon, 0);
+      // The favicon is encoded once the first frame is on the screen.
+      requestAnimationFrame(function() {
+        Page.status.firstPaintMs = performance.now();
+        setTimeout(Page.setIcon, 0);
+      });
     }
   },
 

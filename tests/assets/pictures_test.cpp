@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,13 +48,16 @@ static_assert(kPictures.size() == assets::kCount);
 
 class Picture : public testing::TestWithParam<Expected> {};
 
-TEST_P(Picture, IsAnEmbeddedPngOfItsSize) {
+TEST_P(Picture, IsEmbeddedAtItsSize) {
     const Expected& e = GetParam();
     auto bytes = assets::encoded(e.id);
     ASSERT_GE(bytes.size(), 8u);
-    constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
-                                                        0x0D, 0x0A, 0x1A, 0x0A};
-    EXPECT_TRUE(std::equal(kSignature.begin(), kSignature.end(), bytes.begin()));
+    constexpr std::array<std::uint8_t, 8> kPng = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    constexpr std::array<std::uint8_t, 4> kRuns = {'K', 'R', 'U', 'N'};
+    if (e.id == Id::WorldLarge)
+        EXPECT_TRUE(std::equal(kRuns.begin(), kRuns.end(), bytes.begin()));
+    else
+        EXPECT_TRUE(std::equal(kPng.begin(), kPng.end(), bytes.begin()));
 
     assets::Decoded d = assets::load(e.id);
     EXPECT_EQ(d.pixels.width(), e.width);
@@ -97,5 +105,86 @@ TEST(TransparentGround, IsBlackAndNothingElseIs) {
         EXPECT_EQ(mismatches, 0) << e.name;
     }
 }
+
+} // namespace
+
+namespace {
+
+std::vector<std::uint8_t> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The map stored as runs is the map drawn in the PNG, pixel for pixel.
+TEST(Runs, LargeMapEqualsItsPng) {
+    const auto png = read_file(KESTAVAR_ASSETS_DIR "/world_large.png");
+    ASSERT_FALSE(png.empty());
+    const assets::Decoded from_png = assets::decode(png);
+    const assets::Decoded from_runs = assets::load(Id::WorldLarge);
+    ASSERT_EQ(from_png.pixels.width(), 2160);
+    EXPECT_TRUE(from_runs.alpha.empty());
+    EXPECT_TRUE(from_runs.pixels == from_png.pixels);
+}
+
+// A 3 x 2 picture: four red pixels, then two blue.
+std::vector<std::uint8_t> small_runs() {
+    return {'K', 'R', 'U', 'N', 3, 0, 2, 0, 1, 255, 0, 0, 0, 0, 255, 0, 4, 1, 2};
+}
+
+TEST(Runs, DecodeRowAfterRow) {
+    const assets::Decoded d = assets::decode(small_runs());
+    ASSERT_EQ(d.pixels.width(), 3);
+    ASSERT_EQ(d.pixels.height(), 2);
+    const gfx::COLORREF red = gfx::RGB(255, 0, 0), blue = gfx::RGB(0, 0, 255);
+    EXPECT_EQ(d.pixels.pixel(0, 0), red);
+    EXPECT_EQ(d.pixels.pixel(0, 1), red);
+    EXPECT_EQ(d.pixels.pixel(1, 1), blue);
+    EXPECT_EQ(d.pixels.pixel(2, 1), blue);
+}
+
+struct Malformed {
+    const char* what;
+    std::vector<std::uint8_t> data;
+};
+
+class BadRuns : public testing::TestWithParam<Malformed> {};
+
+TEST_P(BadRuns, GiveAnEmptyPicture) {
+    const assets::Decoded d = assets::decode(GetParam().data);
+    EXPECT_TRUE(d.pixels.empty());
+    EXPECT_TRUE(d.alpha.empty());
+}
+
+std::vector<std::uint8_t> edited(std::size_t at, std::vector<std::uint8_t> with,
+                                 std::size_t drop = 0) {
+    auto data = small_runs();
+    data.erase(data.begin() + std::ptrdiff_t(at), data.begin() + std::ptrdiff_t(at + drop));
+    data.insert(data.begin() + std::ptrdiff_t(at), with.begin(), with.end());
+    return data;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, BadRuns,
+    testing::Values(Malformed{"only the magic", {'K', 'R', 'U', 'N'}},
+                    Malformed{"header cut short", edited(7, {}, 12)},
+                    Malformed{"palette cut short", edited(12, {}, 7)},
+                    Malformed{"no runs", edited(15, {}, 4)},
+                    Malformed{"runs fall short", edited(18, {1}, 1)},
+                    Malformed{"runs run over", edited(18, {3}, 1)},
+                    Malformed{"colour beyond the palette", edited(17, {2}, 1)},
+                    Malformed{"run of nothing", edited(17, {1, 0, 1}, 0)},
+                    Malformed{"length never ends", edited(18, {0x80, 0x80}, 1)},
+                    Malformed{"length beyond any picture",
+                              edited(16, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, 1)},
+                    Malformed{"zero width", edited(4, {0, 0}, 2)},
+                    Malformed{"too large to make",
+                              {'K', 'R', 'U', 'N', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0x81,
+                               0x80, 0xFC, 0xFF, 0x0F}}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            name += std::isalnum((unsigned char)*c) ? *c : '_';
+        return name;
+    });
 
 } // namespace

@@ -111,5 +111,28 @@ TEST_F(Panel, ResizingKeepsTheDrawingWhereOldAndNewOverlap) {
     EXPECT_EQ(p->bitmap().pixel(15, 2), kBlue);
 }
 
+// A picture of the panel's own size is held once: the panel's bitmap shares
+// its pixels until something is drawn, and drawing never reaches the picture.
+TEST_F(Panel, PictureOfThePanelsSizeIsSharedUntilDrawnOn) {
+    PictureBox* p = panel(form, 0, 0, 40, 30, kWhite);
+    p->SetScaleMode(ScaleMode::Pixels);
+    const Picture picture = make_picture(gfx::Bitmap(40, 30, kGreen));
+    p->SetPicture(picture);
+    EXPECT_TRUE(p->bitmap().shares_pixels_with(picture->pixels));
+    EXPECT_EQ(at(10, 10), kGreen);
+
+    p->Circle(10, 10, 5, kRed); // draws on the panel
+    const gfx::HRGN strip = gfx::CreateRectRgn(30, 0, 40, 30);
+    gfx::FillRgn(p->hDC(), strip, kBlue);
+    gfx::DeleteObject(strip);
+    EXPECT_FALSE(p->bitmap().shares_pixels_with(picture->pixels));
+    EXPECT_EQ(picture->pixels, gfx::Bitmap(40, 30, kGreen));
+    EXPECT_EQ(at(35, 5), kBlue);
+
+    p->Cls(); // the picture again, shared again
+    EXPECT_TRUE(p->bitmap().shares_pixels_with(picture->pixels));
+    EXPECT_EQ(at(35, 5), kGreen);
+}
+
 } // namespace
 } // namespace forms_test

@@ -53,6 +53,61 @@ TEST(Bitmap, AbsurdSizesGiveAnEmptyBitmap) {
     EXPECT_EQ(Bitmap(965, 611).pixels().size(), 965u * 611u);
 }
 
+// A copy shares the pixels until either side writes; each way of writing
+// leaves the other bitmap as it was.
+struct Write {
+    const char* what;
+    void (*apply)(Bitmap&);
+};
+
+class CopyOnWrite : public testing::TestWithParam<Write> {};
+
+TEST_P(CopyOnWrite, WritingOneCopyLeavesTheOtherAlone) {
+    const Bitmap original = test::numbered_bitmap(4, 3);
+    const Bitmap kept = original; // reference pixels, never written
+    Bitmap copy = original;
+    EXPECT_TRUE(copy.shares_pixels_with(original));
+    GetParam().apply(copy);
+    EXPECT_FALSE(copy.shares_pixels_with(original));
+    EXPECT_NE(copy, original) << GetParam().what << " wrote nothing";
+    EXPECT_EQ(original, kept);
+    EXPECT_EQ(original.pixel(1, 1), test::numbered_bitmap(4, 3).pixel(1, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWrite, CopyOnWrite,
+                         testing::Values(Write{"set_pixel",
+                                               [](Bitmap& b) { b.set_pixel(1, 1, kInk); }},
+                                         Write{"row", [](Bitmap& b) { b.row(2)[3] = kInk; }},
+                                         Write{"pixels", [](Bitmap& b) { b.pixels()[0] = kInk; }},
+                                         Write{"fill", [](Bitmap& b) { b.fill(kInk); }},
+                                         Write{"fill_rect",
+                                               [](Bitmap& b) {
+                                                   b.fill_rect({0, 0, 2, 2}, kInk);
+                                               }},
+                                         Write{"blit",
+                                               [](Bitmap& b) {
+                                                   b.blit(Bitmap(2, 2, kInk), {0, 0, 2, 2}, 1, 1);
+                                               }},
+                                         Write{"blit from itself",
+                                               [](Bitmap& b) {
+                                                   b.blit(b, {0, 0, 2, 2}, 2, 1);
+                                               }}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
+                             return name;
+                         });
+
+TEST(Bitmap, MovedFromIsEmpty) {
+    Bitmap a(3, 3, kInk);
+    Bitmap b = std::move(a);
+    EXPECT_TRUE(a.empty()); // NOLINT(bugprone-use-after-move): the point of the test
+    EXPECT_TRUE(a.pixels().empty());
+    EXPECT_EQ(b.pixel(2, 2), kInk);
+    EXPECT_EQ(Bitmap(), Bitmap(0, 7));
+}
+
 TEST(IntRect, IntersectionOfDisjointRectsIsEmpty) {
     EXPECT_EQ((IntRect{0, 0, 5, 5}.intersected({2, 3, 9, 9})), (IntRect{2, 3, 5, 5}));
     EXPECT_TRUE((IntRect{0, 0, 5, 5}.intersected({5, 0, 9, 9})).empty());
