@@ -3,7 +3,8 @@
 // the wheel, mouse moves anywhere (also far outside while captured), presses,
 // events arriving during the press's yield, a close during the yield, and
 // platform calls with stale or made-up handles, a share of them aimed at live
-// windows, contexts and regions.
+// windows, contexts and regions; and, beside the window, the toolkit itself on
+// a workbench of the input's own (fuzz/workbench.h).
 //
 // The window is built and loaded once; every input starts from the state it
 // had then (fuzz/window_state.h) with a fresh host and the same handle
