@@ -275,7 +275,14 @@ int WindowState::restore() {
         if (s->kind == Control::Kind::PictureBox) {
             auto& p = static_cast<forms::PictureBox&>(*s->control);
             if (!(p.bitmap() == s->pixels)) {
-                p.bitmap() = s->pixels;
+                // Copied into the pixels the panel owns by now, not shared with
+                // the record: sharing would only make the next drawing copy the
+                // whole bitmap into new memory first.
+                if (p.bitmap().width() == s->pixels.width() &&
+                    p.bitmap().height() == s->pixels.height())
+                    p.bitmap().blit(s->pixels, s->pixels.rect(), 0, 0);
+                else
+                    p.bitmap() = s->pixels;
                 m_form.mark_dirty(p.rect_on_form());
             }
         }
