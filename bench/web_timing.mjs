@@ -5,7 +5,8 @@
 //
 // usage: node bench/web_timing.mjs [PAGE-DIR]
 
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launch, open, serve, settle } from '../tests/web/page.mjs';
@@ -25,6 +26,36 @@ function report(what, value, unit, budget, detail = '') {
   if (!ok) over++;
   console.log(`${what.padEnd(44)} ${value.toFixed(unit === 'MB' ? 3 : 2).padStart(9)} ${unit}` +
               `  (budget ${budget} ${unit}: ${ok ? 'within' : 'OVER'})${detail ? '  ' + detail : ''}`);
+}
+
+// What this machine and browser take for any page to show a frame: a page whose
+// script puts one frame of the window's size, made in a WebAssembly memory of
+// the program's size, on a canvas. The program's load time is on top of it.
+async function floorMs(browser) {
+  const dir = mkdtempSync(join(tmpdir(), 'kestavar-floor-'));
+  writeFileSync(join(dir, 'index.html'), `<!DOCTYPE html><canvas id="c" width="965" height="611"></canvas><script>
+    const memory = new WebAssembly.Memory({ initial: 2048 });
+    const pixels = new Uint8ClampedArray(memory.buffer, 0, 965 * 611 * 4).fill(255);
+    document.getElementById('c').getContext('2d', { alpha: false })
+      .putImageData(new ImageData(pixels, 965, 611), 0, 0);
+    requestAnimationFrame(() => { window.shownMs = performance.now(); });
+  </script>`);
+  const floor = await serve(dir);
+  const shown = [];
+  try {
+    for (let i = 0; i < LOADS; ++i) {
+      const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
+      const page = await context.newPage();
+      await page.goto(`${floor.origin}/`);
+      await page.waitForFunction(() => window.shownMs >= 0);
+      shown.push(await page.evaluate(() => window.shownMs));
+      await context.close();
+    }
+  } finally {
+    await floor.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+  return median(shown);
 }
 
 const server = await serve(pageDir);
@@ -49,6 +80,7 @@ try {
     await context.close();
   }
   console.log(`  index.html, kestavar.js and kestavar.wasm arrive at ${arrivals.map((a) => median(a).toFixed(1)).join(', ')} ms`);
+  console.log(`  a page that only puts one frame on a canvas (no program) shows it at ${(await floorMs(browser)).toFixed(1)} ms`);
   report('page load to the first frame shown', median(shown), 'ms', 400,
          `(the program starts at ${median(started).toFixed(1)} ms, puts it on the canvas at ` +
          `${median(put).toFixed(1)} ms; ${LOADS} loads)`);

@@ -140,7 +140,7 @@ class PageBackend final : public forms::Backend {
         return out;
     }
 
-    std::vector<std::uint32_t> m_rgba; // the area being presented, as the canvas takes it
+    gfx::PixelVector m_rgba; // the area being presented, as the canvas takes it (each pixel written)
     bool m_waited = false;
     bool m_refreshed_since_frame = false;
     std::uint64_t m_last_tick = 0;
