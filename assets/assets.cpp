@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #define KESTAVAR_ASSETS(X)                                                                         \
     X(IconLarge, icon_large)                                                                       \
@@ -74,6 +75,37 @@ bool next_run(std::span<const std::uint8_t> data, std::size_t& pos, int colours,
     return length > 0;
 }
 
+// Makes rows from validated runs, in order; keeps its own copy of them.
+class RunRows : public gfx::RowSource {
+  public:
+    RunRows(std::span<const std::uint8_t> runs, const gfx::COLORREF* palette, int colours,
+            int width)
+        : m_runs(runs.begin(), runs.end()), m_palette(palette, palette + colours), m_width(width) {}
+
+    void next_row(gfx::COLORREF* out) override {
+        for (int filled = 0; filled < m_width;) {
+            if (m_left == 0 && !next_run(m_runs, m_pos, int(m_palette.size()), m_index, m_left)) {
+                // Cannot happen (the runs were checked to cover the picture),
+                // but a row is never left unwritten.
+                std::fill_n(out + filled, m_width - filled, m_palette[0]);
+                return;
+            }
+            const std::size_t take = std::min<std::size_t>(m_left, std::size_t(m_width - filled));
+            std::fill_n(out + filled, take, m_palette[m_index]);
+            filled += int(take);
+            m_left -= take;
+        }
+    }
+
+  private:
+    std::vector<std::uint8_t> m_runs;
+    std::vector<gfx::COLORREF> m_palette;
+    int m_width;
+    std::size_t m_pos = 0;
+    std::uint8_t m_index = 0;
+    std::size_t m_left = 0; // pixels left in the current run
+};
+
 Decoded decode_runs(std::span<const std::uint8_t> data) {
     Decoded out;
     if (data.size() < 9) return out;
@@ -99,10 +131,10 @@ Decoded decode_runs(std::span<const std::uint8_t> data) {
     }
     if (covered != count) return out;
 
-    out.pixels = gfx::Bitmap(w, h);
-    gfx::COLORREF* pixel = out.pixels.row(0);
-    for (pos = first_run; next_run(data, pos, colours, index, length); pixel += length)
-        std::fill_n(pixel, length, palette[index]);
+    // Rows are made as they are first read: the window's first frame shows
+    // only the map's top-left corner, and the rest waits for the binoculars.
+    auto rows = std::make_unique<RunRows>(data.subspan(first_run), palette, colours, w);
+    out.pixels = gfx::Bitmap::made_on_demand(w, h, std::move(rows));
     return out;
 }
 

@@ -40,23 +40,52 @@ Bitmap::Bitmap(int width, int height, COLORREF fill) {
     m_width = width;
     m_height = height;
     const std::size_t count = std::size_t(width) * std::size_t(height);
-    m_pixels = std::make_shared<PixelVector>(count); // not yet written
-    fill_pixels(m_pixels->data(), count, fill);
+    m_pixels = std::make_shared<Storage>();
+    m_pixels->pixels.resize(count); // not yet written
+    m_pixels->made = height;
+    fill_pixels(m_pixels->pixels.data(), count, fill);
+}
+
+Bitmap Bitmap::made_on_demand(int width, int height, std::unique_ptr<RowSource> source) {
+    Bitmap b;
+    if (!source || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        (long long)width * height > kMaxPixels)
+        return b;
+    b.m_width = width;
+    b.m_height = height;
+    b.m_pixels = std::make_shared<Storage>();
+    // Reserved, not written: memory no row has needed yet stays untouched.
+    b.m_pixels->pixels.resize(std::size_t(width) * std::size_t(height));
+    b.m_pixels->source = std::move(source);
+    return b;
+}
+
+void Bitmap::make_rows(int count) const {
+    Storage& s = *m_pixels;
+    count = std::min(count, m_height);
+    for (; s.made < count; ++s.made)
+        s.source->next_row(s.pixels.data() + std::size_t(s.made) * m_width);
+    if (s.made >= m_height) s.source.reset();
 }
 
 void Bitmap::unshare() {
-    m_pixels = std::make_shared<PixelVector>(*m_pixels);
+    auto copy = std::make_shared<Storage>();
+    copy->pixels = m_pixels->pixels; // made in full before any write
+    copy->made = m_height;
+    m_pixels = std::move(copy);
 }
 
 const PixelVector& Bitmap::pixels() const {
     static const PixelVector none;
-    return m_pixels ? *m_pixels : none;
+    if (!m_pixels) return none;
+    if (m_pixels->source) make_rows(m_height);
+    return m_pixels->pixels;
 }
 
 PixelVector& Bitmap::pixels() {
-    if (!m_pixels) m_pixels = std::make_shared<PixelVector>();
+    if (!m_pixels) m_pixels = std::make_shared<Storage>();
     own_pixels();
-    return *m_pixels;
+    return m_pixels->pixels;
 }
 
 bool Bitmap::operator==(const Bitmap& o) const {
@@ -66,12 +95,12 @@ bool Bitmap::operator==(const Bitmap& o) const {
 
 void Bitmap::fill(COLORREF c) {
     if (empty()) return;
-    if (m_pixels.use_count() > 1) {
-        // Everything is overwritten: new pixels, nothing to copy.
+    if (m_pixels.use_count() > 1 || m_pixels->source) {
+        // Everything is overwritten: new pixels, nothing to copy or make.
         *this = Bitmap(m_width, m_height, c);
         return;
     }
-    fill_pixels(m_pixels->data(), m_pixels->size(), c);
+    fill_pixels(m_pixels->pixels.data(), m_pixels->pixels.size(), c);
 }
 
 void Bitmap::fill_rect(const IntRect& r, COLORREF c) {

@@ -2,6 +2,7 @@
 // A 32-bit pixel bitmap. Each pixel holds a colour value exactly as the program
 // writes it, 0x00BBGGRR, so key colours compare by plain equality.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -48,15 +49,31 @@ struct IntRect {
     bool operator==(const IntRect&) const = default;
 };
 
+// Makes a bitmap's rows on demand, in order from the top (a picture decoded
+// only as far as it is read).
+class RowSource {
+  public:
+    virtual ~RowSource() = default;
+    // Writes the next row's pixels, as many as the bitmap is wide.
+    virtual void next_row(COLORREF* out) = 0;
+};
+
 // Copies of a bitmap share their pixels until one of them is written: a
 // picture and the panel that shows it hold one copy of a large map, not two.
 // Writing goes through the non-const accessors (set_pixel, row, pixels, fill,
 // fill_rect, blit), which give the bitmap pixels of its own first; a pointer
 // from row() is for writing now, not to be kept across a copy.
+//
+// A bitmap may also make its rows only when they are first read (see
+// made_on_demand): row(y) makes the rows down to y, so a reader that steps from
+// one row to the next by pointer asks for its last row first (rows()).
 class Bitmap {
   public:
     Bitmap() = default;
     Bitmap(int width, int height, COLORREF fill = 0);
+    // A bitmap whose rows `source` makes as they are first read; empty (and
+    // the source unused) when the size is out of range.
+    static Bitmap made_on_demand(int width, int height, std::unique_ptr<RowSource> source);
     Bitmap(const Bitmap&) = default;
     Bitmap& operator=(const Bitmap&) = default;
     // A moved-from bitmap is empty.
@@ -78,7 +95,15 @@ class Bitmap {
     COLORREF pixel(int x, int y) const { return row(y)[x]; }
     void set_pixel(int x, int y, COLORREF c) { row(y)[x] = c; }
     COLORREF* row(int y) { return own_pixels() + std::size_t(y) * m_width; }
-    const COLORREF* row(int y) const { return data() + std::size_t(y) * m_width; }
+    const COLORREF* row(int y) const {
+        if (m_pixels && y >= m_pixels->made) make_rows(y + 1);
+        return data() + std::size_t(y) * m_width;
+    }
+    // The first of rows top..bottom-1, all of them made, to step through by width.
+    const COLORREF* rows(int top, int bottom) const {
+        if (bottom > top) row(bottom - 1);
+        return row(top);
+    }
     const PixelVector& pixels() const;
     PixelVector& pixels();
 
@@ -91,18 +116,28 @@ class Bitmap {
     bool operator==(const Bitmap& o) const;
     // Whether two bitmaps share their pixels (for tests of the sharing).
     bool shares_pixels_with(const Bitmap& o) const { return m_pixels && m_pixels == o.m_pixels; }
+    // How many rows are made so far (all of them, but for a bitmap made on demand).
+    int rows_made() const { return m_pixels ? std::min(m_pixels->made, m_height) : 0; }
 
   private:
-    const COLORREF* data() const { return m_pixels ? m_pixels->data() : nullptr; }
+    struct Storage {
+        PixelVector pixels;
+        std::unique_ptr<RowSource> source; // makes rows `made` and below
+        int made = 0;                      // rows made so far
+    };
+    const COLORREF* data() const { return m_pixels ? m_pixels->pixels.data() : nullptr; }
     COLORREF* own_pixels() {
+        if (!m_pixels) return nullptr;
+        if (m_pixels->source) make_rows(m_height);
         if (m_pixels.use_count() > 1) unshare();
-        return m_pixels ? m_pixels->data() : nullptr;
+        return m_pixels->pixels.data();
     }
+    void make_rows(int count) const;
     void unshare();
 
     int m_width = 0;
     int m_height = 0;
-    std::shared_ptr<PixelVector> m_pixels; // null when empty
+    std::shared_ptr<Storage> m_pixels; // null when empty
 };
 
 } // namespace gfx

@@ -163,7 +163,7 @@ void copy_affine(Bitmap& dst, int x, int y, int w, int h, const SourceRect& s,
     const double x_scale = double(s.w) / w, y_scale = double(s.h) / h;
     const bool same_size = s.w == w && s.h == h;
     const std::size_t stride = std::size_t(s.bitmap->width());
-    const COLORREF* src_origin = s.bitmap->row(s.y) + s.x;
+    const COLORREF* src_origin = s.bitmap->rows(s.y, s.y + s.h) + s.x;
     // Just below the source's width and height: truncation then stays inside.
     const double col_limit = std::nextafter(double(s.w), 0.0);
     const double row_limit = std::nextafter(double(s.h), 0.0);

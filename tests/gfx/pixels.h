@@ -4,6 +4,7 @@
 
 #include "platform/gfx/gdi.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -68,6 +69,25 @@ inline Bitmap numbered_bitmap(int w, int h) {
         for (int x = 0; x < w; ++x)
             b.set_pixel(x, y, COLORREF(0x010000 + y * 256 + x));
     return b;
+}
+// Makes the rows of numbered_bitmap(w, h) on demand, counting the rows asked for.
+class NumberedRows : public RowSource {
+  public:
+    NumberedRows(int width, int* made) : m_width(width), m_made(made) {}
+    void next_row(COLORREF* out) override {
+        for (int x = 0; x < m_width; ++x)
+            out[x] = COLORREF(0x010000 + m_y * 256 + x);
+        ++m_y;
+        ++*m_made;
+    }
+
+  private:
+    int m_width;
+    int* m_made;
+    int m_y = 0;
+};
+inline Bitmap numbered_on_demand(int w, int h, int* made) {
+    return Bitmap::made_on_demand(w, h, std::make_unique<NumberedRows>(w, made));
 }
 inline int numbered_x(COLORREF c) {
     return int(c & 0xFF);

@@ -108,6 +108,48 @@ TEST(Bitmap, MovedFromIsEmpty) {
     EXPECT_EQ(Bitmap(), Bitmap(0, 7));
 }
 
+TEST(OnDemand, RowsAreMadeAsFarAsTheyAreRead) {
+    int made = 0;
+    const Bitmap b = test::numbered_on_demand(5, 8, &made);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(b.pixel(2, 3), test::numbered_bitmap(5, 8).pixel(2, 3));
+    EXPECT_EQ(made, 4);
+    EXPECT_EQ(b.row(1)[4], test::numbered_bitmap(5, 8).pixel(4, 1)); // already made
+    EXPECT_EQ(made, 4);
+    b.rows(4, 6); // a band to step through by pointer is made in full
+    EXPECT_EQ(b.rows_made(), 6);
+    EXPECT_EQ(b, test::numbered_bitmap(5, 8)); // comparing reads every row
+    EXPECT_EQ(made, 8);
+}
+
+TEST(OnDemand, CopiesShareTheMakingAndAWriteMakesEverythingFirst) {
+    int made = 0;
+    const Bitmap original = test::numbered_on_demand(4, 6, &made);
+    Bitmap copy = original;
+    copy.row(2); // row() of a bitmap that is not const is for writing: all rows are made
+    EXPECT_EQ(made, 6);
+    EXPECT_FALSE(copy.shares_pixels_with(original));
+    EXPECT_EQ(original, test::numbered_bitmap(4, 6));
+
+    int made_again = 0;
+    const Bitmap lazy = test::numbered_on_demand(4, 6, &made_again);
+    const Bitmap shared = lazy;
+    shared.row(1); // read through one copy: made once, for both
+    EXPECT_EQ(lazy.rows_made(), 2);
+    Bitmap cleared = lazy;
+    cleared.fill(kInk); // overwrites everything: nothing to make
+    EXPECT_EQ(made_again, 2);
+    EXPECT_EQ(cleared, Bitmap(4, 6, kInk));
+}
+
+TEST(OnDemand, OutOfRangeSizesGiveAnEmptyBitmap) {
+    int made = 0;
+    EXPECT_TRUE(test::numbered_on_demand(0, 5, &made).empty());
+    EXPECT_TRUE(test::numbered_on_demand(40000, 40000, &made).empty());
+    EXPECT_TRUE(Bitmap::made_on_demand(3, 3, nullptr).empty());
+    EXPECT_EQ(made, 0);
+}
+
 TEST(IntRect, IntersectionOfDisjointRectsIsEmpty) {
     EXPECT_EQ((IntRect{0, 0, 5, 5}.intersected({2, 3, 9, 9})), (IntRect{2, 3, 5, 5}));
     EXPECT_TRUE((IntRect{0, 0, 5, 5}.intersected({5, 0, 9, 9})).empty());

@@ -336,5 +336,16 @@ TEST(Rotation, FractionalShiftStillCopiesWholePixels) {
         }
 }
 
+// A source whose rows are made on demand gives the same turned copy as one
+// made in full: the turned copy steps through the source's rows by pointer.
+TEST(TransparentBlt, TurnedCopyFromRowsMadeOnDemand) {
+    for (int angle : {0, 17, 90, 200}) {
+        int made = 0;
+        EXPECT_EQ(rotated(test::numbered_on_demand(140, 140, &made), angle),
+                  rotated(numbered_bitmap(140, 140), angle))
+            << angle;
+    }
+}
+
 } // namespace
 } // namespace gfx
