@@ -389,10 +389,14 @@ bool PictureBox::picture_fills(int width, int height) const {
            m_picture->pixels.height() == height;
 }
 
-void PictureBox::fill_with_picture(gfx::Bitmap& target) const {
+void PictureBox::fill_with_picture(gfx::Bitmap& target, Refill refill) const {
     // An opaque picture of the bitmap's size becomes the bitmap: its pixels
-    // are shared until something is drawn (a large map is held once, not twice).
-    if (picture_fills(target.width(), target.height())) {
+    // are shared until something is drawn (a large map is held once, not
+    // twice). Clearing a bitmap with pixels of its own, which is drawn on
+    // again next, refills it in place instead, so that the drawing need not
+    // copy it again.
+    const bool keep = refill == Refill::InPlace && target.sole_owner();
+    if (picture_fills(target.width(), target.height()) && !keep) {
         target = m_picture->pixels;
         return;
     }
@@ -428,7 +432,7 @@ void PictureBox::geometry_changed() {
             resized = m_picture->pixels;
         } else {
             resized = gfx::Bitmap(w, h);
-            fill_with_picture(resized);
+            fill_with_picture(resized, Refill::Share);
         }
         resized.blit(bitmap, bitmap.rect(), 0, 0);
         bitmap = std::move(resized);
@@ -459,7 +463,8 @@ void PictureBox::SetAutoSize(bool v) {
 void PictureBox::SetPicture(Picture p) {
     m_picture = std::move(p);
     if (m_auto_size) SetAutoSize(true);
-    Cls();
+    fill_with_picture(m_surface.bitmap, Refill::Share);
+    invalidate();
 }
 
 Picture PictureBox::Image() const {
@@ -467,7 +472,7 @@ Picture PictureBox::Image() const {
 }
 
 void PictureBox::Cls() {
-    fill_with_picture(m_surface.bitmap);
+    fill_with_picture(m_surface.bitmap, Refill::InPlace);
     invalidate();
 }
 

@@ -53,8 +53,11 @@ class PictureBox : public Container {
     }
     void geometry_changed() override;
     void sync_dc() const;
-    void fill_with_picture(gfx::Bitmap& target) const; // BackColor, then the picture at 0,0
-    bool picture_fills(int width, int height) const;   // an opaque picture of exactly that size
+    // BackColor, then the picture at 0,0; a picture of the bitmap's size is
+    // shared (Share), or copied into pixels the bitmap has of its own (InPlace).
+    enum class Refill { Share, InPlace };
+    void fill_with_picture(gfx::Bitmap& target, Refill refill) const;
+    bool picture_fills(int width, int height) const; // an opaque picture of exactly that size
     friend class Container;
 
     // The persistent bitmap and the context aimed at it. A copied panel has

@@ -116,6 +116,8 @@ class Bitmap {
     bool operator==(const Bitmap& o) const;
     // Whether two bitmaps share their pixels (for tests of the sharing).
     bool shares_pixels_with(const Bitmap& o) const { return m_pixels && m_pixels == o.m_pixels; }
+    // Whether the pixels are this bitmap's alone (neither shared nor still to be made).
+    bool sole_owner() const { return m_pixels && m_pixels.use_count() == 1 && !m_pixels->source; }
     // How many rows are made so far (all of them, but for a bitmap made on demand).
     int rows_made() const { return m_pixels ? std::min(m_pixels->made, m_height) : 0; }
 

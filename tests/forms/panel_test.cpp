@@ -129,9 +129,10 @@ TEST_F(Panel, PictureOfThePanelsSizeIsSharedUntilDrawnOn) {
     EXPECT_EQ(picture->pixels, gfx::Bitmap(40, 30, kGreen));
     EXPECT_EQ(at(35, 5), kBlue);
 
-    p->Cls(); // the picture again, shared again
-    EXPECT_TRUE(p->bitmap().shares_pixels_with(picture->pixels));
+    p->Cls(); // the picture again, copied into the panel's own pixels
+    EXPECT_FALSE(p->bitmap().shares_pixels_with(picture->pixels));
     EXPECT_EQ(at(35, 5), kGreen);
+    EXPECT_EQ(p->bitmap(), picture->pixels);
 }
 
 } // namespace
