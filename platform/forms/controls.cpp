@@ -374,12 +374,7 @@ PictureBox::PictureBox(std::string name) : Container(Kind::PictureBox, std::move
     sync_dc();
 }
 
-HDC PictureBox::hDC() const {
-    sync_dc(); // a copied panel's context starts with the default pen and brush
-    return m_surface.dc;
-}
-
-void PictureBox::sync_dc() const {
+void PictureBox::sync_dc() {
     gfx::SetDCPen(m_surface.dc, m_fore_colour, m_draw_width);
     gfx::SetDCBrush(m_surface.dc, m_fill_colour, m_fill_style == FillStyle::Solid);
 }

@@ -28,7 +28,7 @@ class PictureBox : public Container {
     void Cls();
     void Refresh();
     // A context that draws on the persistent bitmap with the panel's pen and brush.
-    HDC hDC() const;
+    HDC hDC() const { return m_surface.dc; }
     gfx::Bitmap& bitmap() { return m_surface.bitmap; }
     const gfx::Bitmap& bitmap() const { return m_surface.bitmap; }
 
@@ -49,10 +49,12 @@ class PictureBox : public Container {
   protected:
     PictureBox(const PictureBox&) = default;
     std::unique_ptr<Control> clone() const override {
-        return std::unique_ptr<Control>(new PictureBox(*this));
+        std::unique_ptr<PictureBox> copy(new PictureBox(*this));
+        copy->sync_dc(); // its new context takes the panel's pen and brush
+        return copy;
     }
     void geometry_changed() override;
-    void sync_dc() const;
+    void sync_dc();
     // BackColor, then the picture at 0,0; a picture of the bitmap's size is
     // shared (Share), or copied into pixels the bitmap has of its own (InPlace).
     enum class Refill { Share, InPlace };
