@@ -56,6 +56,17 @@ void paint_terminator(gfx::HDC dc, int left, const Disc& disc, gfx::COLORREF col
     gfx::Ellipse(dc, left, 0, round_to_i32(N - left), round_to_i32(N));
 }
 
+// Makes `target` hold the pixels of `picture` before it is drawn on: copied
+// into the pixels it already has of its own, so that drawing on it need not
+// first copy the shared picture into new memory, phase after phase.
+void start_from(gfx::Bitmap& target, const gfx::Bitmap& picture) {
+    if (target.sole_owner() && target.width() == picture.width() &&
+        target.height() == picture.height())
+        target.blit(picture, picture.rect(), 0, 0);
+    else
+        target = picture;
+}
+
 } // namespace
 
 void paint_phase_mask(gfx::Bitmap& mask, int v, const Disc& disc) {
@@ -126,8 +137,8 @@ void PhaseImage::show(int v, const Disc& disc) {
     paint_phase_mask(m_mask, v, disc);
     const std::int16_t N = gfx::round_to_i16(disc.width / 15);
     const std::int16_t H = gfx::round_to_i16(m_mask.height());
-    m_lit_part = m_dark;
-    m_image = m_bright;
+    start_from(m_lit_part, m_dark);
+    start_from(m_image, m_bright);
     Painter mask(m_mask), lit_part(m_lit_part), image(m_image);
     gfx::TransparentBlt(lit_part.dc(), 0, 0, N, N, mask.dc(), 0, 0, N, H, kCyan);
     gfx::TransparentBlt(image.dc(), 0, 0, N, N, lit_part.dc(), 0, 0, N, N, kMagenta);

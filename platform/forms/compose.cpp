@@ -91,10 +91,14 @@ IntRect inset(const IntRect& r, int by) {
     return {r.left + by, r.top + by, r.right - by, r.bottom - by};
 }
 
+// The pixel loops below take the framebuffer's first row once and step by its
+// width: asking for every row would check each time whether its pixels are shared.
+
 void fill(gfx::Bitmap& fb, const Clip& clip, const IntRect& area, COLORREF colour) {
     clip.for_each(area, [&](const IntRect& r) {
-        for (int y = r.top; y < r.bottom; ++y)
-            std::fill_n(fb.row(y) + r.left, r.width(), colour);
+        COLORREF* out = fb.row(r.top) + r.left;
+        for (int y = r.top; y < r.bottom; ++y, out += fb.width())
+            std::fill_n(out, r.width(), colour);
     });
 }
 
@@ -102,9 +106,10 @@ void fill(gfx::Bitmap& fb, const Clip& clip, const IntRect& area, COLORREF colou
 void copy(gfx::Bitmap& fb, const Clip& clip, const gfx::Bitmap& src, int x, int y) {
     const IntRect area{x, y, x + src.width(), y + src.height()};
     clip.for_each(area, [&](const IntRect& r) {
-        for (int row = r.top; row < r.bottom; ++row)
-            std::memcpy(fb.row(row) + r.left, src.row(row - y) + (r.left - x),
-                        std::size_t(r.width()) * sizeof(COLORREF));
+        COLORREF* out = fb.row(r.top) + r.left;
+        const COLORREF* in = src.rows(r.top - y, r.bottom - y) + (r.left - x);
+        for (int row = r.top; row < r.bottom; ++row, out += fb.width(), in += src.width())
+            std::memcpy(out, in, std::size_t(r.width()) * sizeof(COLORREF));
     });
 }
 
@@ -120,18 +125,20 @@ void draw_picture(gfx::Bitmap& fb, const Clip& clip, const PictureData& pic, con
             box.intersected({box.left, box.top, box.left + src.width(), box.top + src.height()});
         if (!has_alpha) {
             clip.for_each(area, [&](const IntRect& r) {
-                for (int y = r.top; y < r.bottom; ++y)
-                    std::memcpy(fb.row(y) + r.left, src.row(y - box.top) + (r.left - box.left),
-                                std::size_t(r.width()) * sizeof(COLORREF));
+                COLORREF* out = fb.row(r.top) + r.left;
+                const COLORREF* in = src.rows(r.top - box.top, r.bottom - box.top) + (r.left - box.left);
+                for (int y = r.top; y < r.bottom; ++y, out += fb.width(), in += src.width())
+                    std::memcpy(out, in, std::size_t(r.width()) * sizeof(COLORREF));
             });
             return;
         }
         clip.for_each(area, [&](const IntRect& r) {
-            for (int y = r.top; y < r.bottom; ++y) {
+            const COLORREF* first = src.rows(r.top - box.top, r.bottom - box.top);
+            COLORREF* out = fb.row(r.top);
+            for (int y = r.top; y < r.bottom; ++y, out += fb.width()) {
                 const int sy = y - box.top;
-                const COLORREF* in = src.row(sy);
+                const COLORREF* in = first + std::size_t(sy - (r.top - box.top)) * src.width();
                 const std::uint8_t* a = pic.alpha.data() + std::size_t(sy) * src.width();
-                COLORREF* out = fb.row(y);
                 for (int x = r.left; x < r.right; ++x) {
                     const int sx = x - box.left;
                     if (a[sx] >= 128) out[x] = in[sx];
@@ -149,13 +156,13 @@ void draw_picture(gfx::Bitmap& fb, const Clip& clip, const PictureData& pic, con
         columns[std::size_t(x - shown.left)] = int(std::min<long long>(
             src.width() - 1, (2LL * (x - box.left) + 1) * src.width() / (2 * bw)));
     clip.for_each(shown, [&](const IntRect& r) {
-        for (int y = r.top; y < r.bottom; ++y) {
+        COLORREF* out = fb.row(r.top);
+        for (int y = r.top; y < r.bottom; ++y, out += fb.width()) {
             const int sy = int(std::min<long long>(src.height() - 1, (2LL * (y - box.top) + 1) *
                                                                          src.height() / (2 * bh)));
             const COLORREF* in = src.row(sy);
             const std::uint8_t* a =
                 has_alpha ? pic.alpha.data() + std::size_t(sy) * src.width() : nullptr;
-            COLORREF* out = fb.row(y);
             for (int x = r.left; x < r.right; ++x) {
                 const int sx = columns[std::size_t(x - shown.left)];
                 if (!a || a[sx] >= 128) out[x] = in[sx];

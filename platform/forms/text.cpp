@@ -466,9 +466,11 @@ COLORREF blend(COLORREF dst, COLORREF src, std::uint32_t alpha) {
     const gfx::IntRect area =
         gfx::IntRect{left, top, left + g.width, top + g.height}.intersected(clip);
     if (area.empty()) return;
-    for (int y = area.top; y < area.bottom; ++y) {
+    // The target's rows are taken once and stepped through: asking for each
+    // row would check, every time, whether its pixels are shared.
+    COLORREF* row = target.row(area.top);
+    for (int y = area.top; y < area.bottom; ++y, row += target.width()) {
         const std::uint8_t* cover = g.coverage.data() + std::size_t(y - top) * g.width - left;
-        COLORREF* row = target.row(y);
         for (int x = area.left; x < area.right; ++x) {
             if (const std::uint8_t a = cover[x]) row[x] = blend(row[x], colour, a);
         }
