@@ -20,6 +20,7 @@
 #include "platform/forms/font_fallback.h"
 #include "platform/system/services.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -67,8 +68,17 @@ template <class T> T& find(forms::Control& root, const std::string& name) {
     return *found;
 }
 
+gfx::IntRect united(const gfx::IntRect& a, const gfx::IntRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 // A screen that checks what it is shown and keeps none of it: no one looks at
 // the fuzzer's pixels, so copying every presented frame would only cost time.
+// It remembers the box of everything presented: the host composes only what it
+// presents, so that box bounds what the input composed.
 class Screen : public forms::Backend {
   public:
     Screen(int width, int height) : m_width(width), m_height(height) {}
@@ -79,13 +89,19 @@ class Screen : public forms::Backend {
         if (dirty.empty() || dirty.left < 0 || dirty.top < 0 || dirty.right > m_width ||
             dirty.bottom > m_height)
             fail("an area presented is empty or outside the window");
+        m_shown = united(m_shown, dirty);
     }
     std::uint64_t now_ms() override { return m_now_ms; }
     void set_time(std::uint64_t ms) { m_now_ms = ms; }
+    // Also counts `area`, composed without being presented.
+    void composed(const gfx::IntRect& area) { m_shown = united(m_shown, area); }
+    // The box of everything presented (or composed) since the last call.
+    gfx::IntRect take_shown() { return std::exchange(m_shown, gfx::IntRect{}); }
 
   private:
     int m_width, m_height;
     std::uint64_t m_now_ms = 0;
+    gfx::IntRect m_shown;
 };
 
 // The window, built once, and what every input starts from.
@@ -117,6 +133,7 @@ struct Fixture {
         make_pictures();
         const int regions = gfx::live_region_count();
         start = std::make_unique<fuzzing::WindowState>(*form);
+        (void)backend.take_shown(); // the recorded picture is the start
         if (gfx::live_region_count() != regions) fail("the window's regions are not its own");
     }
 
@@ -427,7 +444,8 @@ void run(Input& in, Fixture& f) {
         }
     }
     host.do_events();
-    (void)form.framebuffer();
+    // What is still waiting (after a close, say) is composed as well.
+    backend.composed(form.compose_dirty());
 }
 
 } // namespace
@@ -439,6 +457,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     f.services.separator = (in.byte() & 1) ? "," : ".";
     run(in, f);
     // Only windows hold regions between events; whatever else is left leaked.
-    if (f.start->restore() != 0) fail("regions leak");
+    if (f.start->restore(f.backend.take_shown()) != 0) fail("regions leak");
     return 0;
 }

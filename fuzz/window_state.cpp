@@ -6,6 +6,8 @@
 
 #include "fuzz/window_state.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace fuzzing {
@@ -164,13 +166,35 @@ WindowState::WindowState(forms::Form& form) : m_form(form) {
         m_controls.push_back(std::move(s));
     });
     m_region_mark = gfx::handle_mark();
-    restore();
+    restore({0, 0, form.width_px(), form.height_px()});
     m_picture = form.framebuffer();
 }
 
 WindowState::~WindowState() = default;
 
-int WindowState::restore() {
+namespace {
+
+gfx::IntRect united(const gfx::IntRect& a, const gfx::IntRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+// Whether two bitmaps of one size agree inside `box`.
+bool same_inside(const gfx::Bitmap& a, const gfx::Bitmap& b, const gfx::IntRect& box) {
+    const gfx::IntRect r = box.intersected(a.rect());
+    if (r.empty()) return true;
+    const gfx::COLORREF* pa = a.rows(r.top, r.bottom) + r.left;
+    const gfx::COLORREF* pb = b.rows(r.top, r.bottom) + r.left;
+    for (int y = r.top; y < r.bottom; ++y, pa += a.width(), pb += b.width())
+        if (std::memcmp(pa, pb, std::size_t(r.width()) * sizeof(gfx::COLORREF)) != 0) return false;
+    return true;
+}
+
+} // namespace
+
+int WindowState::restore(const gfx::IntRect& composed) {
     forms::ReleaseCapture();
 
     // Window regions first: every window gives its region back, so what is
@@ -295,8 +319,12 @@ int WindowState::restore() {
 
     // The setters above marked what they changed. If the picture still is not
     // the one recorded (pixels drawn and shown, then put back unseen), it is
-    // composed whole, which is what a new window would show.
-    if (!(m_form.framebuffer() == m_picture)) {
+    // composed whole, which is what a new window would show. Only what was
+    // composed since the last restore can differ from the recorded picture.
+    const gfx::IntRect redone = united(composed, m_form.compose_dirty());
+    const gfx::Bitmap& now = m_form.framebuffer();
+    if (m_picture.empty() || now.width() != m_picture.width() ||
+        now.height() != m_picture.height() || !same_inside(now, m_picture, redone)) {
         m_form.mark_dirty({0, 0, m_form.width_px(), m_form.height_px()});
         m_form.framebuffer();
     }

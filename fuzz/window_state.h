@@ -24,7 +24,12 @@ class WindowState {
     // a fixed order from a fixed handle mark, so the handles that follow are
     // numbered the same after every restore. Returns the number of regions
     // that no window held (leaked since the last restore).
-    int restore();
+    //
+    // `composed` bounds every pixel of the form's framebuffer composed since
+    // the last restore (the framebuffer is written only by composing); the
+    // framebuffer is checked against the recorded picture inside it, and by
+    // the last check it already matched everywhere else.
+    int restore(const gfx::IntRect& composed);
 
     // The handle mark at which restore() starts numbering window regions.
     std::uint32_t region_mark() const { return m_region_mark; }
