@@ -35,6 +35,12 @@
 namespace {
 
 constexpr int kMaxSteps = 256;
+// How often the reset is checked by composing the whole window (see below).
+#ifdef KESTAVAR_FUZZ_REPLAY
+constexpr unsigned kCheckResetEvery = 64;
+#else
+constexpr unsigned kCheckResetEvery = 64;
+#endif
 // A real wheel reports one notch per event, a few when spun hard.
 constexpr int kMaxWheelNotches = 3;
 
@@ -458,5 +464,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run(in, f);
     // Only windows hold regions between events; whatever else is left leaked.
     if (f.start->restore(f.backend.take_shown()) != 0) fail("regions leak");
+    // The reset takes the recorded picture back instead of composing: now and
+    // then (after every input when replaying) the window as put back is
+    // composed whole to check that it still looks as recorded. A failure found
+    // by the fuzzer may lie in any input since the last check.
+    static unsigned restores = 0;
+    if (restores++ % kCheckResetEvery == 0 && !f.start->composes_as_recorded())
+        fail("the window as put back does not look as recorded");
     return 0;
 }

@@ -2,12 +2,10 @@
 // setter is called only when the value differs, so a restore of an untouched
 // control costs a comparison; drawn pixels are copied into the bitmaps the
 // panels already own, so no memory is allocated once the window has settled;
-// and only what changed is composed again.
+// and the recorded picture is taken back rather than composed again.
 
 #include "fuzz/window_state.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace fuzzing {
@@ -172,28 +170,6 @@ WindowState::WindowState(forms::Form& form) : m_form(form) {
 
 WindowState::~WindowState() = default;
 
-namespace {
-
-gfx::IntRect united(const gfx::IntRect& a, const gfx::IntRect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
-// Whether two bitmaps of one size agree inside `box`.
-bool same_inside(const gfx::Bitmap& a, const gfx::Bitmap& b, const gfx::IntRect& box) {
-    const gfx::IntRect r = box.intersected(a.rect());
-    if (r.empty()) return true;
-    const gfx::COLORREF* pa = a.rows(r.top, r.bottom) + r.left;
-    const gfx::COLORREF* pb = b.rows(r.top, r.bottom) + r.left;
-    for (int y = r.top; y < r.bottom; ++y, pa += a.width(), pb += b.width())
-        if (std::memcmp(pa, pb, std::size_t(r.width()) * sizeof(gfx::COLORREF)) != 0) return false;
-    return true;
-}
-
-} // namespace
-
 int WindowState::restore(const gfx::IntRect& composed) {
     forms::ReleaseCapture();
 
@@ -317,18 +293,21 @@ int WindowState::restore(const gfx::IntRect& composed) {
         if (s->has_region)
             forms::SetWindowRgn(s->control->hWnd(), gfx::create_region(s->region), gfx::FALSE);
 
-    // The setters above marked what they changed. If the picture still is not
-    // the one recorded (pixels drawn and shown, then put back unseen), it is
-    // composed whole, which is what a new window would show. Only what was
-    // composed since the last restore can differ from the recorded picture.
-    const gfx::IntRect redone = united(composed, m_form.compose_dirty());
-    const gfx::Bitmap& now = m_form.framebuffer();
-    if (m_picture.empty() || now.width() != m_picture.width() ||
-        now.height() != m_picture.height() || !same_inside(now, m_picture, redone)) {
+    // The setters above marked what they changed, to be composed again. Every
+    // control is as recorded now, so that would give the recorded picture: it
+    // is taken back instead, over what the input composed (pixels drawn and
+    // shown, then put back unseen, included) and over what waits. The first
+    // time, with no picture recorded yet, the window is composed whole.
+    if (!m_form.take_picture(m_picture, composed)) {
         m_form.mark_dirty({0, 0, m_form.width_px(), m_form.height_px()});
         m_form.framebuffer();
     }
     return leaked;
+}
+
+bool WindowState::composes_as_recorded() {
+    m_form.compose(m_check);
+    return m_check == m_picture;
 }
 
 } // namespace fuzzing

@@ -25,11 +25,17 @@ class WindowState {
     // numbered the same after every restore. Returns the number of regions
     // that no window held (leaked since the last restore).
     //
-    // `composed` bounds every pixel of the form's framebuffer composed since
-    // the last restore (the framebuffer is written only by composing); the
-    // framebuffer is checked against the recorded picture inside it, and by
-    // the last check it already matched everywhere else.
+    // The framebuffer is not composed again: every control being as recorded,
+    // the recorded picture is what composing would give, so it is taken back
+    // inside `composed` and wherever something waits to be repainted.
+    // `composed` must bound every pixel of the framebuffer composed since the
+    // last restore (the framebuffer is written only by composing).
     int restore(const gfx::IntRect& composed);
+
+    // Whether the form as it is now composes to the recorded picture (the
+    // whole window, into a bitmap of its own: the form is left as it is). Right
+    // after restore() this checks that nothing the input changed was missed.
+    bool composes_as_recorded();
 
     // The handle mark at which restore() starts numbering window regions.
     std::uint32_t region_mark() const { return m_region_mark; }
@@ -45,6 +51,7 @@ class WindowState {
     std::vector<forms::HDC> m_contexts;
     std::uint32_t m_region_mark = 0;
     gfx::Bitmap m_picture; // the composed window as recorded
+    gfx::Bitmap m_check;   // composed afresh by composes_as_recorded()
 };
 
 } // namespace fuzzing

@@ -445,6 +445,21 @@ gfx::IntRect Form::compose_area(const gfx::IntRect& area) {
     return a;
 }
 
+bool Form::take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area) {
+    if (picture.width() != m_client_width || picture.height() != m_client_height) return false;
+    if (m_framebuffer.width() != m_client_width || m_framebuffer.height() != m_client_height) {
+        m_framebuffer = picture;
+        m_dirty.clear();
+        return true;
+    }
+    IntRect box = area.intersected({0, 0, m_client_width, m_client_height});
+    for (const IntRect& r : m_dirty)
+        box = box.empty() ? r : united(box, r);
+    if (!box.empty()) m_framebuffer.blit(picture, box, box.left, box.top);
+    m_dirty.clear();
+    return true;
+}
+
 const gfx::Bitmap& Form::framebuffer() {
     compose_dirty();
     return m_framebuffer;

@@ -48,6 +48,12 @@ class Form : public Container {
     gfx::IntRect compose_dirty();
     // Repaints `area` now, whatever else is waiting; returns what was repainted.
     gfx::IntRect compose_area(const gfx::IntRect& area);
+    // Takes a picture composed earlier as the framebuffer again, for a caller
+    // that has put every control back as it was then: `picture` is copied in
+    // over `area` and over whatever waits to be repainted, and nothing waits
+    // any more. Pixels elsewhere must already match the picture. A picture not
+    // of the client size changes nothing; returns whether it was taken.
+    bool take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area);
 
     // The control at a client pixel that takes mouse input there (frontmost
     // visible windowed control whose window region contains the point).

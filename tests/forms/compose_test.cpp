@@ -249,6 +249,41 @@ TEST_F(Compose, RepaintingWhatChangedMatchesAFullComposite) {
     EXPECT_EQ(form.framebuffer(), full);
 }
 
+// A picture composed earlier is taken back over the given box and over what
+// waits, and nothing waits afterwards; other pixels stay as they were.
+TEST_F(Compose, TakingAPictureBackCopiesTheBoxAndWhatWaits) {
+    Frame* box = frame(form, 10, 10, 40, 40, kRed);
+    const gfx::Bitmap before = form.framebuffer(); // white, a red box
+
+    box->SetBackColor(kBlue); // waits to be repainted
+    EXPECT_TRUE(form.dirty());
+    gfx::Bitmap drawn = form.composed_framebuffer();
+    drawn.fill_rect({100, 50, 120, 70}, kGreen);
+    ASSERT_TRUE(form.take_picture(drawn, {100, 50, 120, 70}));
+    EXPECT_FALSE(form.dirty());
+    const gfx::Bitmap& now = form.composed_framebuffer();
+    EXPECT_EQ(now.pixel(110, 60), kGreen); // the box given
+    EXPECT_EQ(now.pixel(20, 20), kRed);    // what waited: the picture's, not composed blue
+    EXPECT_EQ(now.pixel(130, 60), kWhite);
+
+    // Outside the box and what waits, the framebuffer keeps its own pixels.
+    gfx::Bitmap other = before;
+    other.fill(kBlack);
+    ASSERT_TRUE(form.take_picture(other, {0, 0, 5, 5}));
+    EXPECT_EQ(form.composed_framebuffer().pixel(2, 2), kBlack);
+    EXPECT_EQ(form.composed_framebuffer().pixel(110, 60), kGreen);
+}
+
+TEST_F(Compose, APictureOfAnotherSizeIsNotTaken) {
+    form.framebuffer();
+    const gfx::Bitmap before = form.composed_framebuffer();
+    for (const gfx::Bitmap& wrong : {gfx::Bitmap(), gfx::Bitmap(kWidth - 1, kHeight, kRed),
+                                     gfx::Bitmap(kWidth, kHeight + 1, kRed)}) {
+        EXPECT_FALSE(form.take_picture(wrong, {0, 0, kWidth, kHeight}));
+        EXPECT_EQ(form.composed_framebuffer(), before);
+    }
+}
+
 TEST_F(Compose, HiddenControlsAreNotPainted) {
     Frame* f = frame(form, 10, 10, 20, 20, kRed);
     EXPECT_EQ(at(15, 15), kRed);
