@@ -94,10 +94,12 @@ node_modules/.package-lock.json: package.json package-lock.json | setup
 # test runs the window's briefly (the regions' seeded run is a ctest). Inputs
 # may grow to FUZZ_MAX_LEN bytes from the start (-len_control=0); leaks are the
 # harness's own check (regions) and the unit tests' business, so libFuzzer's
-# leak scans, which run every new input twice, are off.
+# leak scans, which run every new input twice, are off. One fuzzer writes each
+# corpus, so it need not read its folder again every second for inputs another
+# process might have added (-reload=0).
 FUZZ_MAX_LEN ?= 1024
 FUZZ_OPTIONS = -max_len=$(FUZZ_MAX_LEN) -len_control=0 -detect_leaks=0 -timeout=60 \
-  -rss_limit_mb=4096 -print_final_stats=1
+  -rss_limit_mb=4096 -print_final_stats=1 -reload=0
 
 build/fuzz/build.ninja: | setup
 	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

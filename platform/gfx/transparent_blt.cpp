@@ -84,9 +84,13 @@ class StepMap {
 [[gnu::noinline]] void copy_rows(Bitmap& dst, long long y0, long long y1, long long x0, int n,
                                  int first_col, StepMap rows, const SourceRect& s,
                                  const int* cols, COLORREF key) {
-    for (long long py = y0; py < y1; ++py, rows.advance()) {
-        const COLORREF* src = s.bitmap->row(s.y + rows.value()) + s.x;
-        COLORREF* out = dst.row(int(py)) + x0;
+    // The rows are taken once and stepped through: asking for each row would
+    // check, every time, whether its pixels are shared or still to be made.
+    COLORREF* out = dst.row(int(y0)) + x0;
+    const COLORREF* first = s.bitmap->rows(s.y, s.y + s.h) + s.x;
+    const std::size_t stride = std::size_t(s.bitmap->width());
+    for (long long py = y0; py < y1; ++py, rows.advance(), out += dst.width()) {
+        const COLORREF* src = first + std::size_t(rows.value()) * stride;
         if (!cols)
             copy_row_straight(out, src + first_col, n, key);
         else
