@@ -263,10 +263,6 @@ var LibraryKestavarPage = {
     },
   },
 
-  // The browser's language data takes a while to load the first time: it is
-  // asked for while the program itself is still on its way.
-  $Page__postset: 'setTimeout(function() { Page.prepareLanguage(); }, 0);',
-
   kestavar_open__deps: ['$Page'],
   kestavar_open: function(width, height, caption, icon, iconAlpha, iconWidth, iconHeight) {
     Page.status.startMs = performance.now();

@@ -35,6 +35,9 @@ enum Field { kType, kX, kY, kButton, kShift, kWheel, kKey, kFields };
 enum PageEvent { kMove = 1, kDown, kUp, kWheelNotches, kKeyDown, kKeyUp };
 constexpr int kBatch = 64;
 
+// The most pixels converted for the canvas at a time (256 KB).
+constexpr std::size_t kBandPixels = 64 * 1024;
+
 class PageBackend final : public forms::Backend {
   public:
     void pump_os_events(forms::Host& host) override {
@@ -53,16 +56,23 @@ class PageBackend final : public forms::Backend {
         if (area.empty()) return;
         // The canvas takes bytes R, G, B, A: a frame's pixel 0x00BBGGRR is
         // those bytes already (the machine is little-endian), with A to set.
+        // A large area goes over in bands of rows, through one small buffer:
+        // a whole frame's worth of fresh memory costs more to touch than the
+        // extra calls.
         const std::size_t across = std::size_t(area.width());
-        m_rgba.resize(across * std::size_t(area.height()));
-        std::uint32_t* out = m_rgba.data();
-        for (int y = area.top; y < area.bottom; ++y, out += across) {
-            const gfx::COLORREF* in = frame.row(y) + area.left;
-            for (std::size_t x = 0; x < across; ++x)
-                out[x] = in[x] | 0xFF000000u;
+        const int band = int(std::max<std::size_t>(1, kBandPixels / across));
+        for (int top = area.top; top < area.bottom; top += band) {
+            const int bottom = std::min(area.bottom, top + band);
+            m_rgba.resize(across * std::size_t(bottom - top));
+            std::uint32_t* out = m_rgba.data();
+            for (int y = top; y < bottom; ++y, out += across) {
+                const gfx::COLORREF* in = frame.row(y) + area.left;
+                for (std::size_t x = 0; x < across; ++x)
+                    out[x] = in[x] | 0xFF000000u;
+            }
+            kestavar_present(reinterpret_cast<const std::uint8_t*>(m_rgba.data()), area.left, top,
+                             area.width(), bottom - top);
         }
-        kestavar_present(reinterpret_cast<const std::uint8_t*>(m_rgba.data()), area.left,
-                         area.top, area.width(), area.height());
     }
 
     // The canvas shows what a handler painted only once the handler gives the
@@ -140,7 +150,7 @@ class PageBackend final : public forms::Backend {
         return out;
     }
 
-    gfx::PixelVector m_rgba; // the area being presented, as the canvas takes it (each pixel written)
+    gfx::PixelVector m_rgba; // a band of the area being presented, as the canvas takes it (each pixel written)
     bool m_waited = false;
     bool m_refreshed_since_frame = false;
     std::uint64_t m_last_tick = 0;
