@@ -82,13 +82,7 @@ void note_drawn(DeviceContext& c, const IntRect& box, const XFORM& xf) {
         if (l >= rr || t >= b) return;
         r = {int(l), int(t), int(rr), int(b)};
     }
-    if (r.empty()) return;
-    if (c.drawn.empty()) {
-        c.drawn = r;
-        return;
-    }
-    c.drawn = {std::min(c.drawn.left, r.left), std::min(c.drawn.top, r.top),
-               std::max(c.drawn.right, r.right), std::max(c.drawn.bottom, r.bottom)};
+    c.drawn.add(r);
 }
 
 bool paint_region(Bitmap& target, const Region& region, const XFORM& xf, COLORREF colour) {
@@ -268,18 +262,18 @@ void retarget_dc(HDC dc, Bitmap* target) {
     DeviceContext* c = detail::context_of(dc);
     if (c && target) {
         c->target = target;
-        c->drawn = {};
+        c->drawn.clear();
     }
 }
 
-IntRect take_drawn(HDC dc) {
+Boxes take_drawn(HDC dc) {
     DeviceContext* c = detail::context_of(dc);
-    return c ? std::exchange(c->drawn, IntRect{}) : IntRect{};
+    return c ? std::exchange(c->drawn, Boxes{}) : Boxes{};
 }
 
-IntRect peek_drawn(HDC dc) {
+Boxes peek_drawn(HDC dc) {
     const DeviceContext* c = detail::context_of(dc);
-    return c ? c->drawn : IntRect{};
+    return c ? c->drawn : Boxes{};
 }
 
 int live_dc_count() {
