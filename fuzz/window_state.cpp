@@ -288,14 +288,10 @@ int WindowState::restore(const gfx::IntRect& composed) {
                     p.bitmap() = s->pixels;
                 m_form.mark_dirty(p.rect_on_form());
             }
-            // What the panel knows of its drawing is put back the same way
-            // every time: its pixels handed out for writing (all of them count
-            // as drawn since the last refill), then a Refresh, which with no
-            // host running takes what counts as drawn since the last one (and
-            // marks the panel for repainting, which the picture taken back
-            // below covers).
-            (void)p.bitmap();
-            p.Refresh();
+            // What the panel counts as drawn since its last Refresh goes too:
+            // with no host running, a Refresh only takes it (and marks the
+            // panel for repainting, which the picture taken back below covers).
+            if (!p.drawn().empty()) p.Refresh();
         }
 
     // Window regions afresh, numbered from the same mark every time.

@@ -463,40 +463,42 @@ bool Form::take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area) {
 }
 
 namespace {
-// Adds to `boxes` what the panels under `c` drew, where it lies in `area`.
-void add_drawings(const Container& c, const IntRect& area, gfx::Boxes& boxes) {
+// Adds to `box` what the panels under `c` drew, where it lies in `area`.
+void add_drawings(const Container& c, const IntRect& area, IntRect& box) {
     for (const Control* child : c.children()) {
         if (child->kind() != Control::Kind::PictureBox && child->kind() != Control::Kind::Frame)
             continue;
         const auto& k = static_cast<const Container&>(*child);
         if (child->kind() == Control::Kind::PictureBox) {
             const IntRect client = k.client_rect_on_form();
-            boxes.add(static_cast<const PictureBox&>(k)
-                          .drawn()
-                          .translated(client.left, client.top)
-                          .intersected(area));
+            const IntRect d = static_cast<const PictureBox&>(k)
+                                  .drawn()
+                                  .translated(client.left, client.top)
+                                  .intersected(area);
+            if (!d.empty()) box = box.empty() ? d : united(box, d);
         }
-        add_drawings(k, area, boxes);
+        add_drawings(k, area, box);
     }
 }
 } // namespace
 
-gfx::IntRect Form::compose_changes(const gfx::IntRect& area, const gfx::Boxes& changed) {
+gfx::IntRect Form::compose_changes(const gfx::IntRect& area, const gfx::IntRect& changed) {
     const IntRect a = area.intersected({0, 0, m_client_width, m_client_height});
     if (a.empty()) return {};
-    gfx::Boxes pieces = changed.intersected(a);
+    IntRect box = changed.intersected(a);
+    auto add = [&](const IntRect& r) {
+        const IntRect part = r.intersected(a);
+        if (!part.empty()) box = box.empty() ? part : united(box, part);
+    };
     for (const IntRect& r : m_dirty)
-        pieces.add(r.intersected(a));
-    pieces.add(m_unpresented.intersected(a));
-    add_drawings(*this, a, pieces);
-    if (pieces.empty()) return {};
-    for (const IntRect& r : pieces.list())
-        compose(m_framebuffer, r);
-    // What waited inside `area` is painted now; the rest of the box around
-    // the pieces is unchanged since it was presented.
-    std::erase_if(m_dirty, [&](const IntRect& r) { return inside(r, a); });
-    if (!m_unpresented.empty() && inside(m_unpresented, a)) m_unpresented = {};
-    return pieces.bounds();
+        add(r);
+    add(m_unpresented);
+    add_drawings(*this, a, box);
+    if (box.empty()) return {};
+    compose(m_framebuffer, box);
+    std::erase_if(m_dirty, [&](const IntRect& r) { return inside(r, box); });
+    if (!m_unpresented.empty() && inside(m_unpresented, box)) m_unpresented = {};
+    return box;
 }
 
 const gfx::Bitmap& Form::framebuffer() {

@@ -432,7 +432,6 @@ void PictureBox::geometry_changed() {
         resized.blit(bitmap, bitmap.rect(), 0, 0);
         bitmap = std::move(resized);
         gfx::retarget_dc(m_surface.dc, &bitmap);
-        m_refill_all = true;
     }
     Container::geometry_changed();
 }
@@ -460,8 +459,6 @@ void PictureBox::SetPicture(Picture p) {
     m_picture = std::move(p);
     if (m_auto_size) SetAutoSize(true);
     fill_with_picture(m_surface.bitmap, Refill::Share);
-    m_since_refill.clear();
-    m_refill_all = false;
     invalidate();
 }
 
@@ -470,33 +467,12 @@ Picture PictureBox::Image() const {
 }
 
 void PictureBox::Cls() {
-    // The refill changes what was drawn since the last one, and nothing else:
-    // only that is repainted (all of it when that is not known). What the
-    // context drew is marked for repainting here, so a Refresh need not.
-    gfx::Boxes changed = m_since_refill;
-    changed.add(gfx::take_drawn(m_surface.dc));
-    const bool all = m_refill_all || m_bitmap_lent;
     fill_with_picture(m_surface.bitmap, Refill::InPlace);
-    m_since_refill.clear();
-    m_refill_all = false;
-    if (all) {
-        invalidate();
-        return;
-    }
-    Form* f = form();
-    if (!f) return;
-    const gfx::IntRect shown = visible_box(*this);
-    const gfx::IntRect client = client_rect_on_form();
-    for (const gfx::IntRect& r : changed.list())
-        f->mark_dirty(r.translated(client.left, client.top).intersected(shown));
+    invalidate();
 }
 
-gfx::Boxes PictureBox::drawn() const {
-    if (m_bitmap_lent) {
-        gfx::Boxes all;
-        all.add(m_surface.bitmap.rect());
-        return all;
-    }
+gfx::IntRect PictureBox::drawn() const {
+    if (m_bitmap_lent) return m_surface.bitmap.rect();
     return gfx::peek_drawn(m_surface.dc);
 }
 
@@ -506,8 +482,8 @@ void PictureBox::Refresh() {
     // What was drawn is taken now: off-screen it cannot show, and a panel
     // that comes into view is repainted whole.
     const gfx::IntRect client = client_rect_on_form();
-    const gfx::Boxes drawn = this->drawn().translated(client.left, client.top);
-    m_since_refill.add(gfx::take_drawn(m_surface.dc));
+    const gfx::IntRect drawn = this->drawn().translated(client.left, client.top);
+    (void)gfx::take_drawn(m_surface.dc);
     m_bitmap_lent = false;
     const gfx::IntRect r = visible_box(*this);
     if (r.empty()) return; // off-screen: nothing to show
@@ -548,7 +524,6 @@ void PictureBox::Circle(double x, double y, double radius, COLORREF colour) {
     style.filled = m_fill_style == FillStyle::Solid;
     style.fill = m_fill_colour;
     gfx::draw_circle(m_surface.bitmap, x / ux, y / uy, std::abs(radius / ux), style);
-    m_refill_all = true;
     invalidate();
 }
 

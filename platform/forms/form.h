@@ -48,12 +48,11 @@ class Form : public Container {
     gfx::IntRect compose_dirty();
     // Repaints `area` now, whatever else is waiting; returns what was repainted.
     gfx::IntRect compose_area(const gfx::IntRect& area);
-    // Repaints, of `area`, everything that may look different from what was
-    // last presented: `changed`, what waits to be repainted, what panels drew
-    // since their last Refresh and what framebuffer() composed without
-    // presenting. Returns a box around it all (empty: nothing changed); the
-    // rest of that box is as presented already.
-    gfx::IntRect compose_changes(const gfx::IntRect& area, const gfx::Boxes& changed);
+    // Repaints, of `area`, a box around everything that may look different
+    // from what was last presented: `changed`, what waits to be repainted,
+    // what panels drew since their last Refresh and what framebuffer()
+    // composed without presenting. Returns that box (empty: nothing changed).
+    gfx::IntRect compose_changes(const gfx::IntRect& area, const gfx::IntRect& changed);
     // Takes a picture composed earlier as the framebuffer again, for a caller
     // that has put every control back as it was then: `picture` is copied in
     // over `area` and over whatever waits to be repainted, and nothing waits

@@ -85,7 +85,7 @@ void Host::present_now() {
     m_backend.present(m_form.framebuffer(), {0, 0, m_form.width_px(), m_form.height_px()});
 }
 
-void Host::present_area(const gfx::IntRect& area, const gfx::Boxes& changed) {
+void Host::present_area(const gfx::IntRect& area, const gfx::IntRect& changed) {
     m_backend.before_refresh();
     const gfx::IntRect done = m_form.compose_changes(area, changed);
     // Only `done` is presented, so what else waits must stay waiting: composing it

@@ -48,7 +48,7 @@ class Host {
     // repaints and presents only what in it may look different from what the
     // screen shows (Form::compose_changes), `changed` included; nothing when
     // nothing there changed.
-    void present_area(const gfx::IntRect& area, const gfx::Boxes& changed = {});
+    void present_area(const gfx::IntRect& area, const gfx::IntRect& changed = {});
     std::size_t pending() const { return m_queue.size(); }
     static Host* current();
 

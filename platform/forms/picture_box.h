@@ -32,14 +32,13 @@ class PictureBox : public Container {
     // The bitmap for writing: all of it counts as drawn on (see drawn()).
     gfx::Bitmap& bitmap() {
         m_bitmap_lent = true;
-        m_refill_all = true;
         return m_surface.bitmap;
     }
     const gfx::Bitmap& bitmap() const { return m_surface.bitmap; }
-    // Boxes (bitmap pixels) around what may have been drawn since the last
+    // A box (bitmap pixels) around what may have been drawn since the last
     // Refresh: through hDC, or all of it once bitmap() was handed out for
     // writing. Drawing in any other way is followed by a repaint mark.
-    gfx::Boxes drawn() const;
+    gfx::IntRect drawn() const;
 
     // Pen and brush for raw drawing on hDC and for Circle.
     COLORREF ForeColor() const { return m_fore_colour; }
@@ -60,7 +59,6 @@ class PictureBox : public Container {
     std::unique_ptr<Control> clone() const override {
         std::unique_ptr<PictureBox> copy(new PictureBox(*this));
         copy->sync_dc(); // its new context takes the panel's pen and brush
-        copy->m_refill_all = true;
         return copy;
     }
     void geometry_changed() override;
@@ -90,10 +88,6 @@ class PictureBox : public Container {
     Picture m_picture;
     Surface m_surface;
     bool m_bitmap_lent = false; // bitmap() handed out since the last Refresh
-    // What was drawn since the bitmap was last refilled (Cls, SetPicture):
-    // what the next Cls changes. All of it after anything else touched it.
-    gfx::Boxes m_since_refill;
-    bool m_refill_all = true;
     COLORREF m_fore_colour = kWindowTextColour;
     int m_draw_width = 1;
     COLORREF m_fill_colour = 0;

@@ -1,7 +1,6 @@
 #pragma once
 // The tables behind HRGN and HDC, shared by the files that implement the calls.
 
-#include "platform/gfx/boxes.h"
 #include "platform/gfx/gdi.h"
 
 #include <cstdint>
@@ -20,9 +19,9 @@ struct DeviceContext {
     bool brush_solid = true;
     int mode = GM_COMPATIBLE;
     XFORM xform{1, 0, 0, 1, 0, 0};
-    // Boxes around every target pixel drawing through the context may have
-    // changed since they were last taken (take_drawn).
-    Boxes drawn;
+    // A box around every target pixel drawing through the context may have
+    // changed since it was last taken (take_drawn); empty when none.
+    IntRect drawn;
 
     // The transform drawing goes through: identity unless in advanced mode.
     XFORM effective_xform() const { return mode == GM_ADVANCED ? xform : XFORM{1, 0, 0, 1, 0, 0}; }

@@ -82,7 +82,13 @@ void note_drawn(DeviceContext& c, const IntRect& box, const XFORM& xf) {
         if (l >= rr || t >= b) return;
         r = {int(l), int(t), int(rr), int(b)};
     }
-    c.drawn.add(r);
+    if (r.empty()) return;
+    if (c.drawn.empty()) {
+        c.drawn = r;
+        return;
+    }
+    c.drawn = {std::min(c.drawn.left, r.left), std::min(c.drawn.top, r.top),
+               std::max(c.drawn.right, r.right), std::max(c.drawn.bottom, r.bottom)};
 }
 
 bool paint_region(Bitmap& target, const Region& region, const XFORM& xf, COLORREF colour) {
@@ -262,18 +268,18 @@ void retarget_dc(HDC dc, Bitmap* target) {
     DeviceContext* c = detail::context_of(dc);
     if (c && target) {
         c->target = target;
-        c->drawn.clear();
+        c->drawn = {};
     }
 }
 
-Boxes take_drawn(HDC dc) {
+IntRect take_drawn(HDC dc) {
     DeviceContext* c = detail::context_of(dc);
-    return c ? std::exchange(c->drawn, Boxes{}) : Boxes{};
+    return c ? std::exchange(c->drawn, IntRect{}) : IntRect{};
 }
 
-Boxes peek_drawn(HDC dc) {
+IntRect peek_drawn(HDC dc) {
     const DeviceContext* c = detail::context_of(dc);
-    return c ? c->drawn : Boxes{};
+    return c ? c->drawn : IntRect{};
 }
 
 int live_dc_count() {

@@ -381,41 +381,6 @@ TEST_F(Input, RefreshPresentsWhatChangedInThePanel) {
     }
 }
 
-// Clearing a panel repaints what was drawn on it since it was last cleared,
-// all of it after drawing the panel cannot follow (a circle).
-TEST_F(Input, ClearingRepaintsWhatWasDrawnSinceTheLastClear) {
-    PictureBox* p = panel(form, 20, 20, 100, 60, kGreen);
-    p->SetScaleMode(ScaleMode::Pixels);
-    p->SetForeColor(kRed);
-    host.present_now();
-    auto screen_is_whole = [&] {
-        gfx::Bitmap whole;
-        form.compose(whole);
-        return backend.screen() == whole;
-    };
-
-    gfx::Rectangle(p->hDC(), 5, 4, 9, 8);
-    p->Refresh();
-    gfx::Rectangle(p->hDC(), 50, 30, 60, 40); // not shown yet
-    p->Cls();
-    host.do_events();
-    EXPECT_EQ(backend.last_dirty(), (gfx::IntRect{25, 24, 80, 60}));
-    EXPECT_EQ(backend.screen().pixel(26, 25), kGreen);
-    EXPECT_TRUE(screen_is_whole());
-
-    const int presents = backend.present_count();
-    p->Cls(); // nothing drawn since: nothing to repaint
-    host.do_events();
-    EXPECT_EQ(backend.present_count(), presents);
-
-    p->Circle(10, 10, 5, kRed);
-    host.do_events();
-    p->Cls();
-    host.do_events();
-    EXPECT_EQ(backend.last_dirty(), (gfx::IntRect{20, 20, 120, 80}));
-    EXPECT_TRUE(screen_is_whole());
-}
-
 TEST_F(Input, YieldPresentsWhatChanged) {
     Frame* f = frame(form, 10, 10, 10, 10, kRed);
     host.do_events();

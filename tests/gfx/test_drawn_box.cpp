@@ -8,7 +8,6 @@
 #include <climits>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace gfx {
 namespace {
@@ -92,10 +91,10 @@ TEST(DrawnBox, EachCallReportsABoxAroundWhatItChanged) {
         SetDCBrush(dc, RGB(0, 0, 200), true);
         const Bitmap before = bitmap;
         c.draw(dc, source);
-        const IntRect drawn = take_drawn(dc).bounds();
+        const IntRect drawn = take_drawn(dc);
         EXPECT_EQ(drawn, c.expected);
         EXPECT_TRUE(inside(changed_pixels(before, bitmap), drawn));
-        EXPECT_TRUE(take_drawn(dc).empty()); // taken: the next call starts afresh
+        EXPECT_EQ(take_drawn(dc), IntRect{}); // taken: the next call starts afresh
         release_dc(dc);
         release_dc(source);
     }
@@ -105,13 +104,11 @@ TEST(DrawnBox, CallsAddUpUntilTakenAndPeekingLeavesThem) {
     Bitmap bitmap(40, 30, kGround);
     const HDC dc = create_dc(&bitmap);
     Rectangle(dc, 2, 2, 4, 4);
-    Rectangle(dc, 20, 10, 30, 20);
-    Rectangle(dc, 25, 15, 35, 25); // overlaps the one before: merged with it
-    const std::vector<IntRect> apart{{2, 2, 4, 4}, {20, 10, 35, 25}};
-    EXPECT_EQ(peek_drawn(dc).list(), apart);
-    EXPECT_EQ(take_drawn(dc).list(), apart);
+    Ellipse(dc, 20, 10, 30, 20);
+    EXPECT_EQ(peek_drawn(dc), (IntRect{2, 2, 30, 20}));
+    EXPECT_EQ(take_drawn(dc), (IntRect{2, 2, 30, 20}));
     Rectangle(dc, 5, 6, 7, 8);
-    EXPECT_EQ(take_drawn(dc).list(), std::vector<IntRect>{(IntRect{5, 6, 7, 8})});
+    EXPECT_EQ(take_drawn(dc), (IntRect{5, 6, 7, 8}));
     release_dc(dc);
 }
 
@@ -120,28 +117,10 @@ TEST(DrawnBox, AContextAimedElsewhereOrGoneReportsNothing) {
     const HDC dc = create_dc(&a);
     Rectangle(dc, 0, 0, 20, 20);
     retarget_dc(dc, &b);
-    EXPECT_TRUE(take_drawn(dc).empty());
+    EXPECT_EQ(take_drawn(dc), IntRect{});
     release_dc(dc);
-    EXPECT_TRUE(take_drawn(dc).empty());
-    EXPECT_TRUE(peek_drawn(12345).empty());
-}
-
-// Boxes that touch merge; apart they stay apart, up to a handful.
-TEST(Boxes, TouchingMergeApartStayUntilTooMany) {
-    Boxes b;
-    b.add({0, 0, 2, 2});
-    b.add({2, 0, 4, 2}); // shares an edge
-    b.add({10, 10, 12, 12});
-    b.add(IntRect{}); // nothing
-    EXPECT_EQ(b.list(), (std::vector<IntRect>{{0, 0, 4, 2}, {10, 10, 12, 12}}));
-    EXPECT_EQ(b.bounds(), (IntRect{0, 0, 12, 12}));
-    EXPECT_EQ(b.translated(5, -1).bounds(), (IntRect{5, -1, 17, 11}));
-    EXPECT_EQ(b.intersected({1, 1, 11, 11}).list(),
-              (std::vector<IntRect>{{1, 1, 4, 2}, {10, 10, 11, 11}}));
-    Boxes many;
-    for (int i = 0; i < int(Boxes::kMaxBoxes) + 1; ++i)
-        many.add({10 * i, 0, 10 * i + 2, 2});
-    EXPECT_EQ(many.list(), std::vector<IntRect>{(IntRect{0, 0, 10 * int(Boxes::kMaxBoxes) + 2, 2})});
+    EXPECT_EQ(take_drawn(dc), IntRect{});
+    EXPECT_EQ(peek_drawn(12345), IntRect{});
 }
 
 } // namespace
