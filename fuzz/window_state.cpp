@@ -7,7 +7,6 @@
 #include "fuzz/window_state.h"
 
 #include <string>
-#include <utility>
 
 namespace fuzzing {
 
@@ -110,7 +109,7 @@ WindowState::WindowState(forms::Form& form) : m_form(form) {
             s->auto_size = p.AutoSize();
             s->auto_redraw = p.AutoRedraw();
             s->picture = p.GetPicture();
-            s->pixels = std::as_const(p).bitmap();
+            s->pixels = p.bitmap();
             s->fore_colour = p.ForeColor();
             s->fill_colour = p.FillColor();
             s->draw_width = p.DrawWidth();
@@ -167,8 +166,6 @@ WindowState::WindowState(forms::Form& form) : m_form(form) {
     m_region_mark = gfx::handle_mark();
     restore({0, 0, form.width_px(), form.height_px()});
     m_picture = form.framebuffer();
-    // As after every later restore: the picture counts as shown.
-    form.take_picture(m_picture, {});
 }
 
 WindowState::~WindowState() = default;
@@ -277,21 +274,17 @@ int WindowState::restore(const gfx::IntRect& composed) {
     for (auto& s : m_controls)
         if (s->kind == Control::Kind::PictureBox) {
             auto& p = static_cast<forms::PictureBox&>(*s->control);
-            const gfx::Bitmap& now = std::as_const(p).bitmap();
-            if (!(now == s->pixels)) {
+            if (!(p.bitmap() == s->pixels)) {
                 // Copied into the pixels the panel owns by now, not shared with
                 // the record: sharing would only make the next drawing copy the
                 // whole bitmap into new memory first.
-                if (now.width() == s->pixels.width() && now.height() == s->pixels.height())
+                if (p.bitmap().width() == s->pixels.width() &&
+                    p.bitmap().height() == s->pixels.height())
                     p.bitmap().blit(s->pixels, s->pixels.rect(), 0, 0);
                 else
                     p.bitmap() = s->pixels;
                 m_form.mark_dirty(p.rect_on_form());
             }
-            // What the panel counts as drawn since its last Refresh goes too:
-            // with no host running, a Refresh only takes it (and marks the
-            // panel for repainting, which the picture taken back below covers).
-            if (!p.drawn().empty()) p.Refresh();
         }
 
     // Window regions afresh, numbered from the same mark every time.

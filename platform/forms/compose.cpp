@@ -450,7 +450,6 @@ bool Form::take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area) {
     if (m_framebuffer.width() != m_client_width || m_framebuffer.height() != m_client_height) {
         m_framebuffer = picture;
         m_dirty.clear();
-        m_unpresented = {};
         return true;
     }
     IntRect box = area.intersected({0, 0, m_client_width, m_client_height});
@@ -458,52 +457,11 @@ bool Form::take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area) {
         box = box.empty() ? r : united(box, r);
     if (!box.empty()) m_framebuffer.blit(picture, box, box.left, box.top);
     m_dirty.clear();
-    m_unpresented = {};
     return true;
 }
 
-namespace {
-// Adds to `box` what the panels under `c` drew, where it lies in `area`.
-void add_drawings(const Container& c, const IntRect& area, IntRect& box) {
-    for (const Control* child : c.children()) {
-        if (child->kind() != Control::Kind::PictureBox && child->kind() != Control::Kind::Frame)
-            continue;
-        const auto& k = static_cast<const Container&>(*child);
-        if (child->kind() == Control::Kind::PictureBox) {
-            const IntRect client = k.client_rect_on_form();
-            const IntRect d = static_cast<const PictureBox&>(k)
-                                  .drawn()
-                                  .translated(client.left, client.top)
-                                  .intersected(area);
-            if (!d.empty()) box = box.empty() ? d : united(box, d);
-        }
-        add_drawings(k, area, box);
-    }
-}
-} // namespace
-
-gfx::IntRect Form::compose_changes(const gfx::IntRect& area, const gfx::IntRect& changed) {
-    const IntRect a = area.intersected({0, 0, m_client_width, m_client_height});
-    if (a.empty()) return {};
-    IntRect box = changed.intersected(a);
-    auto add = [&](const IntRect& r) {
-        const IntRect part = r.intersected(a);
-        if (!part.empty()) box = box.empty() ? part : united(box, part);
-    };
-    for (const IntRect& r : m_dirty)
-        add(r);
-    add(m_unpresented);
-    add_drawings(*this, a, box);
-    if (box.empty()) return {};
-    compose(m_framebuffer, box);
-    std::erase_if(m_dirty, [&](const IntRect& r) { return inside(r, box); });
-    if (!m_unpresented.empty() && inside(m_unpresented, box)) m_unpresented = {};
-    return box;
-}
-
 const gfx::Bitmap& Form::framebuffer() {
-    const IntRect done = compose_dirty();
-    if (!done.empty()) m_unpresented = m_unpresented.empty() ? done : united(m_unpresented, done);
+    compose_dirty();
     return m_framebuffer;
 }
 

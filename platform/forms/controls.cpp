@@ -471,25 +471,14 @@ void PictureBox::Cls() {
     invalidate();
 }
 
-gfx::IntRect PictureBox::drawn() const {
-    if (m_bitmap_lent) return m_surface.bitmap.rect();
-    return gfx::peek_drawn(m_surface.dc);
-}
-
 void PictureBox::Refresh() {
     Form* f = form();
     if (!f) return;
-    // What was drawn is taken now: off-screen it cannot show, and a panel
-    // that comes into view is repainted whole.
-    const gfx::IntRect client = client_rect_on_form();
-    const gfx::IntRect drawn = this->drawn().translated(client.left, client.top);
-    (void)gfx::take_drawn(m_surface.dc);
-    m_bitmap_lent = false;
     const gfx::IntRect r = visible_box(*this);
     if (r.empty()) return; // off-screen: nothing to show
     Host* host = Host::current();
     if (host && &host->form() == f)
-        host->present_area(r, drawn);
+        host->present_area(r);
     else
         f->mark_dirty(r);
 }

@@ -48,16 +48,10 @@ class Form : public Container {
     gfx::IntRect compose_dirty();
     // Repaints `area` now, whatever else is waiting; returns what was repainted.
     gfx::IntRect compose_area(const gfx::IntRect& area);
-    // Repaints, of `area`, a box around everything that may look different
-    // from what was last presented: `changed`, what waits to be repainted,
-    // what panels drew since their last Refresh and what framebuffer()
-    // composed without presenting. Returns that box (empty: nothing changed).
-    gfx::IntRect compose_changes(const gfx::IntRect& area, const gfx::IntRect& changed);
     // Takes a picture composed earlier as the framebuffer again, for a caller
     // that has put every control back as it was then: `picture` is copied in
     // over `area` and over whatever waits to be repainted, and nothing waits
-    // any more (nor counts as composed but not presented). Pixels elsewhere
-    // must already match the picture. A picture not
+    // any more. Pixels elsewhere must already match the picture. A picture not
     // of the client size changes nothing; returns whether it was taken.
     bool take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area);
 
@@ -71,7 +65,6 @@ class Form : public Container {
     int m_client_height;
     gfx::Bitmap m_framebuffer;
     std::vector<gfx::IntRect> m_dirty; // a few disjoint-ish boxes, merged when they touch
-    gfx::IntRect m_unpresented; // composed by framebuffer(), perhaps not yet presented
     std::string m_caption;
     std::vector<Picture> m_icons;
     Picture m_no_icon;

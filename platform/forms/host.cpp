@@ -85,9 +85,9 @@ void Host::present_now() {
     m_backend.present(m_form.framebuffer(), {0, 0, m_form.width_px(), m_form.height_px()});
 }
 
-void Host::present_area(const gfx::IntRect& area, const gfx::IntRect& changed) {
+void Host::present_area(const gfx::IntRect& area) {
     m_backend.before_refresh();
-    const gfx::IntRect done = m_form.compose_changes(area, changed);
+    const gfx::IntRect done = m_form.compose_area(area);
     // Only `done` is presented, so what else waits must stay waiting: composing it
     // now would leave it in the framebuffer but never on screen.
     if (!done.empty()) m_backend.present(m_form.composed_framebuffer(), done);

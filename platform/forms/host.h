@@ -44,11 +44,8 @@ class Host {
     void present_if_changed();
     // Composes what changed and presents the whole frame.
     void present_now();
-    // Brings `area` (client pixels) on screen up to date at once (Refresh):
-    // repaints and presents only what in it may look different from what the
-    // screen shows (Form::compose_changes), `changed` included; nothing when
-    // nothing there changed.
-    void present_area(const gfx::IntRect& area, const gfx::IntRect& changed = {});
+    // Repaints `area` (client pixels) and presents it at once (Refresh).
+    void present_area(const gfx::IntRect& area);
     std::size_t pending() const { return m_queue.size(); }
     static Host* current();
 

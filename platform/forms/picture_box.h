@@ -29,16 +29,8 @@ class PictureBox : public Container {
     void Refresh();
     // A context that draws on the persistent bitmap with the panel's pen and brush.
     HDC hDC() const { return m_surface.dc; }
-    // The bitmap for writing: all of it counts as drawn on (see drawn()).
-    gfx::Bitmap& bitmap() {
-        m_bitmap_lent = true;
-        return m_surface.bitmap;
-    }
+    gfx::Bitmap& bitmap() { return m_surface.bitmap; }
     const gfx::Bitmap& bitmap() const { return m_surface.bitmap; }
-    // A box (bitmap pixels) around what may have been drawn since the last
-    // Refresh: through hDC, or all of it once bitmap() was handed out for
-    // writing. Drawing in any other way is followed by a repaint mark.
-    gfx::IntRect drawn() const;
 
     // Pen and brush for raw drawing on hDC and for Circle.
     COLORREF ForeColor() const { return m_fore_colour; }
@@ -87,7 +79,6 @@ class PictureBox : public Container {
     bool m_auto_redraw = false;
     Picture m_picture;
     Surface m_surface;
-    bool m_bitmap_lent = false; // bitmap() handed out since the last Refresh
     COLORREF m_fore_colour = kWindowTextColour;
     int m_draw_width = 1;
     COLORREF m_fill_colour = 0;

@@ -19,9 +19,6 @@ struct DeviceContext {
     bool brush_solid = true;
     int mode = GM_COMPATIBLE;
     XFORM xform{1, 0, 0, 1, 0, 0};
-    // A box around every target pixel drawing through the context may have
-    // changed since it was last taken (take_drawn); empty when none.
-    IntRect drawn;
 
     // The transform drawing goes through: identity unless in advanced mode.
     XFORM effective_xform() const { return mode == GM_ADVANCED ? xform : XFORM{1, 0, 0, 1, 0, 0}; }
@@ -39,10 +36,6 @@ bool invert(const XFORM& xf, InverseMap& out); // false when not finite or not i
 
 // Integer translation only (the everyday case): lets drawing skip resampling.
 bool is_integer_translation(const XFORM& xf, int& tx, int& ty);
-
-// Counts `box` (logical coordinates) as drawn on the context's target: moved
-// by a whole-pixel transform, or the whole target under any other.
-void note_drawn(DeviceContext& c, const IntRect& box, const XFORM& xf);
 
 // Paints the region's pixels, given in logical coordinates, through the
 // transform. Pixels are taken where a device pixel's centre maps back into one.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <utility>
 
 namespace gfx {
 
@@ -66,29 +65,6 @@ bool is_integer_translation(const XFORM& xf, int& tx, int& ty) {
     tx = int(xf.eDx);
     ty = int(xf.eDy);
     return true;
-}
-
-void note_drawn(DeviceContext& c, const IntRect& box, const XFORM& xf) {
-    if (!c.target || box.empty()) return;
-    const IntRect all = c.target->rect();
-    int tx = 0, ty = 0;
-    IntRect r = all;
-    if (is_integer_translation(xf, tx, ty)) {
-        // In 64 bits: a box far out must not wrap around into the bitmap.
-        const long long l = std::max<long long>((long long)box.left + tx, 0);
-        const long long t = std::max<long long>((long long)box.top + ty, 0);
-        const long long rr = std::min<long long>((long long)box.right + tx, all.right);
-        const long long b = std::min<long long>((long long)box.bottom + ty, all.bottom);
-        if (l >= rr || t >= b) return;
-        r = {int(l), int(t), int(rr), int(b)};
-    }
-    if (r.empty()) return;
-    if (c.drawn.empty()) {
-        c.drawn = r;
-        return;
-    }
-    c.drawn = {std::min(c.drawn.left, r.left), std::min(c.drawn.top, r.top),
-               std::max(c.drawn.right, r.right), std::max(c.drawn.bottom, r.bottom)};
 }
 
 bool paint_region(Bitmap& target, const Region& region, const XFORM& xf, COLORREF colour) {
@@ -249,9 +225,7 @@ BOOL DeleteObject(HGDIOBJ handle) {
 HDC create_dc(Bitmap* target) {
     if (!target) return 0;
     const HDC h = detail::next_handle();
-    DeviceContext context;
-    context.target = target;
-    context_table().emplace(h, context);
+    context_table().emplace(h, DeviceContext{target});
     return h;
 }
 
@@ -266,20 +240,7 @@ Bitmap* bitmap_of(HDC dc) {
 
 void retarget_dc(HDC dc, Bitmap* target) {
     DeviceContext* c = detail::context_of(dc);
-    if (c && target) {
-        c->target = target;
-        c->drawn = {};
-    }
-}
-
-IntRect take_drawn(HDC dc) {
-    DeviceContext* c = detail::context_of(dc);
-    return c ? std::exchange(c->drawn, IntRect{}) : IntRect{};
-}
-
-IntRect peek_drawn(HDC dc) {
-    const DeviceContext* c = detail::context_of(dc);
-    return c ? c->drawn : IntRect{};
+    if (c && target) c->target = target;
 }
 
 int live_dc_count() {
@@ -352,7 +313,6 @@ BOOL draw_shape(HDC dc, int left, int top, int right, int bottom, bool elliptic)
             interior =
                 Region::rect(box.left + pen, box.top + pen, box.right - pen, box.bottom - pen);
     }
-    detail::note_drawn(*c, box, xf);
     if (c->brush_solid) detail::paint_region(*c->target, interior, xf, c->brush);
     detail::paint_region(*c->target, shape.subtracted(interior), xf, c->pen);
     return TRUE;
@@ -371,9 +331,7 @@ BOOL FillRgn(HDC dc, HRGN rgn, COLORREF colour) {
     DeviceContext* c = detail::context_of(dc);
     const Region* r = find_region(rgn);
     if (!c || !c->target || !r) return FALSE;
-    const XFORM xf = c->effective_xform();
-    if (!r->empty()) detail::note_drawn(*c, r->bounds(), xf);
-    return detail::paint_region(*c->target, *r, xf, colour) ? TRUE : FALSE;
+    return detail::paint_region(*c->target, *r, c->effective_xform(), colour) ? TRUE : FALSE;
 }
 
 } // namespace gfx

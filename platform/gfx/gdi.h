@@ -70,12 +70,6 @@ void release_dc(HDC dc);
 Bitmap* bitmap_of(HDC dc); // nullptr when the handle names nothing
 void retarget_dc(HDC dc, Bitmap* target);
 int live_dc_count();
-// A box around every pixel of its bitmap that drawing through `dc` may have
-// changed since the last call (or since the context was made or aimed at
-// another bitmap); the next call starts afresh. Empty when nothing was drawn
-// or the handle names nothing. peek_drawn only looks.
-IntRect take_drawn(HDC dc);
-IntRect peek_drawn(HDC dc);
 
 void SetDCPen(HDC dc, COLORREF colour, int width);    // width below 1 draws as 1
 void SetDCBrush(HDC dc, COLORREF colour, bool solid); // not solid: shapes are not filled

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace gfx {
@@ -259,11 +258,6 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy
         copy.blit(source, {sx, sy, sx + sw, sy + sh}, 0, 0);
         rect = {&copy, 0, 0, sw, sh};
     }
-
-    constexpr long long kIntMax = std::numeric_limits<int>::max();
-    detail::note_drawn(*d, {x, y, int(std::min<long long>((long long)x + w, kIntMax)),
-                            int(std::min<long long>((long long)y + h, kIntMax))},
-                       xf);
 
     int tx = 0, ty = 0;
     if (detail::is_integer_translation(xf, tx, ty))

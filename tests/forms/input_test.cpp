@@ -3,7 +3,6 @@
 
 #include "form_fixture.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,89 +295,6 @@ TEST_F(Input, RefreshPresentsThePanelAtOnce) {
     const int before = backend.present_count();
     off->Refresh();
     EXPECT_EQ(backend.present_count(), before);
-}
-
-// A Refresh repaints and presents only what may have changed in the panel's
-// box; the screen then shows what repainting the whole box would show.
-TEST_F(Input, RefreshPresentsWhatChangedInThePanel) {
-    struct Case {
-        const char* what;
-        std::function<void(PictureBox& p, PictureBox& beside, Label& label)> change;
-        gfx::IntRect presented; // empty: nothing presented
-        bool with_label = false; // the label's box on top
-    };
-    const Case cases[] = {
-        {"nothing drawn", [](PictureBox&, PictureBox&, Label&) {}, {}},
-        {"a small box drawn",
-         [](PictureBox& p, PictureBox&, Label&) { gfx::Rectangle(p.hDC(), 5, 4, 9, 8); },
-         {25, 24, 29, 28}},
-        {"a box drawn and a caption changed",
-         [](PictureBox& p, PictureBox&, Label& label) {
-             gfx::Rectangle(p.hDC(), 30, 20, 34, 24);
-             label.SetCaption("Mond");
-         },
-         {50, 40, 54, 44},
-         true},
-        {"drawn where the panel is off the form",
-         [](PictureBox& p, PictureBox&, Label&) { gfx::Rectangle(p.hDC(), 190, 0, 200, 10); },
-         {}},
-        {"drawn on a panel lying over it",
-         [](PictureBox&, PictureBox& beside, Label&) {
-             gfx::Rectangle(beside.hDC(), 0, 0, 3, 3);
-         },
-         {60, 30, 63, 33}},
-        {"the bitmap written directly",
-         [](PictureBox& p, PictureBox&, Label&) { p.bitmap().fill_rect({0, 0, 2, 2}, kRed); },
-         {20, 20, 200, 80}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Form form("Form", kWidth, kHeight);
-        headless::Backend backend(kWidth, kHeight);
-        Host host(form, backend);
-        auto* beside = form.add<PictureBox>("Beside"); // in front of the panel, overlapping it
-        beside->SetBorderStyle(0);
-        beside->Move(60 * T, 30 * T);
-        beside->SetWidth(10 * T);
-        beside->SetHeight(10 * T);
-        auto* p = form.add<PictureBox>("Panel"); // reaches past the form's right edge
-        p->SetBorderStyle(0);
-        p->Move(20 * T, 20 * T);
-        p->SetWidth(300 * T);
-        p->SetHeight(60 * T);
-        p->SetScaleMode(ScaleMode::Pixels);
-        auto* label = p->add<Label>("Label");
-        label->Move(10, 10);
-        label->SetAutoSize(true);
-        label->SetCaption("M");
-        for (PictureBox* panel : {beside, p}) {
-            panel->SetFillStyle(FillStyle::Solid);
-            panel->SetFillColor(kRed);
-            panel->SetForeColor(kBlue);
-        }
-        host.present_now();
-        p->Refresh(); // what was drawn before is on screen now
-        beside->Refresh();
-        const int presents = backend.present_count();
-
-        c.change(*p, *beside, *label);
-        p->Refresh();
-        gfx::IntRect expected = c.presented;
-        if (c.with_label) {
-            const gfx::IntRect l = label->rect_on_form(); // grown to the right, not moved
-            expected = {std::min(expected.left, l.left), std::min(expected.top, l.top),
-                        std::max(expected.right, l.right), std::max(expected.bottom, l.bottom)};
-        }
-        if (expected.empty()) {
-            EXPECT_EQ(backend.present_count(), presents);
-        } else {
-            EXPECT_EQ(backend.present_count(), presents + 1);
-            EXPECT_EQ(backend.last_dirty(), expected);
-        }
-        gfx::Bitmap whole = backend.screen();
-        form.compose(whole, p->rect_on_form()); // the panel's box repainted whole
-        EXPECT_EQ(backend.screen(), whole);
-    }
 }
 
 TEST_F(Input, YieldPresentsWhatChanged) {
