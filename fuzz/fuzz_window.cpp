@@ -37,7 +37,7 @@ namespace {
 constexpr int kMaxSteps = 256;
 // How often the reset is checked by composing the whole window (see below).
 #ifdef KESTAVAR_FUZZ_REPLAY
-constexpr unsigned kCheckResetEvery = 64;
+constexpr unsigned kCheckResetEvery = 1;
 #else
 constexpr unsigned kCheckResetEvery = 64;
 #endif
