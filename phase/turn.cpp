@@ -6,7 +6,9 @@
 
 #include "platform/gfx/gdi.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kestavar {
 
@@ -54,27 +56,43 @@ void draw_turned_thumbnail(const gfx::Bitmap& image, std::int32_t angle, const D
     const std::int32_t w = round_to_i32(disc.width / 15);
     const std::int32_t h = round_to_i32(disc.height / 15);
     if (w <= 0 || h <= 0 || size <= 0) return;
-    // One row of the turned image at a time: moving the transform up by r
-    // pixels brings row r of the whole turn into row 0, computed by the very
-    // same arithmetic, since every offset involved is a whole number.
-    static thread_local gfx::Bitmap row;
+    // The shrink reads, in each of its rows and columns, the pixel under the
+    // centre of its step; only those pixels of the turn are worked out. Row r
+    // of the turn is row 0 of the turn moved up by r pixels, computed by the
+    // very same arithmetic, since every offset involved is a whole number.
+    const auto step_centre = [size](std::int32_t length, int i) {
+        return int((2LL * i + 1) * length / (2LL * size));
+    };
+    static thread_local std::vector<int> columns;
+    static thread_local std::vector<gfx::COLORREF> line;
+    columns.resize(std::size_t(size));
+    line.resize(std::size_t(size));
+    for (int j = 0; j < size; ++j)
+        columns[std::size_t(j)] = step_centre(w, j);
+
+    // The turn's row (a context needs a bitmap to give the row its width; it
+    // is never drawn on), and the shrunk picture, put down in one copy.
+    static thread_local gfx::Bitmap row, shrunk;
     row = gfx::Bitmap(w, 1);
+    shrunk = gfx::Bitmap(size, size);
     gfx::XFORM xform = turn_about_centre(angle, disc);
     const float centre_y = xform.eDy;
     const gfx::HDC src = reading_dc(image);
     const gfx::HDC dst = gfx::create_dc(&row);
     gfx::SetGraphicsMode(dst, gfx::GM_ADVANCED);
     for (int i = 0; i < size; ++i) {
-        // The row the shrink samples for row i: the one under the centre of its step.
-        const int r = int((2LL * i + 1) * h / (2LL * size));
-        row.fill(kMagenta);
-        xform.eDy = centre_y - float(r);
+        std::fill(line.begin(), line.end(), kMagenta);
+        xform.eDy = centre_y - float(step_centre(h, i));
         gfx::SetWorldTransform(dst, &xform);
-        gfx::TransparentBlt(dst, w / -2, h / -2, w, h, src, 0, 0, w, h, kCyan);
-        gfx::TransparentBlt(target, x, y + i, size, 1, dst, 0, 0, w, 1, kMagenta);
+        gfx::transparent_blt_columns(dst, 0, columns, line, w / -2, h / -2, w, h, src, 0, 0, w, h,
+                                     kCyan);
+        std::copy(line.begin(), line.end(), shrunk.row(i));
     }
     gfx::release_dc(dst);
     gfx::release_dc(src);
+    const gfx::HDC from = gfx::create_dc(&shrunk);
+    gfx::TransparentBlt(target, x, y, size, size, from, 0, 0, size, size, kMagenta);
+    gfx::release_dc(from);
 }
 
 // The base is the latitude's own; the seasonal term follows the ecliptic's

@@ -16,7 +16,7 @@ void turn_phase_image(const gfx::Bitmap& image, std::int32_t angle, const Disc& 
 
 // Draws the phase image turned by `angle` and shrunk into the size x size
 // square at (x, y) of `target`, magenta left out: the same pixels as turning the
-// whole image with turn_phase_image and shrinking it, but only the rows the
+// whole image with turn_phase_image and shrinking it, but only the pixels the
 // shrink samples are turned, which is most of the cost of a phase update.
 void draw_turned_thumbnail(const gfx::Bitmap& image, std::int32_t angle, const Disc& disc,
                            gfx::HDC target, int x, int y, int size);

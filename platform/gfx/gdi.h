@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace gfx {
 
@@ -89,6 +90,16 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy
                     COLORREF key);
 BOOL GdiTransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                        COLORREF key);
+
+// The same copy, for drawing only the pixels that a later shrink will read:
+// what TransparentBlt would leave at columns cols[k] of device row `row` of
+// dst's bitmap goes to out[k] instead, and out[k] keeps its value where the
+// copy leaves that pixel alone. dst's bitmap is not changed. FALSE, with
+// nothing written, for arguments TransparentBlt refuses or spans of unequal
+// sizes; a row outside the bitmap, or a column outside it, takes nothing.
+BOOL transparent_blt_columns(HDC dst, int row, std::span<const int> cols, std::span<COLORREF> out,
+                             int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                             COLORREF key);
 
 // A circle about (cx, cy) in pixels: the pixels whose centres lie within
 // `radius` and farther than `radius - width` form the outline; those within

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace gfx {
@@ -128,14 +129,80 @@ struct AffineRun {
     COLORREF key;
 };
 
+// The run of one device row that maps into the destination rectangle: device
+// pixel px of the row samples logical offset u = a*px + row_u, v = c*px + row_v.
+struct RowRun {
+    long long first, last;
+    double row_u, row_v;
+};
+
+// Each device row is intersected with the mapped rectangle first, so that only
+// that span is sampled. False when row py has no pixel inside.
+bool affine_row_run(int py, int width, int x, int y, int w, int h, const detail::InverseMap& inv,
+                    RowRun& run) {
+    const double a = inv.a, c = inv.c;
+    // The pixel centre, mapped back.
+    const double ry = py + 0.5 - inv.ey;
+    const double row_u = a * (0.5 - inv.ex) + inv.b * ry - x;
+    const double row_v = c * (0.5 - inv.ex) + inv.d * ry - y;
+    auto inside = [&](long long px) {
+        const double u = a * double(px) + row_u;
+        const double v = c * double(px) + row_v;
+        return u >= 0 && u < w && v >= 0 && v < h;
+    };
+
+    // Where 0 <= k*px + r < limit holds, as a real interval.
+    double lo = 0, hi = width;
+    auto limit_to = [&](double k, double r, double limit) {
+        if (k > 0) {
+            lo = std::max(lo, -r / k);
+            hi = std::min(hi, (limit - r) / k);
+        } else if (k < 0) {
+            lo = std::max(lo, (limit - r) / k);
+            hi = std::min(hi, -r / k);
+        } else if (!(r >= 0 && r < limit)) {
+            hi = lo;
+        }
+    };
+    limit_to(a, row_u, w);
+    limit_to(c, row_v, h);
+    if (!(lo < hi + 1)) return false;
+    long long first = (long long)std::clamp(std::ceil(lo), 0.0, double(width));
+    long long last = (long long)std::clamp(std::floor(hi) + 1, 0.0, double(width));
+    // The test above is exact arithmetic; settle the ends on the sampled rule.
+    // u and v are monotonic in px, so the pixels that pass form one run.
+    while (first < last && !inside(first))
+        ++first;
+    while (last > first && !inside(last - 1))
+        --last;
+    if (first == last) {
+        // A run thinner than rounding: look just around the estimate.
+        for (long long p = std::max(0LL, first - 1); p < std::min<long long>(width, first + 2); ++p)
+            if (inside(p)) {
+                first = p;
+                last = p + 1;
+                break;
+            }
+        if (first == last) return false;
+    }
+    while (first > 0 && inside(first - 1))
+        --first;
+    while (last < width && inside(last))
+        ++last;
+    run = {first, last, row_u, row_v};
+    return true;
+}
+
+constexpr double kFixedOne = 4294967296.0;
+
 // Same size: along a row u and v grow by a and c per pixel, stepped in 32.32
-// fixed point, which drifts by far less than a pixel over any row.
+// fixed point from the run's first pixel, which drifts by far less than a pixel
+// over any row.
 [[gnu::noinline]] void sample_run_fixed(COLORREF* out, long long first, long long last,
                                         const AffineRun& r) {
-    constexpr double kOne = 4294967296.0;
-    const long long du = std::llround(r.a * kOne), dv = std::llround(r.c * kOne);
-    long long u = std::llround((r.a * double(first) + r.row_u) * kOne);
-    long long v = std::llround((r.c * double(first) + r.row_v) * kOne);
+    const long long du = std::llround(r.a * kFixedOne), dv = std::llround(r.c * kFixedOne);
+    long long u = std::llround((r.a * double(first) + r.row_u) * kFixedOne);
+    long long v = std::llround((r.c * double(first) + r.row_v) * kFixedOne);
     const long long last_col = r.src_w - 1, last_row = r.src_h - 1;
     for (long long px = first; px < last; ++px, u += du, v += dv) {
         const long long col = std::clamp(u >> 32, 0LL, last_col);
@@ -145,125 +212,178 @@ struct AffineRun {
     }
 }
 
+struct Scale {
+    double x, y, col_limit, row_limit;
+};
+
 [[gnu::noinline]] void sample_run_scaled(COLORREF* out, long long first, long long last,
-                                         const AffineRun& r, double x_scale, double y_scale,
-                                         double col_limit, double row_limit) {
+                                         const AffineRun& r, const Scale& s) {
     for (long long px = first; px < last; ++px) {
-        const int col = int(std::clamp((r.a * double(px) + r.row_u) * x_scale, 0.0, col_limit));
-        const int row = int(std::clamp((r.c * double(px) + r.row_v) * y_scale, 0.0, row_limit));
+        const int col = int(std::clamp((r.a * double(px) + r.row_u) * s.x, 0.0, s.col_limit));
+        const int row = int(std::clamp((r.c * double(px) + r.row_v) * s.y, 0.0, s.row_limit));
         const COLORREF v = r.src_origin[std::size_t(row) * r.stride + std::size_t(col)];
         if (v != r.key) out[px] = v;
     }
 }
 
-// Through a general transform: each device row is intersected with the mapped
-// rectangle first, then only that span is sampled.
+// The same samples at chosen pixels of the run only: the fixed-point steps are
+// counted from the run's first pixel, exactly as the whole run takes them.
+[[gnu::noinline]] void sample_run_at(COLORREF* out, const int* cols, int n, long long first,
+                                     long long last, const AffineRun& r, const Scale* s) {
+    const long long du = std::llround(r.a * kFixedOne), dv = std::llround(r.c * kFixedOne);
+    const long long u0 = std::llround((r.a * double(first) + r.row_u) * kFixedOne);
+    const long long v0 = std::llround((r.c * double(first) + r.row_v) * kFixedOne);
+    const long long last_col = r.src_w - 1, last_row = r.src_h - 1;
+    for (int k = 0; k < n; ++k) {
+        const long long px = cols[k];
+        if (px < first || px >= last) continue;
+        long long col, row;
+        if (s) {
+            col = int(std::clamp((r.a * double(px) + r.row_u) * s->x, 0.0, s->col_limit));
+            row = int(std::clamp((r.c * double(px) + r.row_v) * s->y, 0.0, s->row_limit));
+        } else {
+            col = std::clamp((u0 + (px - first) * du) >> 32, 0LL, last_col);
+            row = std::clamp((v0 + (px - first) * dv) >> 32, 0LL, last_row);
+        }
+        const COLORREF sample = r.src_origin[std::size_t(row) * r.stride + std::size_t(col)];
+        if (sample != r.key) out[k] = sample;
+    }
+}
+
+// What a general transform asks of every copy: the inverse's steps, and for
+// a stretch how logical offsets scale to source pixels.
+struct AffineCopy {
+    AffineRun run;
+    bool same_size;
+    Scale scale;
+};
+
+AffineCopy affine_copy(int w, int h, const SourceRect& s, const detail::InverseMap& inv,
+                       COLORREF key) {
+    AffineCopy copy{};
+    copy.run = {s.bitmap->rows(s.y, s.y + s.h) + s.x, std::size_t(s.bitmap->width()), s.w, s.h,
+                inv.a, inv.c, 0, 0, key};
+    copy.same_size = s.w == w && s.h == h;
+    // Just below the source's width and height: truncation then stays inside.
+    copy.scale = {double(s.w) / w, double(s.h) / h, std::nextafter(double(s.w), 0.0),
+                  std::nextafter(double(s.h), 0.0)};
+    return copy;
+}
+
+// Through a general transform, row by row.
 void copy_affine(Bitmap& dst, int x, int y, int w, int h, const SourceRect& s,
                  const detail::InverseMap& inv, COLORREF key) {
-    const int width = dst.width();
-    // Logical offset into the rectangle of device pixel px on this row:
-    // u = a*px + row_u, v = c*px + row_v (the pixel centre, mapped back).
-    const double a = inv.a, c = inv.c;
-    const double x_scale = double(s.w) / w, y_scale = double(s.h) / h;
-    const bool same_size = s.w == w && s.h == h;
-    const std::size_t stride = std::size_t(s.bitmap->width());
-    const COLORREF* src_origin = s.bitmap->rows(s.y, s.y + s.h) + s.x;
-    // Just below the source's width and height: truncation then stays inside.
-    const double col_limit = std::nextafter(double(s.w), 0.0);
-    const double row_limit = std::nextafter(double(s.h), 0.0);
-
+    AffineCopy copy = affine_copy(w, h, s, inv, key);
     for (int py = 0; py < dst.height(); ++py) {
-        const double ry = py + 0.5 - inv.ey;
-        const double row_u = a * (0.5 - inv.ex) + inv.b * ry - x;
-        const double row_v = c * (0.5 - inv.ex) + inv.d * ry - y;
-        auto inside = [&](long long px) {
-            const double u = a * double(px) + row_u;
-            const double v = c * double(px) + row_v;
-            return u >= 0 && u < w && v >= 0 && v < h;
-        };
-
-        // Where 0 <= k*px + r < limit holds, as a real interval.
-        double lo = 0, hi = width;
-        auto limit_to = [&](double k, double r, double limit) {
-            if (k > 0) {
-                lo = std::max(lo, -r / k);
-                hi = std::min(hi, (limit - r) / k);
-            } else if (k < 0) {
-                lo = std::max(lo, (limit - r) / k);
-                hi = std::min(hi, -r / k);
-            } else if (!(r >= 0 && r < limit)) {
-                hi = lo;
-            }
-        };
-        limit_to(a, row_u, w);
-        limit_to(c, row_v, h);
-        if (!(lo < hi + 1)) continue;
-        long long first = (long long)std::clamp(std::ceil(lo), 0.0, double(width));
-        long long last = (long long)std::clamp(std::floor(hi) + 1, 0.0, double(width));
-        // The test above is exact arithmetic; settle the ends on the sampled rule.
-        // u and v are monotonic in px, so the pixels that pass form one run.
-        while (first < last && !inside(first))
-            ++first;
-        while (last > first && !inside(last - 1))
-            --last;
-        if (first == last) {
-            // A run thinner than rounding: look just around the estimate.
-            for (long long p = std::max(0LL, first - 1); p < std::min<long long>(width, first + 2);
-                 ++p)
-                if (inside(p)) {
-                    first = p;
-                    last = p + 1;
-                    break;
-                }
-            if (first == last) continue;
-        }
-        while (first > 0 && inside(first - 1))
-            --first;
-        while (last < width && inside(last))
-            ++last;
-
+        RowRun run;
+        if (!affine_row_run(py, dst.width(), x, y, w, h, inv, run)) continue;
         // Every pixel of the run passed the test, so u and v lie in the rectangle;
         // the clamps (before conversion) only guard the last bit of rounding.
+        copy.run.row_u = run.row_u;
+        copy.run.row_v = run.row_v;
         COLORREF* out = dst.row(py);
-        const AffineRun run{src_origin, stride, s.w, s.h, a, c, row_u, row_v, key};
-        if (same_size)
-            sample_run_fixed(out, first, last, run);
+        if (copy.same_size)
+            sample_run_fixed(out, run.first, run.last, copy.run);
         else
-            sample_run_scaled(out, first, last, run, x_scale, y_scale, col_limit, row_limit);
+            sample_run_scaled(out, run.first, run.last, copy.run, copy.scale);
     }
+}
+
+// The copy's pixels at columns cols[0..n) of device row py, into out[0..n).
+void sample_affine(int width, int py, const int* cols, int n, COLORREF* out, int x, int y, int w,
+                   int h, const SourceRect& s, const detail::InverseMap& inv, COLORREF key) {
+    RowRun run;
+    if (!affine_row_run(py, width, x, y, w, h, inv, run)) return;
+    AffineCopy copy = affine_copy(w, h, s, inv, key);
+    copy.run.row_u = run.row_u;
+    copy.run.row_v = run.row_v;
+    sample_run_at(out, cols, n, run.first, run.last, copy.run,
+                  copy.same_size ? nullptr : &copy.scale);
+}
+
+// The same on whole pixels: device pixel (px, py) of the rectangle at (x, y)
+// takes the source pixel under the centre of its step, as copy_axis_aligned.
+void sample_axis_aligned(int width, int height, int py, const int* cols, int n, COLORREF* out,
+                         long long x, long long y, int w, int h, const SourceRect& s,
+                         COLORREF key) {
+    if (py < std::max(0LL, y) || py >= std::min<long long>(height, y + h)) return;
+    const COLORREF* src =
+        s.bitmap->rows(s.y, s.y + s.h) + s.x +
+        std::size_t(StepMap(py - y, h, s.h).value()) * std::size_t(s.bitmap->width());
+    const long long x0 = std::max(0LL, x), x1 = std::min<long long>(width, x + w);
+    for (int k = 0; k < n; ++k) {
+        const long long px = cols[k];
+        if (px < x0 || px >= x1) continue;
+        const COLORREF c = src[StepMap(px - x, w, s.w).value()];
+        if (c != key) out[k] = c;
+    }
+}
+
+// Checks a copy's arguments and finds its bitmaps and transform.
+struct Copy {
+    Bitmap* target;
+    SourceRect source;
+    XFORM xform;
+    detail::InverseMap inverse;
+};
+
+bool prepare_copy(HDC dst, int w, int h, HDC src, int sx, int sy, int sw, int sh, Copy& copy) {
+    detail::DeviceContext* d = detail::context_of(dst);
+    detail::DeviceContext* s = detail::context_of(src);
+    if (!d || !s || !d->target || !s->target) return false;
+    if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return false;
+    const Bitmap& source = *s->target;
+    if (sx < 0 || sy < 0 || (long long)sx + sw > source.width() ||
+        (long long)sy + sh > source.height())
+        return false;
+    copy.xform = d->effective_xform();
+    if (!detail::invert(copy.xform, copy.inverse)) return false;
+    copy.target = d->target;
+    copy.source = {&source, sx, sy, sw, sh};
+    return true;
 }
 
 } // namespace
 
 BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                     COLORREF key) {
-    detail::DeviceContext* d = detail::context_of(dst);
-    detail::DeviceContext* s = detail::context_of(src);
-    if (!d || !s || !d->target || !s->target) return FALSE;
-    if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return FALSE;
-    const Bitmap& source = *s->target;
-    if (sx < 0 || sy < 0 || (long long)sx + sw > source.width() ||
-        (long long)sy + sh > source.height())
-        return FALSE;
-    const XFORM xf = d->effective_xform();
-    detail::InverseMap inv{};
-    if (!detail::invert(xf, inv)) return FALSE;
-    Bitmap& target = *d->target;
-
-    SourceRect rect{&source, sx, sy, sw, sh};
+    Copy c;
+    if (!prepare_copy(dst, w, h, src, sx, sy, sw, sh, c)) return FALSE;
+    Bitmap& target = *c.target;
+    SourceRect rect = c.source;
     Bitmap copy;
-    if (&source == &target) {
+    if (rect.bitmap == &target) {
         // Reading and writing one bitmap: sample from a copy taken first.
         copy = Bitmap(sw, sh);
-        copy.blit(source, {sx, sy, sx + sw, sy + sh}, 0, 0);
+        copy.blit(target, {sx, sy, sx + sw, sy + sh}, 0, 0);
         rect = {&copy, 0, 0, sw, sh};
     }
 
     int tx = 0, ty = 0;
-    if (detail::is_integer_translation(xf, tx, ty))
+    if (detail::is_integer_translation(c.xform, tx, ty))
         copy_axis_aligned(target, (long long)x + tx, (long long)y + ty, w, h, rect, key);
     else
-        copy_affine(target, x, y, w, h, rect, inv, key);
+        copy_affine(target, x, y, w, h, rect, c.inverse, key);
+    return TRUE;
+}
+
+BOOL transparent_blt_columns(HDC dst, int row, std::span<const int> cols, std::span<COLORREF> out,
+                             int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                             COLORREF key) {
+    Copy c;
+    if (cols.size() != out.size() || cols.size() > std::size_t(INT32_MAX) ||
+        !prepare_copy(dst, w, h, src, sx, sy, sw, sh, c))
+        return FALSE;
+    // The target is never written, so it may be the source as well.
+    const int width = c.target->width(), height = c.target->height();
+    const int n = int(cols.size());
+    if (row < 0 || row >= height) return TRUE;
+    int tx = 0, ty = 0;
+    if (detail::is_integer_translation(c.xform, tx, ty))
+        sample_axis_aligned(width, height, row, cols.data(), n, out.data(), (long long)x + tx,
+                            (long long)y + ty, w, h, c.source, key);
+    else
+        sample_affine(width, row, cols.data(), n, out.data(), x, y, w, h, c.source, c.inverse, key);
     return TRUE;
 }
 

@@ -99,6 +99,55 @@ TEST(TurnPhaseImage, CyanIsNotCopied) {
     EXPECT_EQ(out.pixel(3, 3), kMagenta);
 }
 
+// The whole image turned, then shrunk into a size x size square of `ground`
+// with magenta left out.
+gfx::Bitmap turned_then_shrunk(const gfx::Bitmap& image, int angle, int size, gfx::COLORREF ground) {
+    const gfx::Bitmap whole = turned(image, angle);
+    gfx::Bitmap out(size, size, ground);
+    const gfx::HDC src = gfx::create_dc(const_cast<gfx::Bitmap*>(&whole));
+    const gfx::HDC dst = gfx::create_dc(&out);
+    gfx::TransparentBlt(dst, 0, 0, size, size, src, 0, 0, 140, 140, kMagenta);
+    gfx::release_dc(dst);
+    gfx::release_dc(src);
+    return out;
+}
+
+TEST(DrawTurnedThumbnail, MatchesTheWholeTurnShrunk) {
+    gfx::Bitmap wiped = phase_image_at(75);
+    wipe_around_disc(wiped, disc);
+    const gfx::Bitmap images[] = {phase_image_at(100), phase_image_at(211), wiped, marked_source()};
+    const gfx::COLORREF ground = gfx::RGB(0, 0, 128);
+    for (const gfx::Bitmap& image : images)
+        for (int angle : {0, 360, -24, 6, 45, 90, 156, 180, 384, 1000})
+            for (int size : {40, 80, 1, 7, 140, 150}) {
+                gfx::Bitmap out(size, size, ground);
+                const gfx::HDC dc = gfx::create_dc(&out);
+                draw_turned_thumbnail(image, angle, disc, dc, 0, 0, size);
+                gfx::release_dc(dc);
+                ASSERT_TRUE(out == turned_then_shrunk(image, angle, size, ground))
+                    << "angle " << angle << ", size " << size;
+            }
+}
+
+TEST(DrawTurnedThumbnail, ClipsToTheTargetAndIgnoresNonsense) {
+    const gfx::Bitmap image = phase_image_at(100);
+    const gfx::Bitmap expected = turned_then_shrunk(image, 30, 40, 0);
+    gfx::Bitmap out(50, 30, 0);
+    const gfx::HDC dc = gfx::create_dc(&out);
+    draw_turned_thumbnail(image, 30, disc, dc, 20, -15, 40);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x) {
+            const bool inside = x >= 20 && y < 25;
+            ASSERT_EQ(out.pixel(x, y), inside ? expected.pixel(x - 20, y + 15) : 0u) << x << "," << y;
+        }
+    const gfx::Bitmap before = out;
+    draw_turned_thumbnail(image, 30, disc, dc, 0, 0, 0);
+    draw_turned_thumbnail(image, 30, disc, dc, 0, 0, -5);
+    draw_turned_thumbnail(image, 30, Disc{}, dc, 0, 0, 40);
+    EXPECT_TRUE(out == before);
+    gfx::release_dc(dc);
+}
+
 using Turns = std::array<int, 7>;
 
 Turns box_turns(bool waning, int month) {
