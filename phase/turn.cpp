@@ -6,7 +6,6 @@
 
 #include "platform/gfx/gdi.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -64,29 +63,27 @@ void draw_turned_thumbnail(const gfx::Bitmap& image, std::int32_t angle, const D
         return int((2LL * i + 1) * length / (2LL * size));
     };
     static thread_local std::vector<int> columns;
-    static thread_local std::vector<gfx::COLORREF> line;
     columns.resize(std::size_t(size));
-    line.resize(std::size_t(size));
     for (int j = 0; j < size; ++j)
         columns[std::size_t(j)] = step_centre(w, j);
 
     // The turn's row (a context needs a bitmap to give the row its width; it
-    // is never drawn on), and the shrunk picture, put down in one copy.
+    // is never drawn on), and the shrunk picture, put down in one copy. Both
+    // are kept from one thumbnail to the next.
     static thread_local gfx::Bitmap row, shrunk;
-    row = gfx::Bitmap(w, 1);
-    shrunk = gfx::Bitmap(size, size);
+    if (row.width() != w) row = gfx::Bitmap(w, 1);
+    if (shrunk.width() != size) shrunk = gfx::Bitmap(size, size);
+    shrunk.fill(kMagenta);
     gfx::XFORM xform = turn_about_centre(angle, disc);
     const float centre_y = xform.eDy;
     const gfx::HDC src = reading_dc(image);
     const gfx::HDC dst = gfx::create_dc(&row);
     gfx::SetGraphicsMode(dst, gfx::GM_ADVANCED);
     for (int i = 0; i < size; ++i) {
-        std::fill(line.begin(), line.end(), kMagenta);
         xform.eDy = centre_y - float(step_centre(h, i));
         gfx::SetWorldTransform(dst, &xform);
-        gfx::transparent_blt_columns(dst, 0, columns, line, w / -2, h / -2, w, h, src, 0, 0, w, h,
-                                     kCyan);
-        std::copy(line.begin(), line.end(), shrunk.row(i));
+        gfx::transparent_blt_columns(dst, 0, columns, {shrunk.row(i), std::size_t(size)}, w / -2,
+                                     h / -2, w, h, src, 0, 0, w, h, kCyan);
     }
     gfx::release_dc(dst);
     gfx::release_dc(src);
