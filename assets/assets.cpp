@@ -1,9 +1,6 @@
 #include "assets/assets.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #define KESTAVAR_ASSETS(X)                                                                         \
@@ -138,32 +135,39 @@ Decoded decode_runs(std::span<const std::uint8_t> data) {
     return out;
 }
 
-Decoded decode_png(std::span<const std::uint8_t> data) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* rgba = stbi_load_from_memory(data.data(), int(data.size()), &w, &h, &channels, 4);
+// Plain pixels, for small pictures that would otherwise need the PNG decoder:
+//   "KPIX"; width and height, 16 bits each, little-endian; 1 when an alpha
+//   plane follows, else 0; red, green and blue of each pixel, row after row;
+//   then, with alpha, each pixel's alpha. Any other length is refused.
+constexpr std::uint8_t kPixelsMagic[4] = {'K', 'P', 'I', 'X'};
+
+bool starts_with_pixels_magic(std::span<const std::uint8_t> data) {
+    return data.size() >= 4 && std::equal(data.begin(), data.begin() + 4, kPixelsMagic);
+}
+
+Decoded decode_pixels(std::span<const std::uint8_t> data) {
     Decoded out;
-    if (!rgba) return out;
-    out.pixels = gfx::Bitmap(w, h);
+    if (data.size() < 9 || data[8] > 1) return out;
+    const int w = data[4] | (data[5] << 8);
+    const int h = data[6] | (data[7] << 8);
+    const bool has_alpha = data[8] == 1;
     const std::size_t count = std::size_t(w) * h;
+    if (count == 0 || data.size() - 9 != count * (has_alpha ? 4 : 3)) return out;
+    out.pixels = gfx::Bitmap(w, h);
+    const std::uint8_t* in = data.data() + 9;
     gfx::COLORREF* pixels = out.pixels.row(0);
-    std::vector<std::uint8_t> alpha(count);
-    std::uint8_t opaque = 255;
-    for (std::size_t i = 0; i < count; ++i) {
-        const stbi_uc* p = rgba + i * 4;
-        pixels[i] = gfx::RGB(p[0], p[1], p[2]);
-        alpha[i] = p[3];
-        opaque &= p[3];
-    }
-    const bool any_transparent = opaque != 255;
-    stbi_image_free(rgba);
-    if (any_transparent) out.alpha = std::move(alpha);
+    for (std::size_t i = 0; i < count; ++i, in += 3)
+        pixels[i] = gfx::RGB(in[0], in[1], in[2]);
+    if (has_alpha) out.alpha.assign(in, in + count);
     return out;
 }
 
 } // namespace
 
 Decoded decode(std::span<const std::uint8_t> data) {
-    return starts_with_runs_magic(data) ? decode_runs(data) : decode_png(data);
+    if (starts_with_runs_magic(data)) return decode_runs(data);
+    if (starts_with_pixels_magic(data)) return decode_pixels(data);
+    return {};
 }
 
 Decoded load(Id id) {

@@ -35,10 +35,11 @@ struct Decoded {
         alpha; // empty when the picture is opaque; else 0 or 255 (icons: 0..255)
 };
 
-// The picture as embedded: a PNG file, or for the large world map runs of its
-// few flat colours, which decode many times faster than PNG.
+// The picture as embedded, converted from its PNG file when the program is
+// built: its plain pixels, or for the large world map runs of its few flat
+// colours. Neither needs a PNG decoder in the program.
 std::span<const std::uint8_t> encoded(Id id);
-// Decodes either form; malformed data gives an empty picture.
+// Decodes either form; malformed data, or any other, gives an empty picture.
 Decoded decode(std::span<const std::uint8_t> data);
 // Decodes the embedded picture. Never fails for the embedded data.
 Decoded load(Id id);

@@ -1,13 +1,16 @@
-# kestavar_embed(<target> <file> <symbol> [RUNS]): adds to <target> a generated
-# source defining embedded::<symbol>[] and embedded::<symbol>_size with the
-# file's bytes; with RUNS, a PNG picture of flat colours as runs of its colours.
+# kestavar_embed(<target> <file> <symbol> [RUNS | PIXELS]): adds to <target> a
+# generated source defining embedded::<symbol>[] and embedded::<symbol>_size
+# with the file's bytes; with RUNS, a PNG picture of flat colours as runs of its
+# colours; with PIXELS, a PNG picture as its plain pixels.
 function(kestavar_embed target file symbol)
-  cmake_parse_arguments(EMBED "RUNS" "" "" ${ARGN})
+  cmake_parse_arguments(EMBED "RUNS;PIXELS" "" "" ${ARGN})
   get_filename_component(abs "${file}" ABSOLUTE)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/embedded_${symbol}.cpp")
   set(mode "")
   if(EMBED_RUNS)
     set(mode "--runs")
+  elseif(EMBED_PIXELS)
+    set(mode "--pixels")
   endif()
   add_custom_command(
     OUTPUT "${out}"

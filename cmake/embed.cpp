@@ -1,11 +1,13 @@
 // Writes a C++ source file that holds the bytes of a file as an array.
 //
-// usage: embed [--runs] <input> <output.cpp> <symbol>
+// usage: embed [--runs | --pixels] <input> <output.cpp> <symbol>
 //
 // With --runs the input is a PNG picture of a few flat opaque colours, stored
-// instead as runs of palette colours (assets/assets.cpp gives the layout): such a
-// picture decodes in a fraction of the time a PNG takes, which matters for the
-// 2160 x 1080 world map on a web page.
+// instead as runs of palette colours; with --pixels a PNG picture is stored as
+// its plain pixels (assets/assets.cpp gives both layouts). Either decodes in a
+// fraction of the time a PNG takes, which matters for a web page's start: the
+// PNG decoder is a large function that the browser compiles a second time,
+// for speed, while the page starts, once it has run for a while.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb_image.h>
@@ -19,19 +21,56 @@
 
 namespace {
 
-bool to_runs(const std::vector<unsigned char>& png, std::vector<unsigned char>& out,
-             const char* name) {
-    int w = 0, h = 0, channels = 0;
+// The picture's pixels as R, G, B, A bytes; null (with a word on standard
+// error) when it cannot be read or is too large for the layouts' 16-bit sizes.
+stbi_uc* read_png(const std::vector<unsigned char>& png, int& w, int& h, const char* name) {
+    int channels = 0;
     stbi_uc* rgba = stbi_load_from_memory(png.data(), int(png.size()), &w, &h, &channels, 4);
     if (!rgba) {
         std::fprintf(stderr, "embed: %s is not a picture stb_image reads\n", name);
-        return false;
+        return nullptr;
     }
     if (w > 0xFFFF || h > 0xFFFF) {
         std::fprintf(stderr, "embed: %s is larger than 65535 pixels across\n", name);
         stbi_image_free(rgba);
-        return false;
+        return nullptr;
     }
+    return rgba;
+}
+
+void put_size(std::vector<unsigned char>& out, int w, int h) {
+    out.push_back((unsigned char)(w & 0xFF));
+    out.push_back((unsigned char)(w >> 8));
+    out.push_back((unsigned char)(h & 0xFF));
+    out.push_back((unsigned char)(h >> 8));
+}
+
+bool to_pixels(const std::vector<unsigned char>& png, std::vector<unsigned char>& out,
+               const char* name) {
+    int w = 0, h = 0;
+    stbi_uc* rgba = read_png(png, w, h, name);
+    if (!rgba) return false;
+    const std::size_t count = std::size_t(w) * h;
+    bool opaque = true;
+    for (std::size_t i = 0; i < count; ++i)
+        opaque &= rgba[i * 4 + 3] == 255;
+    out = {'K', 'P', 'I', 'X'};
+    put_size(out, w, h);
+    out.push_back(opaque ? 0 : 1);
+    for (std::size_t i = 0; i < count; ++i)
+        out.insert(out.end(), rgba + i * 4, rgba + i * 4 + 3);
+    if (!opaque)
+        for (std::size_t i = 0; i < count; ++i)
+            out.push_back(rgba[i * 4 + 3]);
+    stbi_image_free(rgba);
+    return true;
+}
+
+bool to_runs(const std::vector<unsigned char>& png, std::vector<unsigned char>& out,
+             const char* name) {
+    int w = 0, h = 0;
+    stbi_uc* rgba = read_png(png, w, h, name);
+    if (!rgba) return false;
     std::vector<std::uint32_t> palette; // 0x00RRGGBB
     std::vector<unsigned char> index(std::size_t(w) * h);
     for (std::size_t i = 0; i < index.size(); ++i) {
@@ -59,10 +98,7 @@ bool to_runs(const std::vector<unsigned char>& png, std::vector<unsigned char>& 
     stbi_image_free(rgba);
 
     out = {'K', 'R', 'U', 'N'};
-    out.push_back((unsigned char)(w & 0xFF));
-    out.push_back((unsigned char)(w >> 8));
-    out.push_back((unsigned char)(h & 0xFF));
-    out.push_back((unsigned char)(h >> 8));
+    put_size(out, w, h);
     out.push_back((unsigned char)(palette.size() - 1));
     for (std::uint32_t c : palette) {
         out.push_back((unsigned char)(c >> 16));
@@ -90,8 +126,9 @@ bool to_runs(const std::vector<unsigned char>& png, std::vector<unsigned char>& 
 
 int main(int argc, char** argv) {
     const bool runs = argc == 5 && std::strcmp(argv[1], "--runs") == 0;
-    if (argc != 4 && !runs) {
-        std::fprintf(stderr, "usage: embed [--runs] <input> <output.cpp> <symbol>\n");
+    const bool pixels = argc == 5 && std::strcmp(argv[1], "--pixels") == 0;
+    if (argc != 4 && !runs && !pixels) {
+        std::fprintf(stderr, "usage: embed [--runs | --pixels] <input> <output.cpp> <symbol>\n");
         return 2;
     }
     const char* input = argv[argc - 3];
@@ -103,9 +140,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (runs) {
+    if (runs || pixels) {
         std::vector<unsigned char> converted;
-        if (!to_runs(bytes, converted, input)) return 1;
+        if (!(runs ? to_runs : to_pixels)(bytes, converted, input)) return 1;
         bytes = std::move(converted);
     }
     std::FILE* out = std::fopen(output, "wb");

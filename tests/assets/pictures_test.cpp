@@ -3,6 +3,7 @@
 #include "assets/assets.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <array>
@@ -52,12 +53,12 @@ TEST_P(Picture, IsEmbeddedAtItsSize) {
     const Expected& e = GetParam();
     auto bytes = assets::encoded(e.id);
     ASSERT_GE(bytes.size(), 8u);
-    constexpr std::array<std::uint8_t, 8> kPng = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    constexpr std::array<std::uint8_t, 4> kPixels = {'K', 'P', 'I', 'X'};
     constexpr std::array<std::uint8_t, 4> kRuns = {'K', 'R', 'U', 'N'};
     if (e.id == Id::WorldLarge)
         EXPECT_TRUE(std::equal(kRuns.begin(), kRuns.end(), bytes.begin()));
     else
-        EXPECT_TRUE(std::equal(kPng.begin(), kPng.end(), bytes.begin()));
+        EXPECT_TRUE(std::equal(kPixels.begin(), kPixels.end(), bytes.begin()));
 
     assets::Decoded d = assets::load(e.id);
     EXPECT_EQ(d.pixels.width(), e.width);
@@ -115,15 +116,110 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A PNG file's pixels, and its alpha when any pixel is not opaque, read by
+// stb_image: what the program showed when it decoded its PNG files itself.
+assets::Decoded png_picture(const std::vector<std::uint8_t>& png) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* rgba = stbi_load_from_memory(png.data(), int(png.size()), &w, &h, &channels, 4);
+    assets::Decoded out;
+    if (!rgba) return out;
+    out.pixels = gfx::Bitmap(w, h);
+    std::vector<std::uint8_t> alpha(std::size_t(w) * h);
+    bool opaque = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const stbi_uc* p = rgba + (std::size_t(y) * w + x) * 4;
+            out.pixels.set_pixel(x, y, gfx::RGB(p[0], p[1], p[2]));
+            alpha[std::size_t(y) * w + x] = p[3];
+            opaque &= p[3] == 255;
+        }
+    stbi_image_free(rgba);
+    if (!opaque) out.alpha = std::move(alpha);
+    return out;
+}
+
 // The map stored as runs is the map drawn in the PNG, pixel for pixel.
 TEST(Runs, LargeMapEqualsItsPng) {
     const auto png = read_file(KESTAVAR_ASSETS_DIR "/world_large.png");
     ASSERT_FALSE(png.empty());
-    const assets::Decoded from_png = assets::decode(png);
+    const assets::Decoded from_png = png_picture(png);
     const assets::Decoded from_runs = assets::load(Id::WorldLarge);
     ASSERT_EQ(from_png.pixels.width(), 2160);
     EXPECT_TRUE(from_runs.alpha.empty());
     EXPECT_TRUE(from_runs.pixels == from_png.pixels);
+}
+
+struct Malformed {
+    const char* what;
+    std::vector<std::uint8_t> data;
+};
+
+// Every picture as embedded is the picture in its PNG file: the same pixels,
+// and the same alpha where the PNG has any transparency.
+TEST(Pixels, EveryPictureEqualsItsPng) {
+    for (const Expected& e : kPictures) {
+        const auto png = read_file(std::string(KESTAVAR_ASSETS_DIR "/") + e.name + ".png");
+        ASSERT_FALSE(png.empty()) << e.name;
+        const assets::Decoded from_png = png_picture(png);
+        const assets::Decoded embedded = assets::load(e.id);
+        ASSERT_EQ(from_png.pixels.width(), e.width) << e.name;
+        EXPECT_TRUE(embedded.pixels == from_png.pixels) << e.name;
+        EXPECT_EQ(embedded.alpha, from_png.alpha) << e.name;
+    }
+}
+
+// A 2 x 1 picture, red then green, with an alpha plane when `alpha` is set.
+std::vector<std::uint8_t> small_pixels(bool alpha) {
+    std::vector<std::uint8_t> d = {'K', 'P', 'I', 'X', 2, 0, 1, 0, alpha, 255, 0, 0, 0, 255, 0};
+    if (alpha) d.insert(d.end(), {0, 200});
+    return d;
+}
+
+TEST(Pixels, DecodeWithAndWithoutAlpha) {
+    for (bool alpha : {false, true}) {
+        const assets::Decoded d = assets::decode(small_pixels(alpha));
+        ASSERT_EQ(d.pixels.width(), 2);
+        ASSERT_EQ(d.pixels.height(), 1);
+        EXPECT_EQ(d.pixels.pixel(0, 0), gfx::RGB(255, 0, 0));
+        EXPECT_EQ(d.pixels.pixel(1, 0), gfx::RGB(0, 255, 0));
+        const std::vector<std::uint8_t> expected_alpha =
+            alpha ? std::vector<std::uint8_t>{0, 200} : std::vector<std::uint8_t>{};
+        EXPECT_EQ(d.alpha, expected_alpha);
+    }
+}
+
+TEST(Pixels, MalformedGiveAnEmptyPicture) {
+    auto with = [](std::size_t at, std::uint8_t value) {
+        auto d = small_pixels(false);
+        d[at] = value;
+        return d;
+    };
+    auto cut = [](bool alpha, std::size_t drop) {
+        auto d = small_pixels(alpha);
+        d.resize(d.size() - drop);
+        return d;
+    };
+    auto longer = small_pixels(true);
+    longer.push_back(0);
+    const Malformed cases[] = {
+        {"only the magic", {'K', 'P', 'I', 'X'}},
+        {"header cut short", cut(false, 7)},
+        {"a pixel short", cut(false, 3)},
+        {"a byte short", cut(false, 1)},
+        {"alpha cut short", cut(true, 1)},
+        {"alpha plane missing", with(8, 1)},
+        {"unknown flag", with(8, 2)},
+        {"zero width", with(4, 0)},
+        {"one byte too many", longer},
+        {"largest size, no pixels", {'K', 'P', 'I', 'X', 0xFF, 0xFF, 0xFF, 0xFF, 0}},
+        {"neither form: a PNG file", read_file(KESTAVAR_ASSETS_DIR "/camel.png")},
+        {"nothing", {}},
+    };
+    for (const Malformed& m : cases) {
+        const assets::Decoded d = assets::decode(m.data);
+        EXPECT_TRUE(d.pixels.empty()) << m.what;
+        EXPECT_TRUE(d.alpha.empty()) << m.what;
+    }
 }
 
 // A 3 x 2 picture: four red pixels, then two blue.
@@ -141,11 +237,6 @@ TEST(Runs, DecodeRowAfterRow) {
     EXPECT_EQ(d.pixels.pixel(1, 1), blue);
     EXPECT_EQ(d.pixels.pixel(2, 1), blue);
 }
-
-struct Malformed {
-    const char* what;
-    std::vector<std::uint8_t> data;
-};
 
 class BadRuns : public testing::TestWithParam<Malformed> {};
 
