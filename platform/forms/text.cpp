@@ -20,15 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
 #include <stb_truetype.h>
-#pragma GCC diagnostic pop
 
 namespace forms::text {
 namespace {
@@ -196,7 +188,9 @@ class GlyphCache {
     }
 
   private:
-    static Glyph rasterise(const Style& s, char32_t cp) {
+    // Kept out of the lookup above, which runs for every character drawn: in a
+    // web page the lookup is then cheap to compile a second time, for speed.
+    [[gnu::noinline]] static Glyph rasterise(const Style& s, char32_t cp) {
         Glyph g;
         g.face = s.face;
         g.scale = s.scale;
