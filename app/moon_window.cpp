@@ -21,9 +21,7 @@ Font arial_black_975() { return Font{"Arial Black", 9.75, false, 204}; }
 Font arial(double size) { return Font{"Arial", size, false, 204}; }
 
 void place(forms::Control& c, double left, double top, double width, double height) {
-    c.Move(left, top);
-    c.SetWidth(width);
-    c.SetHeight(height);
+    c.Move(left, top, width, height);
 }
 
 template <class Parent>

@@ -87,6 +87,9 @@ class Control {
     void SetWidth(double v);
     void SetHeight(double v);
     void Move(double left, double top);
+    // Places and sizes the control in one step: a picture box makes its
+    // drawing surface once, at the final size.
+    void Move(double left, double top, double width, double height);
 
     bool Visible() const { return m_visible; }
     void SetVisible(bool v);

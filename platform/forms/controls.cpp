@@ -135,6 +135,9 @@ void Control::SetHeight(double v) {
 void Control::Move(double left, double top) {
     set_geometry(left, top, m_width, m_height);
 }
+void Control::Move(double left, double top, double width, double height) {
+    set_geometry(left, top, width, height);
+}
 
 void Control::set_geometry(double left, double top, double width, double height) {
     // Bad numbers leave the control where it was; a negative size is an empty box.

@@ -3,6 +3,8 @@
 
 #include "form_fixture.h"
 
+#include <limits>
+
 namespace forms_test {
 namespace {
 
@@ -28,6 +30,27 @@ TEST_F(Panel, SnapshotRoundTripsThroughAnotherPanelsPicture) {
     temp->bitmap().fill_rect({0, 0, 20, 20}, kGreen);
     temp->Cls(); // restores the snapshot, not the background
     EXPECT_EQ(temp->bitmap(), snapshot->pixels);
+}
+
+// Moving with a size places and sizes at once; the drawing survives where the
+// old and new surfaces overlap, and a number that is not finite keeps its value.
+TEST_F(Panel, MoveWithASizePlacesAndSizesAtOnce) {
+    PictureBox* p = panel(form, 0, 0, 10, 10, kBlue);
+    p->bitmap().fill_rect({2, 2, 4, 4}, kGreen);
+    p->Move(5 * T, 6 * T, 30 * T, 8 * T);
+    EXPECT_EQ(p->Left(), 5 * T);
+    EXPECT_EQ(p->Top(), 6 * T);
+    ASSERT_EQ(p->bitmap().width(), 30);
+    ASSERT_EQ(p->bitmap().height(), 8);
+    EXPECT_EQ(p->bitmap().pixel(3, 3), kGreen);
+    EXPECT_EQ(p->bitmap().pixel(25, 5), kBlue);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    p->Move(nan, 1 * T, std::numeric_limits<double>::infinity(), -4 * T);
+    EXPECT_EQ(p->Left(), 5 * T);
+    EXPECT_EQ(p->Top(), 1 * T);
+    EXPECT_EQ(p->Width(), 30 * T);
+    EXPECT_EQ(p->Height(), 0);
 }
 
 TEST_F(Panel, NewBackColourClearsTheDrawingToIt) {
