@@ -43,7 +43,7 @@ std::span<const std::uint8_t> encoded(Id id) {
 
 namespace {
 
-// Runs of palette colours, for large pictures of a few flat colours (the
+// Runs of palette colours, for pictures of at most 256 colours (the
 // embedding tool writes them from the PNG at build time):
 //   "KRUN"; width and height, 16 bits each, little-endian; the number of
 //   colours less one, 8 bits; the colours as red, green, blue; then runs to the
@@ -129,7 +129,8 @@ Decoded decode_runs(std::span<const std::uint8_t> data) {
     if (covered != count) return out;
 
     // Rows are made as they are first read: the window's first frame shows
-    // only the map's top-left corner, and the rest waits for the binoculars.
+    // only the large map's top-left corner, and the rest waits for the
+    // binoculars.
     auto rows = std::make_unique<RunRows>(data.subspan(first_run), palette, colours, w);
     out.pixels = gfx::Bitmap::made_on_demand(w, h, std::move(rows));
     return out;

@@ -36,8 +36,8 @@ struct Decoded {
 };
 
 // The picture as embedded, converted from its PNG file when the program is
-// built: its plain pixels, or for the large world map runs of its few flat
-// colours. Neither needs a PNG decoder in the program.
+// built: runs of its colours (the maps and the discs), or its plain pixels.
+// Neither needs a PNG decoder in the program.
 std::span<const std::uint8_t> encoded(Id id);
 // Decodes either form; malformed data, or any other, gives an empty picture.
 Decoded decode(std::span<const std::uint8_t> data);

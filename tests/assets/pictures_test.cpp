@@ -55,10 +55,12 @@ TEST_P(Picture, IsEmbeddedAtItsSize) {
     ASSERT_GE(bytes.size(), 8u);
     constexpr std::array<std::uint8_t, 4> kPixels = {'K', 'P', 'I', 'X'};
     constexpr std::array<std::uint8_t, 4> kRuns = {'K', 'R', 'U', 'N'};
-    if (e.id == Id::WorldLarge)
-        EXPECT_TRUE(std::equal(kRuns.begin(), kRuns.end(), bytes.begin()));
+    const bool runs = e.id == Id::WorldLarge || e.id == Id::WorldSmall ||
+                      e.id == Id::DarkDisc || e.id == Id::BrightDisc;
+    if (runs)
+        EXPECT_TRUE(std::equal(kRuns.begin(), kRuns.end(), bytes.begin())) << e.name;
     else
-        EXPECT_TRUE(std::equal(kPixels.begin(), kPixels.end(), bytes.begin()));
+        EXPECT_TRUE(std::equal(kPixels.begin(), kPixels.end(), bytes.begin())) << e.name;
 
     assets::Decoded d = assets::load(e.id);
     EXPECT_EQ(d.pixels.width(), e.width);
