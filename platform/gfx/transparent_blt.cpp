@@ -197,14 +197,23 @@ constexpr double kFixedOne = 4294967296.0;
 
 // Same size: along a row u and v grow by a and c per pixel, stepped in 32.32
 // fixed point from the run's first pixel, which drifts by far less than a pixel
-// over any row.
+// over any row. Pixel px of the run is at u0 + (px - first) * du.
+struct FixedSteps {
+    long long du, dv, u0, v0;
+};
+
+FixedSteps fixed_steps(const AffineRun& r, long long first) {
+    return {std::llround(r.a * kFixedOne), std::llround(r.c * kFixedOne),
+            std::llround((r.a * double(first) + r.row_u) * kFixedOne),
+            std::llround((r.c * double(first) + r.row_v) * kFixedOne)};
+}
+
 [[gnu::noinline]] void sample_run_fixed(COLORREF* out, long long first, long long last,
                                         const AffineRun& r) {
-    const long long du = std::llround(r.a * kFixedOne), dv = std::llround(r.c * kFixedOne);
-    long long u = std::llround((r.a * double(first) + r.row_u) * kFixedOne);
-    long long v = std::llround((r.c * double(first) + r.row_v) * kFixedOne);
+    const FixedSteps f = fixed_steps(r, first);
+    long long u = f.u0, v = f.v0;
     const long long last_col = r.src_w - 1, last_row = r.src_h - 1;
-    for (long long px = first; px < last; ++px, u += du, v += dv) {
+    for (long long px = first; px < last; ++px, u += f.du, v += f.dv) {
         const long long col = std::clamp(u >> 32, 0LL, last_col);
         const long long row = std::clamp(v >> 32, 0LL, last_row);
         const COLORREF sample = r.src_origin[std::size_t(row) * r.stride + std::size_t(col)];
@@ -216,12 +225,17 @@ struct Scale {
     double x, y, col_limit, row_limit;
 };
 
+// A stretch: the source pixel under device pixel px of the row.
+inline COLORREF scaled_sample(const AffineRun& r, const Scale& s, long long px) {
+    const int col = int(std::clamp((r.a * double(px) + r.row_u) * s.x, 0.0, s.col_limit));
+    const int row = int(std::clamp((r.c * double(px) + r.row_v) * s.y, 0.0, s.row_limit));
+    return r.src_origin[std::size_t(row) * r.stride + std::size_t(col)];
+}
+
 [[gnu::noinline]] void sample_run_scaled(COLORREF* out, long long first, long long last,
                                          const AffineRun& r, const Scale& s) {
     for (long long px = first; px < last; ++px) {
-        const int col = int(std::clamp((r.a * double(px) + r.row_u) * s.x, 0.0, s.col_limit));
-        const int row = int(std::clamp((r.c * double(px) + r.row_v) * s.y, 0.0, s.row_limit));
-        const COLORREF v = r.src_origin[std::size_t(row) * r.stride + std::size_t(col)];
+        const COLORREF v = scaled_sample(r, s, px);
         if (v != r.key) out[px] = v;
     }
 }
@@ -230,22 +244,19 @@ struct Scale {
 // counted from the run's first pixel, exactly as the whole run takes them.
 [[gnu::noinline]] void sample_run_at(COLORREF* out, const int* cols, int n, long long first,
                                      long long last, const AffineRun& r, const Scale* s) {
-    const long long du = std::llround(r.a * kFixedOne), dv = std::llround(r.c * kFixedOne);
-    const long long u0 = std::llround((r.a * double(first) + r.row_u) * kFixedOne);
-    const long long v0 = std::llround((r.c * double(first) + r.row_v) * kFixedOne);
+    const FixedSteps f = fixed_steps(r, first);
     const long long last_col = r.src_w - 1, last_row = r.src_h - 1;
     for (int k = 0; k < n; ++k) {
         const long long px = cols[k];
         if (px < first || px >= last) continue;
-        long long col, row;
+        COLORREF sample;
         if (s) {
-            col = int(std::clamp((r.a * double(px) + r.row_u) * s->x, 0.0, s->col_limit));
-            row = int(std::clamp((r.c * double(px) + r.row_v) * s->y, 0.0, s->row_limit));
+            sample = scaled_sample(r, *s, px);
         } else {
-            col = std::clamp((u0 + (px - first) * du) >> 32, 0LL, last_col);
-            row = std::clamp((v0 + (px - first) * dv) >> 32, 0LL, last_row);
+            const long long col = std::clamp((f.u0 + (px - first) * f.du) >> 32, 0LL, last_col);
+            const long long row = std::clamp((f.v0 + (px - first) * f.dv) >> 32, 0LL, last_row);
+            sample = r.src_origin[std::size_t(row) * r.stride + std::size_t(col)];
         }
-        const COLORREF sample = r.src_origin[std::size_t(row) * r.stride + std::size_t(col)];
         if (sample != r.key) out[k] = sample;
     }
 }
