@@ -13,6 +13,9 @@ import { launch, open, serve, settle } from '../tests/web/page.mjs';
 
 const pageDir = process.argv[2] || 'build/web';
 const LOADS = 9, UPDATES = 30;
+// How long a timed load is left alone before the script looks at the page: it
+// has long shown its first frame by then, and the marks it took say when.
+const HANDS_OFF_MS = 1500;
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -47,6 +50,7 @@ async function floorMs(browser) {
       const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
       const page = await context.newPage();
       await page.goto(`${floor.origin}/`);
+      await new Promise((resolve) => setTimeout(resolve, HANDS_OFF_MS));
       await page.waitForFunction(() => window.shownMs >= 0);
       shown.push(await page.evaluate(() => window.shownMs));
       await context.close();
@@ -64,7 +68,8 @@ const log = [];
 try {
   const shown = [], put = [], started = [], arrivals = [[], [], []];
   for (let i = 0; i < LOADS; ++i) {
-    const { page, context } = await open(browser, server.origin, '?month=3&lang=en-US', log);
+    const { page, context } = await open(browser, server.origin, '?month=3&lang=en-US', log, {},
+                                         HANDS_OFF_MS);
     await page.waitForFunction(() => window.kestavar.firstPaintMs >= 0);
     const t = await page.evaluate(() => {
       const arrived = (name) => performance.getEntriesByType('resource')

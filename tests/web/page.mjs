@@ -45,16 +45,24 @@ export async function launch() {
   return chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
+    // Chromium's own pages off: each new browser context (one per timed
+    // load) would otherwise also load the address bar's suggestion popup, two
+    // pages of its own user interface, in renderers that compete with ours.
+    // A browser the page is opened in has long done that.
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--disable-features=Translate,MediaRouter,OptimizationHints'],
+           '--disable-features=Translate,MediaRouter,OptimizationHints,' +
+             'WebUIOmniboxPopup,WebUIOmniboxAimPopup,WebUIOmniboxFullPopup'],
   });
 }
 
 // Opens the page and waits until the program has shown its first frame and
 // waits for input. `log` collects console errors, page errors and requests
-// that leave the page's origin.
-export async function open(browser, origin, query, log, contextOptions = {}) {
+// that leave the page's origin. With `handsOffMs`, nothing is asked of the
+// page for that long after it has loaded: asking means running Playwright's
+// own script in the page, hundreds of kilobytes on the page's main thread,
+// which a timed start must not share its thread with.
+export async function open(browser, origin, query, log, contextOptions = {}, handsOffMs = 0) {
   const context = await browser.newContext({ viewport: { width: 1200, height: 800 }, ...contextOptions });
   const page = await context.newPage();
   page.on('console', (m) => {
@@ -66,6 +74,7 @@ export async function open(browser, origin, query, log, contextOptions = {}) {
     if (!url.startsWith(origin + '/') && !url.startsWith('data:')) log.push(`request outside the page: ${url}`);
   });
   await page.goto(`${origin}/${query}`);
+  if (handsOffMs > 0) await new Promise((resolve) => setTimeout(resolve, handsOffMs));
   await settle(page);
   return { page, context };
 }
