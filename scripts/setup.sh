@@ -11,7 +11,8 @@ packages=(
   clang libclang-rt-14-dev llvm-14 python3 python3-pil python3-ephem
   g++-mingw-w64-x86-64-posix wine wine64
   emscripten node-acorn nodejs chromium
-  libfontconfig-dev fonts-noto-cjk
+  libfontconfig-dev libharfbuzz-dev libfribidi-dev fonts-noto-cjk fonts-noto-core
+  tesseract-ocr tesseract-ocr-jpn tesseract-ocr-ara tesseract-ocr-hin tesseract-ocr-tha
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
 )
 # npm comes with some Node.js builds and is a package of its own in Debian's.

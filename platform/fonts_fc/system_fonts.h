@@ -1,14 +1,14 @@
 #pragma once
-// The fonts installed on the machine, found with fontconfig, for the
-// characters the embedded fonts lack. main() installs them with
-// forms::text::set_font_fallback().
+// The fonts installed on the machine, found with fontconfig, for the text the
+// embedded fonts cannot draw; FriBiDi orders it and HarfBuzz shapes it.
+// main() installs them with forms::text::set_font_fallback().
 
 #include "platform/forms/font_fallback.h"
 
 #include <memory>
 
-// Answers with a font that fontconfig knows and that has the character,
-// preferring those for the language of the user's LC_TIME locale (so Han
-// characters take the Japanese or the Chinese forms as the user reads them).
-// Each file is read once, when a character first needs it.
+// Draws runs with fonts that fontconfig knows and that have their characters,
+// preferring those for the language of the user's locale (so Han characters
+// take the Japanese or the Chinese forms as the user reads them). Each file is
+// read once, when a character first needs it.
 std::unique_ptr<forms::text::FontFallback> make_system_font_fallback();

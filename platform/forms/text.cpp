@@ -1,21 +1,20 @@
-// Label text with stb_truetype and the two embedded fonts; a character that
-// neither has is drawn from a font of the system when one has it
-// (font_fallback.h). Glyphs are rasterised once per (font, pixel size, code
-// point) and kept, because every composite paints every visible label again.
+// Label text with stb_truetype and the two embedded fonts; text that they
+// cannot draw (characters they lack, right-to-left paragraphs) goes to the
+// platform a run at a time (font_fallback.h). Glyphs are rasterised once per
+// (font, pixel size, code point) and runs once per (pixel size, text), and
+// kept, because every composite paints every visible label again.
 
 #include "platform/forms/text.h"
 
 #include "assets/fonts.h"
 #include "platform/forms/font_fallback.h"
-#include "platform/forms/text_shaping.h"
 #include "platform/forms/text_utf8.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -100,8 +99,8 @@ Style style_for(const Font& font) {
 }
 
 struct Glyph {
-    const Face* face = nullptr; // the font it comes from: kerning pairs stay within one
-    int index = 0;              // 0: no font has it, and the face's "missing" box is drawn
+    const Face* face = nullptr; // the font it comes from (none: a run the platform drew)
+    int index = 0;              // 0: the face lacks the character, and nothing is drawn
     float scale = 0;            // the face's pixels per font unit
     float advance = 0;          // pixels
     int x0 = 0, y0 = 0; // bitmap's top-left from the pen on the baseline
@@ -109,62 +108,8 @@ struct Glyph {
     std::vector<std::uint8_t> coverage; // width * height, row-major
 };
 
-// Faces of the system's fonts, loaded as characters need them, and the answer
-// for each character asked about (none included, so a missing one is asked once).
-class SystemFaces {
-  public:
-    const Face* for_code_point(char32_t cp, bool bold) {
-        const std::uint64_t key = (std::uint64_t(cp) << 1) | std::uint64_t(bold);
-        auto known = m_answers.find(key);
-        if (known != m_answers.end()) return known->second;
-        const Face* face = nullptr;
-        if (FontFallback* fallback = font_fallback()) {
-            std::optional<SystemFont> font = fallback->font_for(cp, bold);
-            if (font && font->data && !font->data->empty()) face = load(*font);
-        }
-        if (face != nullptr && stbtt_FindGlyphIndex(&face->info, int(cp)) == 0) face = nullptr;
-        if (m_answers.size() >= kMaxAnswers) m_answers.clear();
-        m_answers.emplace(key, face);
-        return face;
-    }
-
-    void clear() {
-        m_answers.clear();
-        m_faces.clear();
-    }
-
-  private:
-    static constexpr std::size_t kMaxAnswers = 4096;
-
-    struct Loaded {
-        std::shared_ptr<const std::vector<std::uint8_t>> data; // the face points into it
-        std::unique_ptr<Face> face;
-    };
-
-    const Face* load(const SystemFont& font) {
-        auto it = m_faces.find(font.key);
-        if (it != m_faces.end()) return it->second.face->ok ? it->second.face.get() : nullptr;
-        Loaded loaded{font.data, nullptr};
-        const unsigned char* bytes = font.data->data();
-        const int offset = font.data->size() > std::size_t(INT32_MAX)
-                               ? -1
-                               : stbtt_GetFontOffsetForIndex(bytes, std::max(0, font.index));
-        loaded.face = std::make_unique<Face>(
-            offset < 0 ? std::span<const std::uint8_t>() : std::span<const std::uint8_t>(*font.data),
-            offset);
-        const Face* face = loaded.face->ok ? loaded.face.get() : nullptr;
-        m_faces.emplace(font.key, std::move(loaded));
-        return face;
-    }
-
-    std::map<std::string, Loaded> m_faces;
-    std::unordered_map<std::uint64_t, const Face*> m_answers;
-};
-
-SystemFaces& system_faces() {
-    static SystemFaces faces;
-    return faces;
-}
+// A run as big as this is a caption gone wrong; it is not drawn.
+constexpr int kMaxRunPixels = 1 << 22;
 
 class GlyphCache {
   public:
@@ -176,14 +121,30 @@ class GlyphCache {
         return m_glyphs.emplace(key, rasterise(s, cp)).first->second;
     }
 
+    // A run of text the embedded fonts cannot draw, as the platform draws it.
+    const Glyph& run(const Style& s, std::u32string_view text, bool right_to_left) {
+        std::u32string key;
+        key.reserve(text.size() + 2);
+        key += char32_t((std::uint32_t(s.px) << 2) | (std::uint32_t(s.id == FaceId::Black) << 1) |
+                        std::uint32_t(right_to_left));
+        key += U'/';
+        key.append(text);
+        auto it = m_runs.find(key);
+        if (it != m_runs.end()) return it->second;
+        return m_runs.emplace(std::move(key), draw_run(s, text, right_to_left)).first->second;
+    }
+
     // Only between layouts, like trim().
-    void clear() { m_glyphs.clear(); }
+    void clear() {
+        m_glyphs.clear();
+        m_runs.clear();
+    }
 
     // Only between layouts: a layout holds pointers into the cache.
     // Returns whether it dropped the glyphs.
     bool trim() {
-        if (m_glyphs.size() <= kMaxCachedGlyphs) return false;
-        m_glyphs.clear();
+        if (m_glyphs.size() + m_runs.size() <= kMaxCachedGlyphs) return false;
+        clear();
         return true;
     }
 
@@ -195,14 +156,9 @@ class GlyphCache {
         g.face = s.face;
         g.scale = s.scale;
         g.index = stbtt_FindGlyphIndex(&s.face->info, int(cp));
-        if (g.index == 0) {
-            // The heavy face asks for a bold one.
-            if (const Face* other = system_faces().for_code_point(cp, s.id == FaceId::Black)) {
-                g.face = other;
-                g.scale = stbtt_ScaleForMappingEmToPixels(&other->info, float(s.px));
-                g.index = stbtt_FindGlyphIndex(&other->info, int(cp));
-            }
-        }
+        // Never the face's box for a missing character: the run that holds it
+        // is drawn by the platform, or not at all.
+        if (g.index == 0) return g;
         const stbtt_fontinfo* info = &g.face->info;
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(info, g.index, &advance, &bearing);
@@ -239,7 +195,32 @@ class GlyphCache {
         return g;
     }
 
+    // The heavy face asks the platform for a bold one.
+    [[gnu::noinline]] static Glyph draw_run(const Style& s, std::u32string_view text,
+                                            bool right_to_left) {
+        Glyph g;
+        FontFallback* fallback = font_fallback();
+        if (fallback == nullptr) return g;
+        RunImage image = fallback->draw_run(text, {s.px, s.id == FaceId::Black, right_to_left});
+        // What comes back from outside is checked before it is painted.
+        if (!std::isfinite(image.advance) || std::fabs(image.advance) > float(kMaxRunPixels))
+            return g;
+        g.advance = std::max(0.0f, image.advance);
+        const bool sized = image.width > 0 && image.height > 0 &&
+                           image.width <= kMaxRunPixels / image.height &&
+                           image.coverage.size() == std::size_t(image.width) * image.height &&
+                           std::abs(image.left) <= kMaxRunPixels && std::abs(image.top) <= kMaxRunPixels;
+        if (!sized) return g;
+        g.x0 = image.left;
+        g.y0 = image.top;
+        g.width = image.width;
+        g.height = image.height;
+        g.coverage = std::move(image.coverage);
+        return g;
+    }
+
     std::unordered_map<std::uint64_t, Glyph> m_glyphs;
+    std::unordered_map<std::u32string, Glyph> m_runs;
 };
 
 std::mutex& cache_mutex() {
@@ -278,13 +259,104 @@ float kerning(const Glyph* previous, const Glyph& g) {
     return stbtt_GetGlyphKernAdvance(&g.face->info, previous->index, g.index) * g.scale;
 }
 
+// Letters the embedded fonts are made for: a run of other text does not reach
+// across them.
+bool is_embedded_letter(char32_t cp) {
+    return (cp >= U'A' && cp <= U'Z') || (cp >= U'a' && cp <= U'z') ||
+           (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7) || (cp >= 0x370 && cp <= 0x52F);
+}
+
+// Marks that sit on the character before them, and the joiners that steer
+// its shape: they stay in that character's run.
+bool is_mark(char32_t cp) {
+    return (cp >= 0x300 && cp <= 0x36F) || (cp >= 0x1AB0 && cp <= 0x1AFF) ||
+           (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF) ||
+           (cp >= 0xFE20 && cp <= 0xFE2F) || cp == 0x200C || cp == 0x200D;
+}
+
+// Whether a paragraph reads from right to left: its first letter decides.
+bool starts_right_to_left(std::span<const char32_t> paragraph) {
+    for (char32_t cp : paragraph) {
+        if (is_right_to_left(cp)) return true;
+        const bool neutral = cp < 0xC0 || (cp >= 0x2000 && cp <= 0x2BFF) ||
+                             (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFE00 && cp <= 0xFE6F) ||
+                             (cp >= 0xFF00 && cp <= 0xFF20) || is_mark(cp);
+        if (is_embedded_letter(cp) || !neutral) return false;
+    }
+    return false;
+}
+
+// A caption's code points, and the runs in it that the platform draws.
+struct Text {
+    std::vector<char32_t> cps;
+    std::vector<std::size_t> run_end;  // at the first character of a run: its end; else 0
+    std::vector<std::uint8_t> run_rtl; // there: whether its paragraph reads right to left
+};
+
+// Marks the runs of one paragraph [begin, end). A paragraph with
+// right-to-left letters is one run, ordered by the platform as a whole.
+// Otherwise a run goes from a character the embedded face lacks to the last
+// such character that follows with no letter of the embedded fonts between
+// ("月 2月" is one run), and keeps the marks after it.
+void mark_runs(const Style& s, Text& t, std::size_t begin, std::size_t end) {
+    const std::span<const char32_t> paragraph(t.cps.data() + begin, end - begin);
+    if (std::any_of(paragraph.begin(), paragraph.end(), is_right_to_left)) {
+        t.run_end[begin] = end;
+        t.run_rtl[begin] = starts_right_to_left(paragraph);
+        return;
+    }
+    const auto lacking = [&](std::size_t i) {
+        const char32_t cp = t.cps[i];
+        return cp != U'\t' && !is_invisible(cp) && cache().get(s, cp).index == 0;
+    };
+    for (std::size_t k = begin; k < end;) {
+        if (!lacking(k)) {
+            ++k;
+            continue;
+        }
+        std::size_t last = k;
+        for (std::size_t j = k + 1; j < end && !is_embedded_letter(t.cps[j]); ++j)
+            if (lacking(j)) last = j;
+        std::size_t after = last + 1;
+        while (after < end && is_mark(t.cps[after]))
+            ++after;
+        t.run_end[k] = after;
+        k = after;
+    }
+}
+
+// The run starting at `i` as the platform gets it: no control characters.
+std::u32string run_text(const Text& t, std::size_t i, std::size_t end) {
+    std::u32string text;
+    for (; i < end; ++i) {
+        const char32_t cp = t.cps[i];
+        if (cp == U'\t')
+            text += U' ';
+        else if (cp >= 0x20 && cp != 0x7F)
+            text += cp;
+    }
+    return text;
+}
+
+const Glyph& run_glyph(const Style& s, const Text& t, std::size_t i, std::size_t end) {
+    return cache().run(s, run_text(t, i, std::min(t.run_end[i], end)), t.run_rtl[i] != 0);
+}
+
 // Lays the code points [begin, end) out on one line.
-Line place(const Style& s, const std::vector<char32_t>& cps, std::size_t begin, std::size_t end) {
+Line place(const Style& s, const Text& t, std::size_t begin, std::size_t end) {
     Line line;
     float pen = 0;
     const Glyph* previous = nullptr;
     for (std::size_t i = begin; i < end; ++i) {
-        const char32_t cp = cps[i] == U'\t' ? U' ' : cps[i];
+        if (t.run_end[i] != 0) {
+            const Glyph& g = run_glyph(s, t, i, end);
+            line.glyphs.push_back({&g, pen});
+            pen += g.advance;
+            previous = &g;
+            i = t.run_end[i] - 1;
+            continue;
+        }
+        const char32_t cp = t.cps[i] == U'\t' ? U' ' : t.cps[i];
         if (is_invisible(cp)) continue;
         const Glyph& g = cache().get(s, cp);
         pen += kerning(previous, g);
@@ -298,9 +370,10 @@ Line place(const Style& s, const std::vector<char32_t>& cps, std::size_t begin, 
 
 // Splits one paragraph (no hard breaks) into lines no wider than `wrap`,
 // breaking after spaces; a word that cannot fit alone is broken between
-// characters so that every line holds at least one.
-void wrap_paragraph(const Style& s, const std::vector<char32_t>& cps, std::size_t begin,
-                    std::size_t end, float wrap, std::vector<Line>& out) {
+// characters so that every line holds at least one. A run is never broken.
+void wrap_paragraph(const Style& s, const Text& t, std::size_t begin, std::size_t end, float wrap,
+                    std::vector<Line>& out) {
+    const std::vector<char32_t>& cps = t.cps;
     std::size_t start = begin;
     while (true) {
         std::size_t last_space = end; // a space after visible text on this line
@@ -309,11 +382,12 @@ void wrap_paragraph(const Style& s, const std::vector<char32_t>& cps, std::size_
         float pen = 0;
         const Glyph* previous = nullptr;
         for (std::size_t j = start; j < end; ++j) {
+            const bool in_run = t.run_end[j] != 0;
             const char32_t cp = cps[j] == U'\t' ? U' ' : cps[j];
-            if (is_invisible(cp)) continue;
-            const Glyph& g = cache().get(s, cp);
+            if (!in_run && is_invisible(cp)) continue;
+            const Glyph& g = in_run ? run_glyph(s, t, j, end) : cache().get(s, cp);
             const float right = pen + kerning(previous, g) + g.advance;
-            if (is_space(cp)) {
+            if (!in_run && is_space(cp)) {
                 if (seen_text) last_space = j;
             } else {
                 if (right > wrap + 0.001f && j > start) {
@@ -324,9 +398,10 @@ void wrap_paragraph(const Style& s, const std::vector<char32_t>& cps, std::size_
             }
             pen = right;
             previous = &g;
+            if (in_run) j = t.run_end[j] - 1;
         }
         if (overflow == end) {
-            out.push_back(place(s, cps, start, end));
+            out.push_back(place(s, t, start, end));
             return;
         }
         std::size_t line_end = overflow, next = overflow;
@@ -338,7 +413,7 @@ void wrap_paragraph(const Style& s, const std::vector<char32_t>& cps, std::size_
             while (next < end && is_space(cps[next]))
                 ++next;
         }
-        out.push_back(place(s, cps, start, line_end));
+        out.push_back(place(s, t, start, line_end));
         if (next >= end) return;
         start = next;
     }
@@ -387,7 +462,6 @@ void trim_caches() {
         fallback_seen = fallback_now;
         cache().clear();
         layouts().clear();
-        system_faces().clear();
         return;
     }
     if (cache().trim()) layouts().clear();
@@ -397,39 +471,36 @@ const std::vector<Line>& lay_out(const Style& s, std::string_view utf8, int wrap
     return layouts().get(s, utf8, wrap_width_px);
 }
 
-// Each line of the caption as it is seen (text_shaping.h), line breaks kept.
-std::vector<char32_t> in_visual_order(const std::vector<char32_t>& cps) {
-    std::vector<char32_t> out;
-    out.reserve(cps.size());
+// Decodes the caption and marks its runs, paragraph by paragraph.
+Text text_of(const Style& s, std::string_view utf8) {
+    Text t;
+    t.cps.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();)
+        t.cps.push_back(decode_utf8(utf8, pos));
+    t.run_end.assign(t.cps.size(), 0);
+    t.run_rtl.assign(t.cps.size(), 0);
     std::size_t begin = 0;
-    for (std::size_t i = 0; i <= cps.size(); ++i) {
-        if (i < cps.size() && cps[i] != U'\n' && cps[i] != U'\r') continue;
-        const std::vector<char32_t> line =
-            visual_line(std::span<const char32_t>(cps).subspan(begin, i - begin));
-        out.insert(out.end(), line.begin(), line.end());
-        if (i < cps.size()) out.push_back(cps[i]);
+    for (std::size_t i = 0; i <= t.cps.size(); ++i) {
+        if (i < t.cps.size() && t.cps[i] != U'\n' && t.cps[i] != U'\r') continue;
+        if (i > begin) mark_runs(s, t, begin, i);
         begin = i + 1;
     }
-    return out;
+    return t;
 }
 
 // Decodes and lays out the whole caption: hard breaks at CR, LF or CR LF.
 std::vector<Line> lay_out_afresh(const Style& s, std::string_view utf8, int wrap_width_px) {
-    std::vector<char32_t> cps;
-    cps.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();)
-        cps.push_back(decode_utf8(utf8, pos));
-    if (std::any_of(cps.begin(), cps.end(), is_right_to_left)) cps = in_visual_order(cps);
-
+    const Text t = text_of(s, utf8);
+    const std::vector<char32_t>& cps = t.cps;
     std::vector<Line> lines;
     std::size_t begin = 0;
     for (std::size_t i = 0; i <= cps.size(); ++i) {
         const bool at_end = i == cps.size();
         if (!at_end && cps[i] != U'\n' && cps[i] != U'\r') continue;
         if (wrap_width_px > 0)
-            wrap_paragraph(s, cps, begin, i, float(wrap_width_px), lines);
+            wrap_paragraph(s, t, begin, i, float(wrap_width_px), lines);
         else
-            lines.push_back(place(s, cps, begin, i));
+            lines.push_back(place(s, t, begin, i));
         if (!at_end && cps[i] == U'\r' && i + 1 < cps.size() && cps[i + 1] == U'\n') ++i;
         begin = i + 1;
     }
@@ -521,14 +592,15 @@ bool can_show(const Font& font, std::string_view utf8) {
     if (!s.face->ok) return false;
     std::lock_guard lock(cache_mutex());
     trim_caches();
-    // The characters as they are drawn: Arabic letters in their joined forms.
-    std::vector<char32_t> cps;
-    for (std::size_t pos = 0; pos < utf8.size();)
-        cps.push_back(decode_utf8(utf8, pos));
-    if (std::any_of(cps.begin(), cps.end(), is_right_to_left)) cps = in_visual_order(cps);
-    for (char32_t cp : cps) {
-        if (cp == U'\n' || cp == U'\r' || cp == U'\t' || is_invisible(cp)) continue;
-        if (cache().get(s, cp).index == 0) return false;
+    const Text t = text_of(s, utf8);
+    FontFallback* fallback = font_fallback();
+    for (std::size_t i = 0; i < t.cps.size(); ++i) {
+        if (t.run_end[i] == 0) continue;
+        for (char32_t cp : run_text(t, i, t.run_end[i])) {
+            if (cp == U' ' || is_invisible(cp)) continue;
+            if (fallback == nullptr || !fallback->has_glyph(cp)) return false;
+        }
+        i = t.run_end[i] - 1;
     }
     return true;
 }

@@ -18,8 +18,9 @@ const std::string kJapanese[12] = {"1月", "2月", "3月", "4月",  "5月",  "6�
 
 class NoSystemFonts : public forms::text::FontFallback {
   public:
-    std::optional<forms::text::SystemFont> font_for(char32_t, bool) override {
-        return std::nullopt;
+    bool has_glyph(char32_t) override { return false; }
+    forms::text::RunImage draw_run(std::u32string_view, const forms::text::RunStyle&) override {
+        return {};
     }
 };
 
