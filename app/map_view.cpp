@@ -3,6 +3,7 @@
 
 #include "app/moon_window.h"
 
+#include "app/month_caption.h"
 #include "map/map_readout.h"
 #include "map/month_strip.h"
 #include "phase/turn.h"
@@ -30,8 +31,8 @@ void MoonWindow::on_map_hover(float x, float y) {
 
     if (const auto latitude = latitude_caption(y, small_map->Height()))
         latitude_readout->SetCaption(*latitude);
-    longitude_readout->SetCaption(
-        longitude_caption(x, small_map->Width(), sys::services().decimal_separator()));
+    longitude_readout->SetCaption(longitude_caption(
+        x, small_map->Width(), decimal_separator(sys::services(), longitude_readout->GetFont())));
 }
 
 void MoonWindow::on_map_press(float y) {
@@ -41,7 +42,7 @@ void MoonWindow::on_map_press(float y) {
     // the phase as it is after the yield.
     forms::DoEvents();
 
-    const std::string separator = sys::services().decimal_separator();
+    const std::string separator = decimal_separator(sys::services(), slot_angles(0).GetFont());
     for (int slot = 0; slot < kMonthSlots; ++slot) {
         const SlotTurn turn = strip_slot_turn(y, slot, waning());
         slot_angles(slot).SetCaption(slot_caption(turn, separator));

@@ -10,4 +10,10 @@ std::string month_caption(sys::Services& system, int month, const forms::Font& f
     return std::to_string(month);
 }
 
+std::string decimal_separator(sys::Services& system, const forms::Font& font) {
+    std::string separator = system.decimal_separator();
+    if (!separator.empty() && forms::text::can_show(font, separator)) return separator;
+    return ".";
+}
+
 } // namespace kestavar

@@ -24,6 +24,41 @@ class NoSystemFonts : public forms::text::FontFallback {
     }
 };
 
+// Has a font for everything but the private-use plane.
+class AllSystemFonts : public forms::text::FontFallback {
+  public:
+    bool has_glyph(char32_t cp) override { return cp < 0xF0000; }
+    forms::text::RunImage draw_run(std::u32string_view, const forms::text::RunStyle&) override {
+        return {};
+    }
+};
+
+TEST(DecimalSeparator, ASeparatorNoFontShowsBecomesAFullStop) {
+    NoSystemFonts none;
+    AllSystemFonts all;
+    const struct {
+        const char* locale;
+        forms::text::FontFallback* fonts;
+        const char* separator;
+        const char* shown;
+    } cases[] = {
+        {"ru-RU", &none, ",", ","},
+        {"en-US", &none, ".", "."},
+        {"de-CH, once", &none, "’", "’"}, // the embedded fonts have it
+        {"ar-SA, no Arabic font", &none, "٫", "."},
+        {"ar-SA, with one", &all, "٫", "٫"},
+        {"a private character", &all, "󰀁", "."},
+        {"nothing at all", &all, "", "."},
+    };
+    for (const auto& c : cases) {
+        forms::text::set_font_fallback(c.fonts);
+        sys::FixedServices system;
+        system.separator = c.separator;
+        EXPECT_EQ(decimal_separator(system, forms::Font{}), c.shown) << c.locale;
+    }
+    forms::text::set_font_fallback(nullptr);
+}
+
 class MonthCaptions : public WindowTest {
   protected:
     void TearDown() override {
