@@ -3,10 +3,13 @@
 #include "app/moon_window.h"
 #include "platform/system/services.h"
 #include "platform/web/web.h"
+#include "platform/web/web_fonts.h"
 
 int main() {
     static auto browser = web::make_browser_services();
     sys::set_services(browser.get());
+    static auto fonts = web::make_page_fonts();
+    forms::text::set_font_fallback(fonts.get());
     static kestavar::MoonWindow window;
     web::run(window);
     return 0;
