@@ -41,8 +41,10 @@ export async function serve(dir) {
   return { origin, requests, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 
-export async function launch() {
+// `env`: the browser's environment, when it is not this process's.
+export async function launch(env = undefined) {
   return chromium.launch({
+    env,
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     // Chromium's own pages off: each new browser context (one per timed
