@@ -41,35 +41,14 @@ class WithFallback {
     ~WithFallback() { forms::text::set_font_fallback(nullptr); }
 };
 
-std::string utf8(std::u32string_view text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // Draws every run as a solid block and notes what it was asked.
 class BlockRuns : public FontFallback {
   public:
     bool has_glyph(char32_t cp) override { return cp != U'\U0010FFFD'; }
     RunImage draw_run(std::u32string_view run, const RunStyle& style) override {
-        asked.push_back(utf8(run) + (style.right_to_left ? " rtl" : " ltr") + " " +
-                        std::to_string(style.pixel_size) + (style.bold ? " bold" : ""));
+        const std::string size = std::to_string(style.pixel_size);
+        asked.push_back(std::u32string(run) + (style.right_to_left ? U" rtl " : U" ltr ") +
+                        std::u32string(size.begin(), size.end()) + (style.bold ? U" bold" : U""));
         RunImage image;
         image.left = 1;
         image.top = -4;
@@ -79,31 +58,31 @@ class BlockRuns : public FontFallback {
         image.coverage.assign(15, 255);
         return image;
     }
-    std::vector<std::string> asked;
+    std::vector<std::u32string> asked;
 };
 
 TEST(SystemText, TextTheEmbeddedFontsCannotDrawGoesToThePlatformARunAtATime) {
     const struct {
         const char* caption;
-        std::vector<std::string> runs;
+        std::vector<std::u32string> runs;
     } cases[] = {
         {"Январь May", {}},
-        {"1月", {"月 ltr 11"}},
+        {"1月", {U"月 ltr 11"}},
         // What stands between two such characters, letters of the embedded
         // fonts aside, is shaped with them.
-        {"1月 2月", {"月 2月 ltr 11"}},
-        {"月 May 日", {"月 ltr 11", "日 ltr 11"}},
-        {"Degree 51\u066B75", {"\u066B ltr 11"}},
+        {"1月 2月", {U"月 2月 ltr 11"}},
+        {"月 May 日", {U"月 ltr 11", U"日 ltr 11"}},
+        {"Degree 51\u066B75", {U"\u066B ltr 11"}},
         // A right-to-left paragraph is the platform's to order, all of it,
         // though the embedded fonts have Hebrew letters.
-        {"\u064A\u0646\u0627\u064A\u0631", {"\u064A\u0646\u0627\u064A\u0631 rtl 11"}},
-        {"\u05D9\u05E0\u05D5\u05D0\u05E8", {"\u05D9\u05E0\u05D5\u05D0\u05E8 rtl 11"}},
-        {"May \u05D0\u05D1 2", {"May \u05D0\u05D1 2 ltr 11"}},
-        {"12 \u05D0", {"12 \u05D0 rtl 11"}},
+        {"\u064A\u0646\u0627\u064A\u0631", {U"\u064A\u0646\u0627\u064A\u0631 rtl 11"}},
+        {"\u05D9\u05E0\u05D5\u05D0\u05E8", {U"\u05D9\u05E0\u05D5\u05D0\u05E8 rtl 11"}},
+        {"May \u05D0\u05D1 2", {U"May \u05D0\u05D1 2 ltr 11"}},
+        {"12 \u05D0", {U"12 \u05D0 rtl 11"}},
         // Marks stay on their letter; line breaks end a run.
-        {"\u0938\u093F\u0924\u0902\u092C\u0930", {"\u0938\u093F\u0924\u0902\u092C\u0930 ltr 11"}},
-        {"\u0E01\u0E34\u0301x", {"\u0E01\u0E34\u0301 ltr 11"}},
-        {"\u6708\n\u6708\u200D", {"\u6708 ltr 11", "\u6708\u200D ltr 11"}},
+        {"\u0938\u093F\u0924\u0902\u092C\u0930", {U"\u0938\u093F\u0924\u0902\u092C\u0930 ltr 11"}},
+        {"\u0E01\u0E34\u0301x", {U"\u0E01\u0E34\u0301 ltr 11"}},
+        {"\u6708\n\u6708\u200D", {U"\u6708 ltr 11", U"\u6708\u200D ltr 11"}},
     };
     for (const auto& c : cases) {
         BlockRuns platform;
@@ -114,7 +93,7 @@ TEST(SystemText, TextTheEmbeddedFontsCannotDrawGoesToThePlatformARunAtATime) {
     BlockRuns platform;
     WithFallback installed(&platform);
     drawn(kArialBlack, "月");
-    EXPECT_EQ(platform.asked, std::vector<std::string>{"月 ltr 13 bold"});
+    EXPECT_EQ(platform.asked, std::vector<std::u32string>{U"月 ltr 13 bold"});
 }
 
 TEST(SystemText, ARunIsComposedInTheLabelsColourOnItsBaseline) {
