@@ -1,6 +1,19 @@
+// The window's layout as tables, one per container, each with its unit, and
+// build_controls, which makes the controls from them.
+//
+// Stacking follows the order of creation, which is the one thing that decides
+// it: among the windowed children of a container (frames, picture panels, the
+// scroll bar) the first created is in front; the windowless ones (labels,
+// shapes, images) are painted on their container, above its bitmap and below
+// its windowed children, the first created on top. So build_controls creates
+// each container's children front to back, in the order of the tables; in the
+// latitude panel, kind by kind: the note, the captions, the boxes, the frame,
+// the pictures and, lowest, the pictures' backings.
+
 #include "app/moon_window.h"
 
 #include "app/pictures.h"
+#include "app/twips.h"
 
 namespace kestavar {
 namespace {
@@ -9,45 +22,182 @@ using assets::Id;
 using forms::Font;
 using gfx::RGB;
 
-constexpr double T = forms::kTwipsPerPixel; // twips per pixel
-
 constexpr forms::COLORREF kRed = RGB(255, 0, 0);
 constexpr forms::COLORREF kGreen = RGB(0, 255, 0);
 constexpr forms::COLORREF kYellow = RGB(255, 255, 0);
 constexpr forms::COLORREF kBlack = RGB(0, 0, 0);
 constexpr forms::COLORREF kWhite = RGB(255, 255, 255);
 
-Font arial_black_975() { return Font{"Arial Black", 9.75, false, 204}; }
-Font arial(double size) { return Font{"Arial", size, false, 204}; }
+// A control's name, as the window's designer named it, and its place: At for
+// a control that sizes itself to its picture or caption, Box for one of a given size.
+struct At {
+    const char* name;
+    double left, top;
+};
+struct Box {
+    const char* name;
+    double left, top, width, height;
+};
 
-void place(forms::Control& c, double left, double top, double width, double height) {
-    c.Move(left, top, width, height);
+// The form's children, in twips (the form's own scale), front to back.
+constexpr struct {
+    Box crosshair_horizontal{"Frame4", 6900, 7620, 750, 30};
+    Box crosshair_vertical{"Frame3", 7260, 7260, 30, 705};
+    Box binoculars{"Picture4", 0, 6330, 14530, 2830};
+    Box upper_area{"Frame2", 0, 0, 14625, 6345};
+    At large_map{"Picture1", 8880, 6540};
+    Box lens_ground{"Shape6", 30, 6390, 14565, 2715}; // windowless, on the form itself
+} kForm;
+
+// The upper area's children, in pixels; the frame measures in twips, so each
+// is placed at 15 times its numbers. Windowed ones first, then windowless.
+constexpr struct {
+    Box phase_slider{"HScroll2", 18, 174, 117, 21};
+    Box shadow_disc{"PicDark", 10, 28, 140, 140};
+    At small_map{"world", 172, 60};
+    Box month_strip{"Picture2", 2, 302, 962, 118};
+    Box latitude_panel{"Picture3", 166, 0, 795, 303};
+    Box lit_disc{"PicBright(0)", 10, 28, 140, 140};
+    At waning_arrow{"V(1)", 48, 210};
+    At illumination_readout{"Label3", 12, 10};
+    At waxing_arrow{"V(0)", 48, 208};
+    Box phase_frame{"Shape1", 4, 4, 161, 295};
+} kUpperArea;
+
+// The binocular panel's children, in twips (the panel's scale), front to back.
+constexpr struct {
+    At longitude_title{"Label9", 8280, 0};
+    At latitude_title{"Label5", 4530, 0};
+    At longitude_readout{"Label6", 9480, 0};
+    At latitude_readout{"Label2", 5550, 0};
+    Box plate{"Shape5", 0, 60, 14415, 2655};
+} kBinoculars;
+
+// The month strip's first angle and name, in pixels (the strip has a pixel
+// scale); start-up adds the other eleven, a slot further right each.
+constexpr struct {
+    At slot_angle{"Label8(0)", 4, 102};
+    Box month_name{"Label7(0)", 6, 84, 69, 19};
+} kMonthStrip;
+
+// The latitude panel, in pixels (it has a pixel scale): the note and the frame,
+// and one row per latitude, from the North pole to the South pole.
+constexpr struct {
+    Box note{"Label4", 372, 126, 255, 55};
+    Box frame{"Shape4", 190, 1, 605, 299};
+} kLatitudePanel;
+
+// One row per latitude. The caption's NB and SB abbreviate northern and
+// southern latitude (nördliche and südliche Breite), and the asterisk stands
+// for the degree sign: "30*SB" reads 30° South. A picture with a size is
+// stretched to it, one without shows at its own size; a backing without a
+// size is none.
+struct Place {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+struct LatitudeRow {
+    Latitude latitude;
+    Place box;
+    const char* caption;
+    Place caption_at;
+    Id picture;
+    Place picture_at;
+    Place backing;
+    struct {
+        const char *box, *caption, *picture, *backing;
+    } names;
+};
+
+// clang-format off
+constexpr LatitudeRow kLatitudeRows[kLatitudeCount] = {
+    // latitude, box, caption and where it stands, picture;
+    // where the picture stands (and its size if stretched), backing, designer names
+    {Latitude::NorthPole, {238, 4, 126, 56},   "North",   {242, 42},  Id::PolarBear,
+     {282, -4, 84, 80},  {},                 {"Shape2(0)", "Label1(5)", "Image1(6)", nullptr}},
+    {Latitude::North60,   {366, 26, 128, 64},  "60*NB",   {370, 70},  Id::Children,
+     {420, 28},          {},                 {"Shape2(1)", "Label1(0)", "Image1(0)", nullptr}},
+    {Latitude::North30,   {496, 54, 128, 68},  "30*NB",   {498, 102}, Id::Camel,
+     {562, 56},          {546, 52, 75, 67},  {"Shape2(2)", "Label1(1)", "Image1(1)", "Shape3(1)"}},
+    {Latitude::Equator,   {628, 122, 108, 66}, "Equator", {630, 166}, Id::Giraffe,
+     {688, 126},         {},                 {"Shape2(3)", "Label1(4)", "Image1(5)", nullptr}},
+    {Latitude::South30,   {496, 188, 128, 68}, "30*SB",   {498, 236}, Id::Kangaroo,
+     {556, 192},         {544, 188, 77, 67}, {"Shape2(4)", "Label1(3)", "Image1(2)", "Shape3(3)"}},
+    {Latitude::South60,   {366, 220, 128, 68}, "60*SB",   {368, 268}, Id::Lighthouse,
+     {428, 224},         {},                 {"Shape2(5)", "Label1(2)", "Image1(3)", nullptr}},
+    {Latitude::SouthPole, {238, 240, 126, 56}, "South",   {240, 276}, Id::Penguin,
+     {310, 240, 47, 55}, {},                 {"Shape2(6)", "Label1(6)", "Image1(4)", nullptr}},
+};
+// clang-format on
+
+constexpr bool rows_follow_their_latitudes() {
+    for (int i = 0; i < kLatitudeCount; ++i)
+        if (int(kLatitudeRows[i].latitude) != i) return false;
+    return true;
+}
+static_assert(rows_follow_their_latitudes(), "row i of kLatitudeRows is latitude i");
+
+Font arial_black_975() {
+    return Font{"Arial Black", 9.75, false, 204};
+}
+Font arial(double size) {
+    return Font{"Arial", size, false, 204};
 }
 
-template <class Parent>
-Frame* add_frame(Parent& parent, const char* name, double l, double t, double w, double h,
-                 forms::COLORREF back) {
-    auto* f = parent.template add<Frame>(name);
-    place(*f, l, t, w, h);
+// A place in pixels, for a container that measures in twips.
+constexpr At in_twips(const At& at) {
+    return {at.name, to_twips(at.left), to_twips(at.top)};
+}
+constexpr Box in_twips(const Box& box) {
+    return {box.name, to_twips(box.left), to_twips(box.top), to_twips(box.width),
+            to_twips(box.height)};
+}
+
+constexpr At at(const char* name, const Place& p) {
+    return {name, p.left, p.top};
+}
+constexpr Box box(const char* name, const Place& p) {
+    return {name, p.left, p.top, p.width, p.height};
+}
+
+template <class T> T* create(forms::Container& parent, const At& at) {
+    auto* c = parent.add<T>(at.name);
+    c->Move(at.left, at.top);
+    return c;
+}
+template <class T> T* create(forms::Container& parent, const Box& box) {
+    auto* c = parent.add<T>(box.name);
+    c->Move(box.left, box.top, box.width, box.height);
+    return c;
+}
+
+Frame* add_frame(forms::Container& parent, const Box& box, forms::COLORREF back) {
+    auto* f = create<Frame>(parent, box);
     f->SetBackColor(back);
     return f;
 }
 
-// A borderless picture panel with a persistent bitmap, placed in its container's units.
-template <class Parent>
-PictureBox* add_panel(Parent& parent, const std::string& name, double l, double t, double w,
-                      double h) {
-    auto* p = parent.template add<PictureBox>(name);
+// A borderless picture panel with a persistent bitmap.
+PictureBox* add_panel(forms::Container& parent, const Box& box) {
+    auto* p = parent.add<PictureBox>(box.name);
     p->SetBorderStyle(0);
-    place(*p, l, t, w, h);
+    p->Move(box.left, box.top, box.width, box.height);
     p->SetAutoRedraw(true);
     return p;
 }
 
-Label* add_label(forms::Container& parent, const std::string& name, double l, double t,
-                 const std::string& caption, forms::COLORREF colour, Font font) {
-    auto* label = parent.add<Label>(name);
-    label->Move(l, t);
+// A borderless panel that sizes itself to its picture.
+PictureBox* add_picture_panel(forms::Container& parent, const At& at, Id id) {
+    auto* p = parent.add<PictureBox>(at.name);
+    p->SetBorderStyle(0);
+    p->SetAutoSize(true);
+    p->Move(at.left, at.top);
+    p->SetPicture(picture(id));
+    return p;
+}
+
+Label* add_label(forms::Container& parent, const At& at, const std::string& caption,
+                 forms::COLORREF colour, Font font) {
+    auto* label = create<Label>(parent, at);
     label->SetFont(std::move(font));
     label->SetForeColor(colour);
     label->SetBackStyleTransparent(true);
@@ -56,18 +206,15 @@ Label* add_label(forms::Container& parent, const std::string& name, double l, do
     return label;
 }
 
-Shape* add_box(forms::Container& parent, const std::string& name, double l, double t, double w,
-               double h, forms::COLORREF border, int border_width) {
-    auto* s = parent.add<Shape>(name);
-    place(*s, l, t, w, h);
+Shape* add_box(forms::Container& parent, const Box& box, forms::COLORREF border, int border_width) {
+    auto* s = create<Shape>(parent, box);
     s->SetBorderColor(border);
     s->SetBorderWidth(border_width);
     return s;
 }
 
-Image* add_image(forms::Container& parent, const std::string& name, double l, double t, Id id) {
-    auto* image = parent.add<Image>(name);
-    image->Move(l, t);
+Image* add_image(forms::Container& parent, const At& at, Id id) {
+    auto* image = create<Image>(parent, at);
     image->SetPicture(picture(id));
     return image;
 }
@@ -84,90 +231,85 @@ MoonWindow::MoonWindow()
     Load = [this] { start(); };
     phase_slider->Change = [this] { on_phase_change(); };
     phase_slider->Scroll = [this] { on_phase_change(); };
-    small_map->MouseMove = [this](int, int, double x, double y) { on_map_hover(float(x), float(y)); };
+    small_map->MouseMove = [this](int, int, double x, double y) {
+        on_map_hover(float(x), float(y));
+    };
     small_map->MouseDown = [this](int, int, double, double y) { on_map_press(float(y)); };
 }
 
 void MoonWindow::build_controls() {
-    // Windowed children of the form, front to back; the form measures in twips.
-    crosshair_horizontal = add_frame(*this, "Frame4", 6900, 7620, 750, 30, kRed);
-    crosshair_vertical = add_frame(*this, "Frame3", 7260, 7260, 30, 705, kRed);
+    // --- The form's children.
+    crosshair_horizontal = add_frame(*this, kForm.crosshair_horizontal, kRed);
+    crosshair_vertical = add_frame(*this, kForm.crosshair_vertical, kRed);
 
-    binoculars = add<PictureBox>("Picture4");
-    place(*binoculars, 0, 6330, 14530, 2830);
+    binoculars = create<PictureBox>(*this, kForm.binoculars);
     binoculars->SetBackColor(RGB(64, 64, 64));
     binoculars->SetBorderStyle(1);
 
-    upper_area = add_frame(*this, "Frame2", 0, 0, 14625, 6345, kBlack);
+    upper_area = add_frame(*this, kForm.upper_area, kBlack);
 
-    large_map = add<PictureBox>("Picture1");
-    large_map->SetBorderStyle(0);
-    large_map->SetAutoSize(true);
-    large_map->Move(8880, 6540);
-    large_map->SetPicture(picture(Id::WorldLarge));
+    large_map = add_picture_panel(*this, kForm.large_map, Id::WorldLarge);
 
     // The navy ground behind the binocular holes, painted on the form itself.
-    lens_ground = add_box(*this, "Shape6", 30, 6390, 14565, 2715, forms::kWindowTextColour, 1);
+    lens_ground = add_box(*this, kForm.lens_ground, forms::kWindowTextColour, 1);
     lens_ground->SetFillStyle(forms::FillStyle::Solid);
     lens_ground->SetFillColor(RGB(0, 0, 64));
 
-    // --- The upper area's windowed children, front to back.
-    phase_slider = upper_area->add<HScrollBar>("HScroll2");
-    place(*phase_slider, 18 * T, 174 * T, 117 * T, 21 * T);
+    // --- The upper area's children.
+    phase_slider = create<HScrollBar>(*upper_area, in_twips(kUpperArea.phase_slider));
     phase_slider->SetMin(0);
     phase_slider->SetMax(32767);
     phase_slider->SetSmallChange(1);
     phase_slider->SetLargeChange(1);
     phase_slider->SetValue(29);
 
-    shadow_disc = add_panel(*upper_area, "PicDark", 10 * T, 28 * T, 140 * T, 140 * T);
+    shadow_disc = add_panel(*upper_area, in_twips(kUpperArea.shadow_disc));
     shadow_disc->SetAutoSize(true);
     shadow_disc->SetPicture(picture(Id::DarkDisc));
-    shadow_disc->SetScaleWidth(140); // a user scale, one unit per pixel across the disc
+    // A user scale of one unit per pixel across the disc: the phase scale.
+    shadow_disc->SetScaleWidth(kUpperArea.shadow_disc.width);
 
-    small_map = upper_area->add<PictureBox>("world");
-    small_map->SetBorderStyle(0);
-    small_map->SetAutoSize(true);
-    small_map->Move(172 * T, 60 * T);
-    small_map->SetPicture(picture(Id::WorldSmall));
+    small_map = add_picture_panel(*upper_area, in_twips(kUpperArea.small_map), Id::WorldSmall);
 
-    month_strip = add_panel(*upper_area, "Picture2", 30, 4530, 14430, 1770);
+    month_strip = add_panel(*upper_area, in_twips(kUpperArea.month_strip));
     month_strip->SetBackColor(RGB(0, 0, 128));
     month_strip->SetScaleMode(forms::ScaleMode::Pixels);
     month_strip->Cls();
 
-    latitude_panel = add_panel(*upper_area, "Picture3", 166 * T, 0, 795 * T, 303 * T);
+    latitude_panel = add_panel(*upper_area, in_twips(kUpperArea.latitude_panel));
     latitude_panel->SetBackColor(kBlack);
     latitude_panel->SetScaleMode(forms::ScaleMode::Pixels);
     latitude_panel->Cls();
 
     // The bright disc behind the shadow disc: it shows where the shadow's shape lets it.
-    lit_disc = add_panel(*upper_area, "PicBright(0)", 10 * T, 28 * T, 140 * T, 140 * T);
+    lit_disc = add_panel(*upper_area, in_twips(kUpperArea.lit_disc));
     lit_disc->SetAutoSize(true);
     lit_disc->SetPicture(picture(Id::BrightDisc));
     lit_disc->SetScaleMode(forms::ScaleMode::Pixels);
 
-    // The upper area's windowless children, first on top.
-    waning_arrow = add_image(*upper_area, "V(1)", 48 * T, 210 * T, Id::ArrowDown);
-    illumination_readout =
-        add_label(*upper_area, "Label3", 12 * T, 10 * T, "100", kYellow, arial_black_975());
-    waxing_arrow = add_image(*upper_area, "V(0)", 48 * T, 208 * T, Id::ArrowUp);
-    phase_frame = add_box(*upper_area, "Shape1", 4 * T, 4 * T, 161 * T, 295 * T, kRed, 3);
+    waning_arrow = add_image(*upper_area, in_twips(kUpperArea.waning_arrow), Id::ArrowDown);
+    illumination_readout = add_label(*upper_area, in_twips(kUpperArea.illumination_readout), "100",
+                                     kYellow, arial_black_975());
+    waxing_arrow = add_image(*upper_area, in_twips(kUpperArea.waxing_arrow), Id::ArrowUp);
+    phase_frame = add_box(*upper_area, in_twips(kUpperArea.phase_frame), kRed, 3);
 
     // --- The binocular panel's read-outs over a black rounded plate.
-    longitude_title = add_label(*binoculars, "Label9", 8280, 0, "Долгота", kGreen, arial_black_975());
-    latitude_title = add_label(*binoculars, "Label5", 4530, 0, "Широта", kGreen, arial_black_975());
-    longitude_readout = add_label(*binoculars, "Label6", 9480, 0, "*", kGreen, arial_black_975());
-    latitude_readout = add_label(*binoculars, "Label2", 5550, 0, "*", kGreen, arial_black_975());
-    binocular_plate = add_box(*binoculars, "Shape5", 0, 60, 14415, 2655, forms::kWindowTextColour, 2);
+    longitude_title =
+        add_label(*binoculars, kBinoculars.longitude_title, "Долгота", kGreen, arial_black_975());
+    latitude_title =
+        add_label(*binoculars, kBinoculars.latitude_title, "Широта", kGreen, arial_black_975());
+    longitude_readout =
+        add_label(*binoculars, kBinoculars.longitude_readout, "*", kGreen, arial_black_975());
+    latitude_readout =
+        add_label(*binoculars, kBinoculars.latitude_readout, "*", kGreen, arial_black_975());
+    binocular_plate = add_box(*binoculars, kBinoculars.plate, forms::kWindowTextColour, 2);
     binocular_plate->SetShape(forms::ShapeKind::RoundedRectangle);
     binocular_plate->SetFillStyle(forms::FillStyle::Solid);
     binocular_plate->SetFillColor(kBlack);
 
-    // --- The month strip's first angle and name; start-up adds the other eleven.
-    slot_angles.set(0, add_label(*month_strip, "Label8(0)", 4, 102, "*", kYellow, arial(8.25)));
-    Label* month = month_strip->add<Label>("Label7(0)");
-    place(*month, 6, 84, 69, 19);
+    // --- The month strip's first angle and name.
+    slot_angles.set(0, add_label(*month_strip, kMonthStrip.slot_angle, "*", kYellow, arial(8.25)));
+    Label* month = create<Label>(*month_strip, kMonthStrip.month_name);
     month->SetFont(arial(8.25));
     month->SetForeColor(kWhite);
     month->SetBackStyleTransparent(true);
@@ -175,64 +317,41 @@ void MoonWindow::build_controls() {
     month->SetCaption("Label7");
     month_names.set(0, month);
 
-    // --- The latitude panel, windowless children first on top.
-    latitude_note = latitude_panel->add<Label>("Label4");
-    place(*latitude_note, 372, 126, 255, 55);
+    // --- The latitude panel, kind by kind (see the top of the file).
+    latitude_note = create<Label>(*latitude_panel, kLatitudePanel.note);
     latitude_note->SetFont(arial(12));
     latitude_note->SetForeColor(kGreen);
     latitude_note->SetBackStyleTransparent(true);
     latitude_note->SetAlignment(forms::Alignment::Center);
     latitude_note->SetWordWrap(true);
-    latitude_note->SetCaption("Вид в текущем месяце в различных широтах, при выбранной освещенности.");
+    latitude_note->SetCaption(
+        "Вид в текущем месяце в различных широтах, при выбранной освещенности.");
 
-    auto latitude = [&](int index, double l, double t, const char* caption) {
-        latitude_names.set(index, add_label(*latitude_panel, latitude_names.element_name(index), l,
-                                            t, caption, kGreen, arial_black_975()));
-    };
-    auto box = [&](int index, double l, double t, double w, double h) {
-        latitude_boxes.set(
-            index, add_box(*latitude_panel, latitude_boxes.element_name(index), l, t, w, h, kRed, 1));
-    };
-    auto decoration = [&](int index, double l, double t, Id id) {
-        latitude_pictures.set(
-            index, add_image(*latitude_panel, latitude_pictures.element_name(index), l, t, id));
-    };
-    auto backing = [&](int index, double l, double t, double w, double h) {
-        Shape* s = add_box(*latitude_panel, picture_backings.element_name(index), l, t, w, h, kRed, 1);
-        s->SetBackStyleOpaque(true);
-        s->SetBackColor(forms::kWindowColour);
-        picture_backings.set(index, s);
-    };
-
-    latitude(6, 240, 276, "South");
-    box(6, 238, 240, 126, 56);
-    latitude(5, 242, 42, "North");
-    box(0, 238, 4, 126, 56);
-    latitude_frame = add_box(*latitude_panel, "Shape4", 190, 1, 605, 299, kRed, 2);
+    for (const LatitudeRow& row : kLatitudeRows)
+        latitude_row(row.latitude).caption =
+            add_label(*latitude_panel, at(row.names.caption, row.caption_at), row.caption, kGreen,
+                      arial_black_975());
+    for (const LatitudeRow& row : kLatitudeRows)
+        latitude_row(row.latitude).box =
+            add_box(*latitude_panel, box(row.names.box, row.box), kRed, 1);
+    latitude_frame = add_box(*latitude_panel, kLatitudePanel.frame, kRed, 2);
     latitude_frame->SetShape(forms::ShapeKind::RoundedRectangle);
-    latitude(4, 630, 166, "Equator");
-    latitude(3, 498, 236, "30*SB");
-    latitude(2, 368, 268, "60*SB");
-    latitude(1, 498, 102, "30*NB");
-    latitude(0, 370, 70, "60*NB");
-    decoration(6, 282, -4, Id::PolarBear);
-    latitude_pictures(6).SetStretch(true);
-    place(latitude_pictures(6), 282, -4, 84, 80);
-    decoration(4, 310, 240, Id::Penguin);
-    latitude_pictures(4).SetStretch(true);
-    place(latitude_pictures(4), 310, 240, 47, 55);
-    box(5, 366, 220, 128, 68);
-    box(4, 496, 188, 128, 68);
-    decoration(5, 688, 126, Id::Giraffe);
-    decoration(3, 428, 224, Id::Lighthouse);
-    decoration(2, 556, 192, Id::Kangaroo);
-    decoration(1, 562, 56, Id::Camel);
-    decoration(0, 420, 28, Id::Children);
-    box(3, 628, 122, 108, 66);
-    box(2, 496, 54, 128, 68);
-    box(1, 366, 26, 128, 64);
-    backing(1, 546, 52, 75, 67);
-    backing(3, 544, 188, 77, 67);
+    for (const LatitudeRow& row : kLatitudeRows) {
+        const Place& p = row.picture_at;
+        Image* image = add_image(*latitude_panel, at(row.names.picture, p), row.picture);
+        if (p.width > 0) {
+            image->SetStretch(true);
+            image->Move(p.left, p.top, p.width, p.height);
+        }
+        latitude_row(row.latitude).picture = image;
+    }
+    for (const LatitudeRow& row : kLatitudeRows) {
+        if (row.backing.width <= 0) continue;
+        Shape* backing = add_box(*latitude_panel, box(row.names.backing, row.backing), kRed, 1);
+        backing->SetBackStyleOpaque(true);
+        backing->SetBackColor(forms::kWindowColour);
+        latitude_row(row.latitude).backing = backing;
+    }
 }
 
 } // namespace kestavar

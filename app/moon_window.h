@@ -6,8 +6,10 @@
 #include "app/control_array.h"
 #include "phase/disc.h"
 #include "phase/phase_image.h"
+#include "phase/tilt.h"
 #include "platform/forms/forms.h"
 
+#include <array>
 #include <cstdint>
 
 namespace kestavar {
@@ -35,7 +37,8 @@ class MoonWindow : public forms::Form {
     void draw_latitude_panel();
 
     // The mouse over the small map moves the large map under the binoculars
-    // and updates the read-outs; a press fills the month strip.
+    // and updates the read-outs; a press fills the month strip. Positions are
+    // in the small map's twips, as its events carry them.
     void on_map_hover(float x, float y);
     void on_map_press(float y);
 
@@ -70,23 +73,35 @@ class MoonWindow : public forms::Form {
     Shape* binocular_plate = nullptr;
 
     // The month strip: an angle and a month name under each slot.
-    ControlArray<Label> slot_angles{"Label8"};
-    ControlArray<Label> month_names{"Label7"};
+    ControlArray<Label> slot_angles;
+    ControlArray<Label> month_names;
 
-    // The latitude panel, box 0 at the North pole to box 6 at the South pole.
+    // The latitude panel: a note, a frame, and for each latitude a box whose
+    // top-left corner takes the thumbnail, a caption and a picture, two of the
+    // pictures on a backing.
+    struct LatitudeControls {
+        Shape* box = nullptr;
+        Label* caption = nullptr;
+        Image* picture = nullptr;
+        Shape* backing = nullptr; // none for most
+    };
+    const LatitudeControls& latitude(Latitude l) const { return m_latitudes[std::size_t(l)]; }
     Label* latitude_note = nullptr;
-    ControlArray<Label> latitude_names{"Label1"};
-    ControlArray<Shape> latitude_boxes{"Shape2"};
-    ControlArray<Shape> picture_backings{"Shape3"};
     Shape* latitude_frame = nullptr;
-    ControlArray<Image> latitude_pictures{"Image1"};
 
   private:
     void build_controls();
+    LatitudeControls& latitude_row(Latitude l) { return m_latitudes[std::size_t(l)]; }
     bool waning() const;
 
     Disc m_disc;
     PhaseImage m_phase_image;
+    std::array<LatitudeControls, kLatitudeCount> m_latitudes;
 };
+
+// Cuts the binocular lenses into the window whose handle is given, sized to
+// that window as the form measures it; a handle that names no window changes
+// nothing.
+void cut_binocular_lenses(forms::HWND window);
 
 } // namespace kestavar

@@ -3,10 +3,11 @@
 
 #include "app/moon_window.h"
 #include "app/month_caption.h"
+#include "app/twips.h"
 
-#include "map/binoculars.h"
 #include "map/month_strip.h"
 #include "phase/phase.h"
+#include "phase/tilt.h"
 #include "phase/turn.h"
 #include "platform/system/services.h"
 
@@ -17,8 +18,8 @@ namespace kestavar {
 using namespace gfx;
 
 void MoonWindow::start() {
-    m_disc.width = float(shadow_disc->Width());
-    m_disc.height = float(shadow_disc->Height());
+    m_disc.width = float(to_pixels(shadow_disc->Width()));
+    m_disc.height = float(to_pixels(shadow_disc->Height()));
     m_disc.scale = shadow_disc->ScaleWidth();
 
     // The first phase is shown while the slider still has its default range.
@@ -38,7 +39,7 @@ void MoonWindow::start() {
         angle.SetVisible(true);
     }
 
-    cut_binocular_lenses(binoculars->hWnd(), binoculars->hDC());
+    cut_binocular_lenses(binoculars->hWnd());
 }
 
 bool MoonWindow::waning() const {
@@ -67,12 +68,13 @@ void MoonWindow::show_phase(std::int32_t v) {
 void MoonWindow::draw_latitude_panel() {
     latitude_panel->Cls();
     const int month = sys::services().current_month();
-    for (int box = 0; box <= 6; ++box) {
+    for (int i = 0; i < kLatitudeCount; ++i) {
+        const Latitude l = Latitude(i);
+        const Shape& box = *latitude(l).box;
         // Shrunk into the box's top-left corner; magenta is the ground around the disc.
-        draw_turned_thumbnail(m_phase_image.image(), latitude_box_turn(box, waning(), month),
-                              m_disc, latitude_panel->hDC(),
-                              round_to_i32(latitude_boxes(box).Left()),
-                              round_to_i32(latitude_boxes(box).Top()), 40);
+        draw_turned_thumbnail(m_phase_image.image(), latitude_turn(l, month, waning()), m_disc,
+                              latitude_panel->hDC(), round_to_i32(box.Left()),
+                              round_to_i32(box.Top()), 40);
     }
     latitude_panel->Refresh();
 }

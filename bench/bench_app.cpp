@@ -6,46 +6,14 @@
 // - a mouse move over the map, including the repaint (budget: under 1 ms);
 // - start-up without a screen: building the window, its Load and the first frame.
 
-#include "app/moon_window.h"
-#include "platform/system/services.h"
+#include "bench/started_window.h"
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
 using namespace kestavar;
-
-class NullBackend : public forms::Backend {
-  public:
-    void pump_os_events(forms::Host&) override {}
-    void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) override {
-        benchmark::DoNotOptimize(frame.pixel(dirty.left, dirty.top));
-    }
-    std::uint64_t now_ms() override { return 0; }
-};
-
-struct Window {
-    sys::FixedServices services;
-    NullBackend backend;
-    std::unique_ptr<MoonWindow> form;
-    std::unique_ptr<forms::Host> host;
-
-    Window() {
-        services.month = 3;
-        sys::set_services(&services);
-        form = std::make_unique<MoonWindow>();
-        host = std::make_unique<forms::Host>(*form, backend);
-        form->Load();
-        host->present_now();
-    }
-    ~Window() {
-        host.reset();
-        form.reset();
-        sys::set_services(nullptr);
-    }
-};
+using Window = bench::StartedWindow;
 
 void PhaseUpdateByScroll(benchmark::State& state) {
     Window w;

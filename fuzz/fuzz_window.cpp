@@ -11,7 +11,6 @@
 // numbers, so an input that fails replays alone.
 
 #include "app/moon_window.h"
-#include "map/binoculars.h"
 #include "phase/turn.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/window_state.h"
@@ -397,7 +396,8 @@ void run(Input& in, Fixture& f) {
         }
         case 13: {
             const std::int32_t window = std::int32_t(handles.window(in));
-            kestavar::cut_binocular_lenses(window, gfx::HDC(in.i32()));
+            kestavar::cut_binocular_lenses(window);
+            (void)in.i32(); // four bytes kept, so that the seeds read as they were written
             (void)handles.window(in);
             form.show_phase(in.i32());
             gfx::Bitmap turned(form.phase_image().image().width(),

@@ -1,26 +1,27 @@
-// Built with the region calls because the result is handed to the window as a
-// region handle, which the window then owns.
+// Two lenses of 510 px side by side, overlapping by 70 px, so that together
+// they form one opening 950 px wide centred on x 485, where the crosshair stands.
 
 #include "map/binoculars.h"
 
+#include "platform/gfx/gdi.h"
+
+#include <cmath>
+
 namespace kestavar {
 
-using namespace gfx;
-
-void cut_binocular_lenses(forms::HWND window, HDC /*dc*/) {
-    const forms::Control* panel = forms::control_of(window);
-    if (!panel) return;
-    HRGN plate = CreateRectRgn(1, 1, round_to_i32(panel->Width()), round_to_i32(panel->Height()));
-    const std::int32_t bottom = round_to_i32(panel->Height() / 15 - 10);
-
-    HRGN left_lens = CreateRoundRectRgn(10, 20, 520, bottom, 200, 200);
-    CombineRgn(plate, plate, left_lens, RGN_DIFF);
-    HRGN right_lens = CreateRoundRectRgn(450, 20, 960, bottom, 200, 200);
-    CombineRgn(plate, plate, right_lens, RGN_DIFF);
-    DeleteObject(left_lens);
-    DeleteObject(right_lens);
-
-    forms::SetWindowRgn(window, plate, TRUE);
+gfx::Region binocular_shape(double width, double height) {
+    // Everything of the panel from its second row and column on; the plate's
+    // far corner lies on or past the panel's.
+    gfx::Region plate = gfx::Region::rect(1, 1, gfx::round_to_i32(std::ceil(width)),
+                                          gfx::round_to_i32(std::ceil(height)));
+    const int top = 20, bottom = gfx::round_to_i32(height - 10);
+    const int corner = 200; // the ellipse at each corner, larger than a lens: round ends
+    for (const int left : {10, 450}) {
+        const int right = left + 510;
+        if (!gfx::Region::fits_shape_box(left, top, right, bottom)) continue;
+        plate = plate.subtracted(gfx::Region::round_rect(left, top, right, bottom, corner, corner));
+    }
+    return plate;
 }
 
 } // namespace kestavar

@@ -23,7 +23,8 @@ Magnified magnify(const MapLayout& layout, float x, float y) {
 std::optional<std::string> latitude_caption(float y, double map_height) {
     const std::int32_t divisor = round_to_i32(float(map_height) / 180.0f);
     if (divisor == 0) return std::nullopt;
-    const std::int32_t row = round_to_i32(y) / divisor;
+    // Wide enough for 90 less the furthest row the rounding reaches.
+    const std::int64_t row = std::int64_t(round_to_i32(y)) / divisor;
     const std::int32_t middle = round_to_i32(map_height) / 2;
     std::string caption = y < middle ? std::to_string(90 - row) + "° NB"
                                      : std::to_string(row - 90) + "° SB";
@@ -34,8 +35,8 @@ std::optional<std::string> latitude_caption(float y, double map_height) {
 
 std::string longitude_caption(float x, double map_width, const std::string& decimal_separator) {
     const float half_width = float(map_width) / 2.0f;
-    if (x < half_width) return format_single(180.0f - x / 15.0f, decimal_separator) + "° W";
-    return format_single((180.0f - x / 15.0f) * -1.0f, decimal_separator) + "° E";
+    if (x < half_width) return format_single(180.0f - x, decimal_separator) + "° W";
+    return format_single((180.0f - x) * -1.0f, decimal_separator) + "° E";
 }
 
 } // namespace kestavar

@@ -1,30 +1,20 @@
-// A row's latitude sets the base angle (one pixel of the small map is one
-// degree) and the month the seasonal term of up to 23.5°. Waxing, the angle
-// is taken from a whole turn and the caption shows what is left.
+// The slot's turn is the crescent's tilt at the row's colatitude in the
+// slot's month. The caption shows how far the lit side points below the
+// horizontal: the turn itself while waning (the image is lit on the left),
+// and what the turn leaves of a whole turn while waxing (lit on the right).
 
 #include "map/month_strip.h"
 
 #include "map/number_format.h"
-#include "phase/disc.h"
+#include "phase/tilt.h"
 #include "platform/gfx/gdi.h"
-
-#include <cmath>
 
 namespace kestavar {
 
-SlotTurn strip_slot_turn(float y, int slot, bool waning) {
-    const double s = std::sin(kPi * (slot + 1) / 6);
-    const double c = double(y) / 15;
+SlotTurn strip_slot_turn(double y, int slot, bool waning) {
     SlotTurn turn;
-    // The same turn as the latitude panel's box for that distance from the
-    // pole: the latitude's base with the seasonal term of the sky.
-    if (waning) {
-        turn.angle = c - 23.5 * s;
-        turn.shown = turn.angle;
-    } else {
-        turn.angle = 360 - c - 23.5 * s;
-        turn.shown = 360 - turn.angle;
-    }
+    turn.angle = crescent_tilt(y, slot + 1, waning);
+    turn.shown = waning ? turn.angle : 360 - turn.angle;
     turn.turn = gfx::round_to_i32(turn.angle);
     return turn;
 }

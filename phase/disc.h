@@ -12,13 +12,13 @@ constexpr double kPi = 3.14159265358979;
 constexpr gfx::COLORREF kCyan = gfx::RGB(0, 255, 255);
 constexpr gfx::COLORREF kMagenta = gfx::RGB(255, 0, 255);
 
-// The dark disc as its panel measures it: its size in twips (15 to the pixel)
-// and the phase scale across it. A phase value runs from 0 (new Moon) through
-// `scale` (full Moon) to twice `scale` (new Moon again). All zero until
-// start-up has measured the disc.
+// The dark disc as its panel measures it: its size in pixels and the phase
+// scale across it. A phase value runs from 0 (new Moon) through `scale` (full
+// Moon) to twice `scale` (new Moon again). All zero until start-up has
+// measured the disc.
 struct Disc {
-    float width = 0;
-    float height = 0;
+    float width = 0;  // pixels
+    float height = 0; // pixels
     double scale = 0;
     double radius() const { return scale / 2; }
 };

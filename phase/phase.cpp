@@ -20,19 +20,21 @@ std::optional<gfx::Region> terminator(int left, int right, const Disc& disc) {
     return gfx::Region::ellipse(left, top, right, 0);
 }
 
-// The area of the lit part's complement, as the read-out's formula counts it.
+// The unlit term of the read-out (see phase.h): pi R (S - v) / 2, less the
+// area of one step, pi R / 2, in the waxing gibbous and waning crescent quarters.
 double unlit_area(int v, const Disc& disc) {
     const double S = disc.scale, R = disc.radius();
+    const double unlit = ((R * kPi) * (S - v)) / 2;
     switch (phase_class(v, disc)) {
     case PhaseClass::WaxingCrescent:
     case PhaseClass::WaningGibbous:
-        return ((R * kPi) * (S - v)) / 2;
+        return unlit;
     case PhaseClass::WaxingGibbous:
     case PhaseClass::WaningCrescent:
         break;
     }
-    const double c = R * kPi;
-    return ((c - c * (S - v)) * (-1)) / 2;
+    const double one_step = (R * kPi) / 2;
+    return unlit - one_step;
 }
 
 } // namespace
@@ -45,10 +47,12 @@ PhaseClass phase_class(int v, const Disc& disc) {
 
 std::optional<int> illumination_percent(int v, const Disc& disc) {
     const double R = disc.radius();
-    const double whole_area = R * R * kPi;
-    const int divisor = whole(whole_area);
+    const double whole_disc = R * R * kPi;
+    const int divisor = whole(whole_disc);
     if (divisor == 0) return std::nullopt;
-    const int n = whole((whole_area - unlit_area(v, disc)) * 100) / divisor;
+    const double lit = whole_disc - unlit_area(v, disc);
+    const int n = whole(lit * 100) / divisor;
+    // Past full Moon the count runs on past the whole disc.
     return v < disc.scale ? n : 200 - n;
 }
 

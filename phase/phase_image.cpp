@@ -33,27 +33,26 @@ class Painter {
 
 // The base: the whole disc magenta inside a black rim, then the unlit half cyan.
 void paint_base(gfx::Bitmap& mask, gfx::HDC dc, bool waxing, const Disc& disc) {
-    const double N = disc.width / 15.0;
+    const double width = disc.width, height = disc.height;
     gfx::CircleStyle rimmed;
     rimmed.outline = gfx::RGB(0, 0, 0);
     rimmed.filled = true;
     rimmed.fill = kMagenta;
-    gfx::draw_circle(mask, disc.width / 2 / 15.0, disc.height / 2 / 15.0, std::abs(disc.width / 2 / 15.0),
-                     rimmed);
+    gfx::draw_circle(mask, width / 2, height / 2, std::abs(width / 2), rimmed);
     gfx::SetDCPen(dc, kCyan, 1);
     gfx::SetDCBrush(dc, kCyan, true);
     if (waxing)
-        gfx::Rectangle(dc, 0, 0, round_to_i32(N / 2), round_to_i32(disc.height / 15.0));
+        gfx::Rectangle(dc, 0, 0, round_to_i32(width / 2), round_to_i32(height));
     else
         gfx::Rectangle(dc, round_to_i32(disc.scale / 2), 0, round_to_i32(disc.scale),
-                       round_to_i32(disc.height / 15.0));
+                       round_to_i32(height));
 }
 
 void paint_terminator(gfx::HDC dc, int left, const Disc& disc, gfx::COLORREF colour) {
-    const double N = disc.width / 15.0;
+    const double width = disc.width;
     gfx::SetDCPen(dc, colour, 1);
     gfx::SetDCBrush(dc, colour, true);
-    gfx::Ellipse(dc, left, 0, round_to_i32(N - left), round_to_i32(N));
+    gfx::Ellipse(dc, left, 0, round_to_i32(width - left), round_to_i32(width));
 }
 
 // Makes `target` hold the pixels of `picture` before it is drawn on: copied
@@ -93,11 +92,15 @@ void paint_phase_mask(gfx::Bitmap& mask, int v, const Disc& disc) {
 }
 
 void wipe_around_disc(gfx::Bitmap& image, const Disc& disc) {
-    // Measured in twips like the disc: rings 2 px wide, every 10 twips from the
-    // rim outwards to the square's corners.
-    const std::int32_t cx = round_to_i32(disc.width) / 2;
-    const std::int32_t cy = round_to_i32(disc.height) / 2;
-    const float limit = float(std::sqrt(2.0 * double(disc.width) * double(disc.width)));
+    // Rings 2 px wide, two thirds of a pixel apart, from the rim outwards to
+    // the width times the square root of 2, well past the square's corners:
+    // ring k has the radius (3 r + 2 k) / 3 for the disc's radius r, in one
+    // division so that each radius is the nearest double to its exact value.
+    const double x = disc.width / 2.0, y = disc.height / 2.0;
+    const double first = 3.0 * disc.width / 2;
+    const double limit = 3.0 * std::sqrt(2.0 * double(disc.width) * double(disc.width));
+    const double rings = first <= limit ? std::floor((limit - first) / 2) + 1 : 0;
+    auto radius = [&](double k) { return std::abs((first + 2 * k) / 3.0); };
     gfx::CircleStyle ring;
     ring.outline = kCyan;
     ring.width = 2;
@@ -105,15 +108,11 @@ void wipe_around_disc(gfx::Bitmap& image, const Disc& disc) {
     // Each ring overlaps the one before, so together they cover every pixel
     // between the first ring's inside and the last ring's outside. When the
     // last ring lies beyond every pixel, one wide ring paints the same pixels.
-    float last = -1;
-    for (float r = disc.width / 2; r <= limit; r += 10)
-        last = r;
-    const double x = cx / 15.0, y = cy / 15.0;
-    const double inner = std::abs(disc.width / 2 / 15.0) - ring.width;
+    const double inner = std::abs(disc.width / 2.0) - ring.width;
     const double far_x = std::max(std::abs(x), std::abs(image.width() - x));
     const double far_y = std::max(std::abs(y), std::abs(image.height() - y));
     const double far = std::hypot(far_x, far_y) + 1;
-    if (last >= 0 && std::abs(last / 15.0) >= far && inner >= 0 && far - inner < 1e6) {
+    if (rings > 0 && radius(rings - 1) >= far && inner >= 0 && far - inner < 1e6) {
         gfx::CircleStyle wide = ring;
         wide.width = int(std::ceil(far - inner));
         const double outer = inner + wide.width;
@@ -122,8 +121,8 @@ void wipe_around_disc(gfx::Bitmap& image, const Disc& disc) {
             return;
         }
     }
-    for (float r = disc.width / 2; r <= limit; r += 10)
-        gfx::draw_circle(image, x, y, std::abs(r / 15.0), ring);
+    for (double k = 0; k < rings; ++k)
+        gfx::draw_circle(image, x, y, radius(k), ring);
 }
 
 PhaseImage::PhaseImage(gfx::Bitmap dark, gfx::Bitmap bright)
@@ -135,7 +134,7 @@ PhaseImage::PhaseImage(gfx::Bitmap dark, gfx::Bitmap bright)
 
 void PhaseImage::show(int v, const Disc& disc) {
     paint_phase_mask(m_mask, v, disc);
-    const std::int16_t N = gfx::round_to_i16(disc.width / 15);
+    const std::int16_t N = gfx::round_to_i16(disc.width);
     const std::int16_t H = gfx::round_to_i16(m_mask.height());
     start_from(m_lit_part, m_dark);
     start_from(m_image, m_bright);

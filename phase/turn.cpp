@@ -23,8 +23,8 @@ gfx::XFORM turn_about_centre(std::int32_t angle, const Disc& disc) {
     xform.eM12 = float(std::sin(-theta));
     xform.eM21 = float(-std::sin(-theta));
     xform.eM22 = float(std::cos(-theta));
-    xform.eDx = disc.width / 30;
-    xform.eDy = disc.height / 30;
+    xform.eDx = disc.width / 2;
+    xform.eDy = disc.height / 2;
     return xform;
 }
 
@@ -43,8 +43,8 @@ void turn_phase_image(const gfx::Bitmap& image, std::int32_t angle, const Disc& 
     const gfx::HDC dst = gfx::create_dc(&turned);
     gfx::SetGraphicsMode(dst, gfx::GM_ADVANCED);
     gfx::SetWorldTransform(dst, &xform);
-    const std::int32_t w = round_to_i32(disc.width / 15);
-    const std::int32_t h = round_to_i32(disc.height / 15);
+    const std::int32_t w = round_to_i32(disc.width);
+    const std::int32_t h = round_to_i32(disc.height);
     gfx::TransparentBlt(dst, w / -2, h / -2, w, h, src, 0, 0, w, h, kCyan);
     gfx::release_dc(dst);
     gfx::release_dc(src);
@@ -52,8 +52,8 @@ void turn_phase_image(const gfx::Bitmap& image, std::int32_t angle, const Disc& 
 
 void draw_turned_thumbnail(const gfx::Bitmap& image, std::int32_t angle, const Disc& disc,
                            gfx::HDC target, int x, int y, int size) {
-    const std::int32_t w = round_to_i32(disc.width / 15);
-    const std::int32_t h = round_to_i32(disc.height / 15);
+    const std::int32_t w = round_to_i32(disc.width);
+    const std::int32_t h = round_to_i32(disc.height);
     if (w <= 0 || h <= 0 || size <= 0) return;
     // The shrink reads, in each of its rows and columns, the pixel under the
     // centre of its step; only those pixels of the turn are worked out. Row r
@@ -90,16 +90,6 @@ void draw_turned_thumbnail(const gfx::Bitmap& image, std::int32_t angle, const D
     const gfx::HDC from = gfx::create_dc(&shrunk);
     gfx::TransparentBlt(target, x, y, size, size, from, 0, 0, size, size, kMagenta);
     gfx::release_dc(from);
-}
-
-// The base is the latitude's own; the seasonal term follows the ecliptic's
-// angle to the evening and morning horizon, steepest in March and shallowest
-// in September for the northern hemisphere, so the evening crescent lies
-// furthest on its back in spring.
-std::int16_t latitude_box_turn(int box, bool waning, int month) {
-    const double s = std::sin(month * kPi / 6);
-    const int base = waning ? 30 * box : 360 - 30 * box;
-    return gfx::round_to_i16(base - 23.5 * s);
 }
 
 } // namespace kestavar

@@ -1,5 +1,5 @@
 #pragma once
-// Turning the phase image for the thumbnails, and how far each is turned.
+// Turning the phase image for the thumbnails (how far: phase/tilt.h).
 
 #include "phase/disc.h"
 #include "platform/gfx/gdi.h"
@@ -20,10 +20,5 @@ void turn_phase_image(const gfx::Bitmap& image, std::int32_t angle, const Disc& 
 // shrink samples are turned, which is most of the cost of a phase update.
 void draw_turned_thumbnail(const gfx::Bitmap& image, std::int32_t angle, const Disc& disc,
                            gfx::HDC target, int x, int y, int size);
-
-// The turn of the latitude panel's box (0 = North pole .. 6 = South pole) in a
-// month (1..12): the latitude's base angle and a seasonal term of up to 23.5°,
-// with the sign the real sky gives it.
-std::int16_t latitude_box_turn(int box, bool waning, int month);
 
 } // namespace kestavar

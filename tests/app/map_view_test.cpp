@@ -1,7 +1,6 @@
 // The window follows the mouse over the small map, and a press fills the month strip.
 
 #include "app_fixture.h"
-#include "map/binoculars.h"
 
 #include <vector>
 
@@ -86,12 +85,11 @@ TEST_F(WindowTest, CuttingTheLensesAgainGivesTheSameRegionAndLeaksNothing) {
     const forms::HWND panel = window->binoculars->hWnd();
     const gfx::Region before = *gfx::region_of(forms::window_region_of(panel));
     const int live = gfx::live_region_count();
-    for (gfx::HDC dc : {0u, 0xffffffffu, 12345u, window->binoculars->hDC()})
-        cut_binocular_lenses(panel, dc);
+    for (int again = 0; again < 3; ++again) cut_binocular_lenses(panel);
     EXPECT_EQ(*gfx::region_of(forms::window_region_of(panel)), before);
     EXPECT_EQ(gfx::live_region_count(), live);
     // A handle that names no window takes nothing and leaks nothing.
-    cut_binocular_lenses(0x7fffffff, 0);
+    cut_binocular_lenses(0x7fffffff);
     EXPECT_EQ(gfx::live_region_count(), live);
 }
 

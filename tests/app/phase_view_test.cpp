@@ -3,6 +3,7 @@
 
 #include "app_fixture.h"
 #include "phase/phase.h"
+#include "phase/tilt.h"
 #include "phase/turn.h"
 
 namespace kestavar::testing {
@@ -79,9 +80,9 @@ gfx::Bitmap expected_thumbnail(const MoonWindow& w, int angle) {
     return out;
 }
 
-gfx::Bitmap thumbnail_in_box(const MoonWindow& w, int box) {
+gfx::Bitmap thumbnail_in_box(const MoonWindow& w, Latitude l) {
     gfx::Bitmap out(40, 40, 0);
-    const int left = int(w.latitude_boxes(box).Left()), top = int(w.latitude_boxes(box).Top());
+    const int left = int(w.latitude(l).box->Left()), top = int(w.latitude(l).box->Top());
     out.blit(w.latitude_panel->bitmap(), {left, top, left + 40, top + 40}, 0, 0);
     return out;
 }
@@ -91,9 +92,10 @@ TEST_F(WindowTest, BoxesShowThePhaseTurnedForTheirLatitude) {
     for (int v : {140, 141, 29}) {
         set_phase(v);
         const bool waning = v == 141;
-        for (int box = 0; box < 7; ++box) {
-            const gfx::Bitmap expected = expected_thumbnail(*window, latitude_box_turn(box, waning, 9));
-            EXPECT_TRUE(thumbnail_in_box(*window, box) == expected) << "v = " << v << ", box " << box;
+        for (int i = 0; i < kLatitudeCount; ++i) {
+            const Latitude l = Latitude(i);
+            const gfx::Bitmap expected = expected_thumbnail(*window, latitude_turn(l, 9, waning));
+            EXPECT_TRUE(thumbnail_in_box(*window, l) == expected) << "v = " << v << ", latitude " << i;
         }
     }
 }
@@ -104,15 +106,44 @@ TEST_F(WindowTest, LatitudePanelOutsideTheBoxesStaysBlack) {
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x) {
             bool in_a_box = false;
-            for (int i = 0; i < 7; ++i) {
-                const int l = int(window->latitude_boxes(i).Left());
-                const int t = int(window->latitude_boxes(i).Top());
+            for (int i = 0; i < kLatitudeCount; ++i) {
+                const int l = int(window->latitude(Latitude(i)).box->Left());
+                const int t = int(window->latitude(Latitude(i)).box->Top());
                 in_a_box |= x >= l && x < l + 40 && y >= t && y < t + 40;
             }
             if (!in_a_box) {
                 ASSERT_EQ(b.pixel(x, y), gfx::RGB(0, 0, 0)) << x << "," << y;
             }
         }
+}
+
+// One index is one latitude: its box, caption, picture and backing sit together,
+// and the boxes run down the panel from the North pole to the South pole.
+TEST_F(WindowTest, EachLatitudesControlsSitInItsOwnBox) {
+    start();
+    const char* captions[kLatitudeCount] = {"North", "60*NB", "30*NB", "Equator",
+                                            "30*SB", "60*SB", "South"};
+    auto rect = [](const forms::Control& c) {
+        return gfx::IntRect{int(c.Left()), int(c.Top()), int(c.Left() + c.Width()),
+                            int(c.Top() + c.Height())};
+    };
+    double previous_top = -1;
+    for (int i = 0; i < kLatitudeCount; ++i) {
+        const MoonWindow::LatitudeControls& row = window->latitude(Latitude(i));
+        SCOPED_TRACE(captions[i]);
+        const gfx::IntRect box = rect(*row.box);
+        EXPECT_GT(box.top, previous_top);
+        previous_top = box.top;
+        EXPECT_EQ(row.caption->Caption(), captions[i]);
+        EXPECT_TRUE(box.contains(int(row.caption->Left()), int(row.caption->Top())));
+        EXPECT_FALSE(box.intersected(rect(*row.picture)).empty());
+        if (row.backing) {
+            const gfx::IntRect backing = rect(*row.backing), picture = rect(*row.picture);
+            EXPECT_EQ(backing.intersected(picture), picture);
+        }
+    }
+    EXPECT_NE(window->latitude(Latitude::North30).backing, nullptr);
+    EXPECT_NE(window->latitude(Latitude::South30).backing, nullptr);
 }
 
 } // namespace

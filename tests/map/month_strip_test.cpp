@@ -1,7 +1,7 @@
 // How far each month's slot turns the phase image, and what its caption says.
 
 #include "map/month_strip.h"
-#include "phase/turn.h"
+#include "phase/tilt.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +14,20 @@ using Captions = std::array<const char*, 12>;
 
 TEST(SlotCaption, EquatorAndSixtyNorth) {
     struct Case {
-        float y;
+        double y;
         bool waning;
         Captions captions;
     } cases[] = {
-        {1350, false, {"Degree 101.75", "Degree 110.35", "Degree 113.5", "Degree 110.35",
+        {90, false, {"Degree 101.75", "Degree 110.35", "Degree 113.5", "Degree 110.35",
                        "Degree 101.75", "Degree 90", "Degree 78.25", "Degree 69.65", "Degree 66.5",
                        "Degree 69.65", "Degree 78.25", "Degree 90"}},
-        {1350, true, {"Degree 78.25", "Degree 69.65", "Degree 66.5", "Degree 69.65",
+        {90, true, {"Degree 78.25", "Degree 69.65", "Degree 66.5", "Degree 69.65",
                       "Degree 78.25", "Degree 90", "Degree 101.75", "Degree 110.35",
                       "Degree 113.5", "Degree 110.35", "Degree 101.75", "Degree 90"}},
-        {450, false, {"Degree 41.75", "Degree 50.35", "Degree 53.5", "Degree 50.35", "Degree 41.75",
+        {30, false, {"Degree 41.75", "Degree 50.35", "Degree 53.5", "Degree 50.35", "Degree 41.75",
                       "Degree 30", "Degree 18.25", "Degree 9.65", "Degree 6.5", "Degree 9.65",
                       "Degree 18.25", "Degree 30"}},
-        {450, true, {"Degree 18.25", "Degree 9.65", "Degree 6.5", "Degree 9.65", "Degree 18.25",
+        {30, true, {"Degree 18.25", "Degree 9.65", "Degree 6.5", "Degree 9.65", "Degree 18.25",
                      "Degree 30", "Degree 41.75", "Degree 50.35", "Degree 53.5", "Degree 50.35",
                      "Degree 41.75", "Degree 30"}},
     };
@@ -38,7 +38,7 @@ TEST(SlotCaption, EquatorAndSixtyNorth) {
 }
 
 TEST(SlotCaption, TopAndBottomRowsNeverReadMinusZero) {
-    auto caption = [](float y, int slot, bool waning) {
+    auto caption = [](double y, int slot, bool waning) {
         return slot_caption(strip_slot_turn(y, slot, waning), ".");
     };
     EXPECT_EQ(caption(0, 0, false), "Degree 11.75");
@@ -49,12 +49,12 @@ TEST(SlotCaption, TopAndBottomRowsNeverReadMinusZero) {
     EXPECT_EQ(caption(0, 2, true), "Degree -23.5");
     EXPECT_EQ(caption(0, 5, true), "Degree 0");
     EXPECT_EQ(caption(0, 11, true), "Degree 0");
-    EXPECT_EQ(caption(2685, 6, false), "Degree 167.25");
+    EXPECT_EQ(caption(179, 6, false), "Degree 167.25");
 }
 
 TEST(SlotCaption, UsesTheLocaleDecimalSeparator) {
-    EXPECT_EQ(slot_caption(strip_slot_turn(1350, 0, false), ","), "Degree 101,75");
-    EXPECT_EQ(slot_caption(strip_slot_turn(1350, 5, false), ","), "Degree 90");
+    EXPECT_EQ(slot_caption(strip_slot_turn(90, 0, false), ","), "Degree 101,75");
+    EXPECT_EQ(slot_caption(strip_slot_turn(90, 5, false), ","), "Degree 90");
 }
 
 TEST(StripSlotTurn, EquatorAndSixtyNorth) {
@@ -68,23 +68,23 @@ TEST(StripSlotTurn, EquatorAndSixtyNorth) {
     const std::array<int, 12> north60_waning = {18, 10, 6, 10, 18, 30,
                                                 42, 50, 54, 50, 42, 30};
     for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(strip_slot_turn(1350, i, false).turn, equator_waxing[i]) << i;
-        EXPECT_EQ(strip_slot_turn(1350, i, true).turn, equator_waning[i]) << i;
-        EXPECT_EQ(strip_slot_turn(450, i, false).turn, north60_waxing[i]) << i;
-        EXPECT_EQ(strip_slot_turn(450, i, true).turn, north60_waning[i]) << i;
+        EXPECT_EQ(strip_slot_turn(90, i, false).turn, equator_waxing[i]) << i;
+        EXPECT_EQ(strip_slot_turn(90, i, true).turn, equator_waning[i]) << i;
+        EXPECT_EQ(strip_slot_turn(30, i, false).turn, north60_waxing[i]) << i;
+        EXPECT_EQ(strip_slot_turn(30, i, true).turn, north60_waning[i]) << i;
     }
 }
 
 TEST(StripSlotTurn, TopAndBottomRows) {
     struct Case {
-        float y;
+        double y;
         int slot;
         bool waning;
         int turn;
     } cases[] = {
         {0, 0, false, 348},    {0, 2, false, 336}, {0, 5, false, 360}, {0, 11, false, 360},
         {0, 0, true, -12},     {0, 2, true, -24},  {0, 5, true, 0},    {0, 11, true, 0},
-        {2685, 6, false, 193}, {2685, 6, true, 191},
+        {179, 6, false, 193}, {179, 6, true, 191},
     };
     for (const Case& c : cases)
         EXPECT_EQ(strip_slot_turn(c.y, c.slot, c.waning).turn, c.turn)
@@ -92,14 +92,14 @@ TEST(StripSlotTurn, TopAndBottomRows) {
 }
 
 TEST(StripSlotTurn, AgreesWithTheLatitudePanelAtItsSevenLatitudes) {
-    // A press on the row 30·box degrees from the North pole shows, in each
-    // month, the same turn as that box of the latitude panel.
-    for (int box = 0; box < 7; ++box)
+    // A press on the row of a panel's latitude shows, in each month, the same
+    // turn as that latitude's box.
+    for (int i = 0; i < kLatitudeCount; ++i)
         for (int slot = 0; slot < 12; ++slot)
             for (bool waning : {false, true})
-                EXPECT_EQ(strip_slot_turn(float(30 * box * 15), slot, waning).turn,
-                          latitude_box_turn(box, waning, slot + 1))
-                    << "box " << box << ", month " << slot + 1 << ", waning " << waning;
+                EXPECT_EQ(strip_slot_turn(colatitude(Latitude(i)), slot, waning).turn,
+                          latitude_turn(Latitude(i), slot + 1, waning))
+                    << "latitude " << i << ", month " << slot + 1 << ", waning " << waning;
 }
 
 } // namespace

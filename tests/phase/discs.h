@@ -8,8 +8,8 @@
 
 namespace kestavar::testing {
 
-// 140 x 140 pixels, 2100 twips, a phase scale of 140.
-inline Disc measured_disc() { return Disc{2100, 2100, 140}; }
+// 140 x 140 pixels, a phase scale of 140.
+inline Disc measured_disc() { return Disc{140, 140, 140}; }
 
 inline const gfx::Bitmap& dark_picture() {
     static const gfx::Bitmap b = assets::load(assets::Id::DarkDisc).pixels;

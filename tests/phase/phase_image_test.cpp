@@ -101,15 +101,15 @@ TEST(PhaseImage, MaskIsMagentaWhereLitAndCyanElsewhere) {
     EXPECT_EQ(phase.mask().pixel(139, 70), 0x000000u); // the rim on the lit limb
 }
 
-// The wipe as the rings are drawn one by one, 2 px wide every 10 twips.
+// The wipe as the rings are drawn one by one, 2 px wide every two thirds of a
+// pixel, from the rim out to the width times the square root of 2.
 void wipe_ring_by_ring(gfx::Bitmap& image, const Disc& d) {
-    const int cx = gfx::round_to_i32(d.width) / 2, cy = gfx::round_to_i32(d.height) / 2;
-    const float limit = float(std::sqrt(2.0 * double(d.width) * double(d.width)));
+    const double limit = std::sqrt(2.0) * d.width;
     gfx::CircleStyle ring;
     ring.outline = kCyan;
     ring.width = 2;
-    for (float r = d.width / 2; r <= limit; r += 10)
-        gfx::draw_circle(image, cx / 15.0, cy / 15.0, std::abs(r / 15.0), ring);
+    for (int k = 0; (1.5 * d.width + 2 * k) / 3 <= limit; ++k)
+        gfx::draw_circle(image, d.width / 2.0, d.height / 2.0, (1.5 * d.width + 2 * k) / 3, ring);
 }
 
 TEST(WipeAroundDisc, PaintsTheSamePixelsAsTheRingsOneByOne) {
@@ -122,7 +122,7 @@ TEST(WipeAroundDisc, PaintsTheSamePixelsAsTheRingsOneByOne) {
         EXPECT_TRUE(phase.image() == expected) << "v = " << v;
     }
     // Other disc sizes and bitmaps the rings do not reach across.
-    for (const Disc& other : {Disc{1500, 1500, 100}, Disc{2100, 2100, 140}, Disc{600, 600, 40}}) {
+    for (const Disc& other : {Disc{100, 100, 100}, Disc{140, 140, 140}, Disc{40, 40, 40}}) {
         gfx::Bitmap a(140, 140, gfx::RGB(9, 9, 9)), b = a;
         wipe_ring_by_ring(a, other);
         wipe_around_disc(b, other);

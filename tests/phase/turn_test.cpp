@@ -1,4 +1,4 @@
-// Turning the phase image onto a magenta ground, and how far each latitude box turns it.
+// Turning the phase image onto a magenta ground, and shrinking it into a thumbnail.
 
 #include "discs.h"
 #include "phase/phase_image.h"
@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <set>
 
 namespace kestavar::testing {
@@ -146,43 +145,6 @@ TEST(DrawTurnedThumbnail, ClipsToTheTargetAndIgnoresNonsense) {
     draw_turned_thumbnail(image, 30, Disc{}, dc, 0, 0, 40);
     EXPECT_TRUE(out == before);
     gfx::release_dc(dc);
-}
-
-using Turns = std::array<int, 7>;
-
-Turns box_turns(bool waning, int month) {
-    Turns a{};
-    for (int box = 0; box < 7; ++box) a[box] = latitude_box_turn(box, waning, month);
-    return a;
-}
-
-TEST(LatitudeBoxTurn, MonthsAgainstTheSeasons) {
-    struct Case {
-        int month;
-        Turns waxing, waning;
-    } cases[] = {
-        // March: the evening crescent lies furthest on its back in the north.
-        {3, {336, 306, 276, 246, 216, 186, 156}, {-24, 6, 36, 66, 96, 126, 156}},
-        // September: it stands up.
-        {9, {384, 354, 324, 294, 264, 234, 204}, {24, 54, 84, 114, 144, 174, 204}},
-        {1, {348, 318, 288, 258, 228, 198, 168}, {-12, 18, 48, 78, 108, 138, 168}},
-        {6, {360, 330, 300, 270, 240, 210, 180}, {0, 30, 60, 90, 120, 150, 180}},
-        {12, {360, 330, 300, 270, 240, 210, 180}, {0, 30, 60, 90, 120, 150, 180}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(box_turns(false, c.month), c.waxing) << "month " << c.month;
-        EXPECT_EQ(box_turns(true, c.month), c.waning) << "month " << c.month;
-    }
-}
-
-TEST(LatitudeBoxTurn, SeasonalTermForEveryMonth) {
-    // -23.5 sin(30° m), rounded with halves to even: -11.75 -> -12, -20.35 -> -20, -23.5 -> -24.
-    const int added[12] = {-12, -20, -24, -20, -12, 0, 12, 20, 24, 20, 12, 0};
-    for (int m = 1; m <= 12; ++m)
-        for (int box = 0; box < 7; ++box) {
-            EXPECT_EQ(latitude_box_turn(box, false, m), 360 - 30 * box + added[m - 1]) << m << "/" << box;
-            EXPECT_EQ(latitude_box_turn(box, true, m), 30 * box + added[m - 1]) << m << "/" << box;
-        }
 }
 
 } // namespace

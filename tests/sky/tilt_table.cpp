@@ -4,20 +4,21 @@
 // for the sky check to hold against an ephemeris.
 
 #include "map/month_strip.h"
-#include "phase/turn.h"
+#include "phase/tilt.h"
 
 #include <cstdio>
 
 int main() {
-    for (int box = 0; box < 7; ++box)
+    for (int box = 0; box < kestavar::kLatitudeCount; ++box)
         for (int waning = 0; waning <= 1; ++waning)
             for (int month = 1; month <= 12; ++month)
-                std::printf("panel %d %d %d %d\n", box, waning, month,
-                            int(kestavar::latitude_box_turn(box, waning != 0, month)));
+                std::printf(
+                    "panel %d %d %d %d\n", box, waning, month,
+                    int(kestavar::latitude_turn(kestavar::Latitude(box), month, waning != 0)));
     for (int row = 0; row <= 180; row += 30)
         for (int waning = 0; waning <= 1; ++waning)
             for (int slot = 0; slot < 12; ++slot)
                 std::printf("strip %d %d %d %d\n", row, waning, slot + 1,
-                            int(kestavar::strip_slot_turn(float(row * 15), slot, waning != 0).turn));
+                            int(kestavar::strip_slot_turn(row, slot, waning != 0).turn));
     return 0;
 }
