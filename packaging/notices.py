@@ -86,6 +86,12 @@ def check(notices_path, source_dir):
         for path in field_text(work, "Files").split():
             if not os.path.isfile(os.path.join(source_dir, path)):
                 problems.append("%s: %s is not in the source" % (title, path))
+    # A font the program embeds is a work of others: it must be listed.
+    listed = {path for work in works for path in field_text(work, "Files").split()}
+    fonts = os.path.join(source_dir, "assets", "fonts")
+    for name in sorted(os.listdir(fonts)) if os.path.isdir(fonts) else []:
+        if name.endswith((".ttf", ".otf")) and "assets/fonts/" + name not in listed:
+            problems.append("assets/fonts/%s is embedded but no work lists it" % name)
     used = {name for work in works for name in licence_names(field_text(work, "License"))}
     for name in sorted(set(licences) - used):
         problems.append("licence %s is named by no work" % name)
