@@ -79,8 +79,8 @@ web: setup build/host/kestavar_embedgen
 	  -DKESTAVAR_TESTS=OFF -DKESTAVAR_DESKTOP=OFF -DSTB_INCLUDE_DIR=/usr/include/stb \
 	  -DKESTAVAR_EMBEDGEN=$(CURDIR)/build/host/kestavar_embedgen \
 	  -DKESTAVAR_PAGE_DIR=$(CURDIR)/build/web >/dev/null 2>&1
-	@$(EMSCRIPTEN_ENV) cmake --build build/web-cmake --target kestavar_page -j $(JOBS)
-	@echo "web: build/web/index.html, kestavar.js, kestavar.wasm"
+	@$(EMSCRIPTEN_ENV) cmake --build build/web-cmake --target kestavar_web_app -j $(JOBS)
+	@echo "web: build/web/index.html, kestavar.js, kestavar.wasm, its manifest, icons and service worker"
 
 serve: web
 	@./scripts/serve-web.py build/web 8080

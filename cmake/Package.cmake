@@ -1,4 +1,5 @@
-# Installing the program as a desktop program, and its Debian package.
+# What a release is made of: the program installed as a desktop program, its
+# Debian package, and the page as an installable app.
 #
 #   cmake --install build/release --prefix P    bin/kestavar, the desktop entry,
 #                                               hicolor icons, AppStream metadata,
@@ -68,7 +69,6 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/desktop/hicolor
 # Debian's rules: compressed manual page and changelog (gzip -n: no name or
 # time stamp, so the package is the same on every build), and a copyright
 # file made from packaging/NOTICES.txt, the one list of the works of others.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(
   OUTPUT ${package_files}/kestavar.1.gz ${package_files}/changelog.gz
   COMMAND gzip -9nc ${package_files}/kestavar.1 > ${package_files}/kestavar.1.gz
@@ -77,7 +77,7 @@ add_custom_command(
   VERBATIM)
 add_custom_command(
   OUTPUT ${package_files}/copyright
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/packaging/notices.py debian-copyright
+  COMMAND ${CMAKE_SOURCE_DIR}/packaging/notices.py debian-copyright
           ${CMAKE_SOURCE_DIR}/packaging/NOTICES.txt ${CMAKE_SOURCE_DIR}/LICENSE
           ${package_files}/copyright
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/notices.py ${CMAKE_SOURCE_DIR}/packaging/NOTICES.txt
@@ -89,6 +89,25 @@ add_custom_target(kestavar_package_files ALL
 install(FILES ${package_files}/kestavar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${package_files}/copyright ${package_files}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestavar)
+
+# The page as an app that can be installed and opens offline (make web): its
+# manifest, its icons and its service worker, beside the page's files.
+if(TARGET kestavar_page)
+  set(page_dir ${KESTAVAR_PAGE_DIR})
+  configure_file(${CMAKE_SOURCE_DIR}/platform/web/manifest.webmanifest.in
+                 ${page_dir}/manifest.webmanifest @ONLY)
+  add_custom_command(
+    OUTPUT ${page_dir}/service-worker.js ${page_dir}/icon-192.png ${page_dir}/icon-512.png
+    COMMAND ${CMAKE_SOURCE_DIR}/platform/web/installable.py ${page_dir}
+            ${CMAKE_SOURCE_DIR}/assets/icon_small.png
+            ${CMAKE_SOURCE_DIR}/platform/web/service-worker.js.in
+    DEPENDS kestavar_page $<TARGET_FILE:kestavar_page> ${page_dir}/index.html
+            ${page_dir}/manifest.webmanifest ${CMAKE_SOURCE_DIR}/assets/icon_small.png
+            ${CMAKE_SOURCE_DIR}/platform/web/installable.py
+            ${CMAKE_SOURCE_DIR}/platform/web/service-worker.js.in
+    VERBATIM)
+  add_custom_target(kestavar_web_app ALL DEPENDS ${page_dir}/service-worker.js)
+endif()
 
 # The Debian package. Its contact is an address that reaches nobody (the
 # reserved .invalid domain) until the project has one of its own.

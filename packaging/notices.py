@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Reads packaging/NOTICES.txt, the one list of the works of others that
 Kestavar's files carry, and writes the Debian package's copyright file from it.
 
