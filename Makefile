@@ -2,7 +2,7 @@
 # make test  - install what is missing, build with sanitizers, run every test
 # make check - rebuild and run the unit tests only (no end-to-end, no fuzzing)
 # make bench - build optimised and run the benchmarks
-# make windows - cross-build build/windows/kestavar.exe
+# make windows - cross-build build/windows/kestavar.exe and its MSI
 # make web   - build the web page into build/web; make serve serves it
 # make package - build the Debian package build/release/kestavar_*.deb
 .PHONY: run test check bench fuzz fuzz-regions fuzz-short fuzz-coverage soak setup clean windows web
@@ -64,8 +64,9 @@ build/windows/build.ninja: | setup
 	  >/dev/null
 
 windows: setup build/windows/build.ninja
-	@cmake --build build/windows --target kestavar -j $(JOBS)
-	@echo "windows: build/windows/kestavar.exe, $$(stat -c %s build/windows/kestavar.exe) bytes"
+	@cmake --build build/windows --target kestavar kestavar_msi -j $(JOBS)
+	@echo "windows: build/windows/kestavar.exe, $$(stat -c %s build/windows/kestavar.exe) bytes," \
+	  "and its MSI, $$(ls build/windows/kestavar-*-x64.msi)"
 
 
 # The web page: Debian's Emscripten (no ports), its JS optimiser finding acorn

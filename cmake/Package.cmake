@@ -90,6 +90,21 @@ install(FILES ${package_files}/kestavar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}
 install(FILES ${package_files}/copyright ${package_files}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestavar)
 
+# The MSI of the Windows program (make windows): packaging/kestavar.wxs,
+# built by wixl through packaging/msi.py.
+if(WIN32 AND TARGET kestavar)
+  set(msi ${CMAKE_BINARY_DIR}/kestavar-${KESTAVAR_VERSION}-x64.msi)
+  add_custom_command(
+    OUTPUT ${msi}
+    COMMAND ${CMAKE_SOURCE_DIR}/packaging/msi.py $<TARGET_FILE:kestavar> ${CMAKE_SOURCE_DIR}
+            ${KESTAVAR_VERSION} ${msi}
+    DEPENDS kestavar $<TARGET_FILE:kestavar> ${CMAKE_SOURCE_DIR}/packaging/msi.py
+            ${CMAKE_SOURCE_DIR}/packaging/kestavar.wxs ${CMAKE_SOURCE_DIR}/LICENSE
+            ${CMAKE_SOURCE_DIR}/packaging/NOTICES.txt ${CMAKE_SOURCE_DIR}/assets/desktop/kestavar.ico
+    VERBATIM)
+  add_custom_target(kestavar_msi DEPENDS ${msi})
+endif()
+
 # The page as an app that can be installed and opens offline (make web): its
 # manifest, its icons and its service worker, beside the page's files.
 if(TARGET kestavar_page)
