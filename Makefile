@@ -5,8 +5,10 @@
 # make windows - cross-build build/windows/kestavar.exe and its MSI
 # make web   - build the web page into build/web; make serve serves it
 # make package - build the Debian package build/release/kestavar_*.deb
+# make dist  - every file of the release into dist/, with SHA256SUMS
+# make reproduce - make dist twice from two clones and compare (about an hour on 2 cores)
 .PHONY: run test check bench fuzz fuzz-regions fuzz-short fuzz-coverage soak setup clean windows web
-.PHONY: serve package
+.PHONY: serve package dist reproduce
 
 FUZZ_SECONDS ?= 600
 
@@ -26,7 +28,22 @@ run: setup build/release/build.ninja
 # The Debian package of the optimised build: build/release/kestavar_*.deb.
 package: setup build/release/build.ninja
 	@cmake --build build/release -j $(JOBS)
-	@cd build/release && cpack -G DEB >/dev/null && ls -1 "$$PWD"/kestavar_*.deb
+	@cd build/release && cpack -G DEB >/dev/null && \
+	  ls -1 "$$PWD/kestavar_$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' CMakeCache.txt)_amd64.deb"
+
+# The release: the source archive, the .deb, the MSI, the Windows zip and the
+# page's zip, and their SHA256SUMS, in dist/ (packaging/dist.py). Every file
+# is dated by the last commit, so that the same commit gives the same bytes.
+dist: export SOURCE_DATE_EPOCH := $(shell git log -1 --format=%ct 2>/dev/null)
+dist: package windows web
+	@packaging/dist.py . dist
+	@cd dist && sha256sum --quiet -c SHA256SUMS && echo "dist: SHA256SUMS checked"
+
+# make dist from two fresh clones of the last commit in different folders,
+# under another time zone, locale and umask, without the compiler cache; the
+# two dist/ folders must be the same, file for file.
+reproduce:
+	@scripts/reproduce.sh
 
 build/test/build.ninja: | setup
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
