@@ -82,8 +82,11 @@ def main(argv):
 
     shutil.copyfile(os.path.join(build, "release", "kestavar_%s_amd64.deb" % version),
                     out("kestavar_%s_amd64.deb" % version))
-    shutil.copyfile(os.path.join(build, "windows", "kestavar-%s-x64.msi" % version),
-                    out("kestavar-%s-x64.msi" % version))
+    # Made again here rather than taken from build/windows: it carries the
+    # release's time, which may be newer than the last build's.
+    subprocess.run([os.path.join(source_dir, "packaging", "msi.py"),
+                    os.path.join(build, "windows", "kestavar.exe"), source_dir, version,
+                    out("kestavar-%s-x64.msi" % version)], check=True, env={**os.environ, "SOURCE_DATE_EPOCH": str(epoch)})
 
     licence = windows_text(os.path.join(source_dir, "LICENSE"))
     notices = windows_text(os.path.join(source_dir, "packaging", "NOTICES.txt"))
