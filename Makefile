@@ -25,10 +25,12 @@ run: setup build/release/build.ninja
 	@if [ -x build/release/app/kestavar ]; then ./build/release/app/kestavar; \
 	 else echo "The window is not built yet: only the drawing layer exists so far."; fi
 
-# The Debian package of the optimised build: build/release/kestavar_*.deb.
+# The Debian package of the optimised build: build/release/kestavar_*.deb. The
+# folders CPack makes for it take their permissions from the umask: 022 gives
+# the usual ones, whoever builds it.
 package: setup build/release/build.ninja
 	@cmake --build build/release -j $(JOBS)
-	@cd build/release && cpack -G DEB >/dev/null && \
+	@cd build/release && umask 022 && cpack -G DEB >/dev/null && \
 	  ls -1 "$$PWD/kestavar_$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' CMakeCache.txt)_amd64.deb"
 
 # The release: the source archive, the .deb, the MSI, the Windows zip and the

@@ -133,10 +133,6 @@ set(CPACK_PACKAGE_VENDOR "Kestavar")
 set(CPACK_PACKAGE_CONTACT "Kestavar maintainers <maintainers@kestavar.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "see how the Moon's lit part looks from every latitude")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# Folders the package makes get the usual permissions whatever the umask of
-# whoever builds it.
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
