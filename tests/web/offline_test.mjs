@@ -1,5 +1,6 @@
 // The page as an installable app that opens with no network, in headless
-// Chromium: Chromium's own installability check finds nothing missing; after
+// Chromium: its icons are the program's, pixel for pixel in whole blocks;
+// Chromium's own installability check finds nothing missing; after
 // the first load the service worker controls the page; with the browser
 // offline and the server gone, a reload opens the page and its first frame
 // equals the snapshot tool's. Then what a web server's updates do: a new
@@ -76,6 +77,20 @@ try {
   const { url: manifestUrl, errors: manifestErrors } = await cdp.send('Page.getAppManifest');
   check(manifestUrl.endsWith('/manifest.webmanifest') && manifestErrors.length === 0,
         `the manifest is read without errors (${JSON.stringify(manifestErrors)})`);
+
+  // The app's icons are the program's 32 x 32 icon with each pixel a block.
+  const small = readPng(readFileSync(icon));
+  for (const size of [192, 512]) {
+    const big = readPng(readFileSync(join(pageDir, `icon-${size}.png`)));
+    const factor = size / small.width;
+    let differ = big.width === size && big.height === size ? 0 : -1;
+    for (let y = 0; differ >= 0 && y < size; ++y)
+      for (let x = 0; x < size; ++x)
+        if (big.rgba.readUInt32BE((y * size + x) * 4) !==
+            small.rgba.readUInt32BE((Math.floor(y / factor) * small.width + Math.floor(x / factor)) * 4)) differ++;
+    check(differ === 0, `icon-${size}.png is the program's icon, each pixel ${factor} x ${factor} ` +
+          `(${differ < 0 ? 'size differs' : differ + ' pixels differ'})`);
+  }
 
   const first = await kept(page);
   const files = ['/icon-192.png', '/icon-512.png', '/index.html', '/kestavar.js', '/kestavar.wasm',
