@@ -6,7 +6,7 @@
 # make web   - build the web page into build/web; make serve serves it
 # make package - build the Debian package build/release/kestavar_*.deb
 # make dist  - every file of the release into dist/, with SHA256SUMS
-# make reproduce - make dist twice from two clones and compare (about an hour on 2 cores)
+# make reproduce - make dist twice from two clones and compare (about ten minutes on 2 cores)
 .PHONY: run test check bench fuzz fuzz-regions fuzz-short fuzz-coverage soak setup clean windows web
 .PHONY: serve package dist reproduce
 
