@@ -2,11 +2,13 @@
 # make test  - install what is missing, build with sanitizers, run every test
 # make check - rebuild and run the unit tests only (no end-to-end, no fuzzing)
 # make bench - build optimised and run the benchmarks
-# make windows - cross-build build/windows/kestavar.exe
+# make windows - cross-build build/windows/kestavar.exe and its MSI
 # make web   - build the web page into build/web; make serve serves it
 # make package - build the Debian package build/release/kestavar_*.deb
+# make dist  - every file of the release into dist/, with SHA256SUMS
+# make reproduce - make dist twice from two clones and compare (about ten minutes on 2 cores)
 .PHONY: run test check bench fuzz fuzz-regions fuzz-short fuzz-coverage soak setup clean windows web
-.PHONY: serve package
+.PHONY: serve package dist reproduce
 
 FUZZ_SECONDS ?= 600
 
@@ -23,10 +25,27 @@ run: setup build/release/build.ninja
 	@if [ -x build/release/app/kestavar ]; then ./build/release/app/kestavar; \
 	 else echo "The window is not built yet: only the drawing layer exists so far."; fi
 
-# The Debian package of the optimised build: build/release/kestavar_*.deb.
+# The Debian package of the optimised build: build/release/kestavar_*.deb. The
+# folders CPack makes for it take their permissions from the umask: 022 gives
+# the usual ones, whoever builds it.
 package: setup build/release/build.ninja
 	@cmake --build build/release -j $(JOBS)
-	@cd build/release && cpack -G DEB >/dev/null && ls -1 "$$PWD"/kestavar_*.deb
+	@cd build/release && umask 022 && cpack -G DEB >/dev/null && \
+	  ls -1 "$$PWD/kestavar_$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' CMakeCache.txt)_amd64.deb"
+
+# The release: the source archive, the .deb, the MSI, the Windows zip and the
+# page's zip, and their SHA256SUMS, in dist/ (packaging/dist.py). Every file
+# is dated by the last commit, so that the same commit gives the same bytes.
+dist: export SOURCE_DATE_EPOCH := $(shell git log -1 --format=%ct 2>/dev/null)
+dist: package windows web
+	@packaging/dist.py . dist
+	@cd dist && sha256sum --quiet -c SHA256SUMS && echo "dist: SHA256SUMS checked"
+
+# make dist from two fresh clones of the last commit in different folders,
+# under another time zone, locale and umask, without the compiler cache; the
+# two dist/ folders must be the same, file for file.
+reproduce:
+	@scripts/reproduce.sh
 
 build/test/build.ninja: | setup
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -64,8 +83,9 @@ build/windows/build.ninja: | setup
 	  >/dev/null
 
 windows: setup build/windows/build.ninja
-	@cmake --build build/windows --target kestavar -j $(JOBS)
-	@echo "windows: build/windows/kestavar.exe, $$(stat -c %s build/windows/kestavar.exe) bytes"
+	@cmake --build build/windows --target kestavar kestavar_msi -j $(JOBS)
+	@echo "windows: build/windows/kestavar.exe, $$(stat -c %s build/windows/kestavar.exe) bytes," \
+	  "and its MSI, $$(ls build/windows/kestavar-*-x64.msi)"
 
 
 # The web page: Debian's Emscripten (no ports), its JS optimiser finding acorn
@@ -79,8 +99,8 @@ web: setup build/host/kestavar_embedgen
 	  -DKESTAVAR_TESTS=OFF -DKESTAVAR_DESKTOP=OFF -DSTB_INCLUDE_DIR=/usr/include/stb \
 	  -DKESTAVAR_EMBEDGEN=$(CURDIR)/build/host/kestavar_embedgen \
 	  -DKESTAVAR_PAGE_DIR=$(CURDIR)/build/web >/dev/null 2>&1
-	@$(EMSCRIPTEN_ENV) cmake --build build/web-cmake --target kestavar_page -j $(JOBS)
-	@echo "web: build/web/index.html, kestavar.js, kestavar.wasm"
+	@$(EMSCRIPTEN_ENV) cmake --build build/web-cmake --target kestavar_web_app -j $(JOBS)
+	@echo "web: build/web/index.html, kestavar.js, kestavar.wasm, its manifest, icons and service worker"
 
 serve: web
 	@./scripts/serve-web.py build/web 8080

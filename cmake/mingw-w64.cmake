@@ -9,7 +9,8 @@ set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
 # One file that needs no DLL of ours: the C and C++ runtimes and winpthreads
 # are linked in, and only Windows' own DLLs are imported.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# No link time in the file's header: the same source makes the same file.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
 # The file a teacher copies carries no symbols.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 

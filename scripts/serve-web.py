@@ -16,6 +16,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         ".wasm": "application/wasm",
+        ".webmanifest": "application/manifest+json",
         ".js": "text/javascript",
         ".html": "text/html",
     }

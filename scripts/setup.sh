@@ -14,6 +14,7 @@ packages=(
   libfontconfig-dev libharfbuzz-dev libfribidi-dev fonts-noto-cjk fonts-noto-core
   tesseract-ocr tesseract-ocr-jpn tesseract-ocr-ara tesseract-ocr-hin tesseract-ocr-tha
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
+  wixl msitools faketime
 )
 # npm comes with some Node.js builds and is a package of its own in Debian's.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -9,6 +9,7 @@
 #include "platform/win32/win32.h"
 
 #include "platform/system/month_names.h"
+#include "platform/win32/win32_scale.h"
 #include "platform/win32/window_rules.h"
 
 #include <cstdint>
@@ -35,7 +36,8 @@ constexpr UINT kTickIntervalMs = 30;
 constexpr UINT_PTR kRepeatTimer = 1;
 
 // Sent when the window moves to a screen of another resolution. The window
-// declares itself aware of that, so Windows never stretches its pixels.
+// declares itself aware of that, so Windows never stretches its pixels: it
+// takes that screen's scale itself.
 constexpr UINT kDpiChangedMessage = 0x02E0;
 
 // A caption and a close button, a border that does not resize: no
@@ -97,35 +99,6 @@ class WindowsServices final : public sys::Services {
         "January", "February", "March",     "April",   "May",      "June",
         "July",    "August",   "September", "October", "November", "December"};
 };
-
-// The toolkit's frames hold 0x00BBGGRR in each 32-bit pixel; these masks let
-// GDI read them as they are.
-struct FrameFormat {
-    BITMAPINFOHEADER header;
-    DWORD masks[3];
-};
-
-// Puts `area` of the frame on the device at the same place.
-void paint_frame(HDC dc, const gfx::Bitmap& frame, const RECT& wanted) {
-    const gfx::IntRect area =
-        gfx::IntRect{int(wanted.left), int(wanted.top), int(wanted.right), int(wanted.bottom)}
-            .intersected(frame.rect());
-    if (area.empty()) return;
-    // The rows of the area, read as a top-down picture of their own.
-    FrameFormat format{};
-    format.header.biSize = sizeof(BITMAPINFOHEADER);
-    format.header.biWidth = frame.width();
-    format.header.biHeight = -area.height();
-    format.header.biPlanes = 1;
-    format.header.biBitCount = 32;
-    format.header.biCompression = BI_BITFIELDS;
-    format.masks[0] = 0x000000FF; // red
-    format.masks[1] = 0x0000FF00; // green
-    format.masks[2] = 0x00FF0000; // blue
-    SetDIBitsToDevice(dc, area.left, area.top, DWORD(area.width()), DWORD(area.height()), area.left,
-                      0, 0, UINT(area.height()), frame.row(area.top),
-                      reinterpret_cast<const BITMAPINFO*>(&format), DIB_RGB_COLORS);
-}
 
 int toolkit_shift() {
     int shift = 0;
@@ -195,7 +168,10 @@ void centre_window(HWND window) {
 
 class Win32Backend final : public forms::Backend {
   public:
-    Win32Backend(HWND window, const forms::Form& form) : m_window(window), m_form(form) {}
+    // The window's client area is the form at `scale`: every form pixel a
+    // scale x scale block of screen pixels, every position mapped back.
+    Win32Backend(HWND window, const forms::Form& form, int scale)
+        : m_window(window), m_form(form), m_scale(scale) {}
 
     void attach(forms::Host* host) { m_host = host; }
 
@@ -210,7 +186,7 @@ class Win32Backend final : public forms::Backend {
     void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) override {
         HDC dc = GetDC(m_window);
         if (dc == nullptr) return;
-        paint_frame(dc, frame, RECT{dirty.left, dirty.top, dirty.right, dirty.bottom});
+        m_painter.paint(dc, frame, dirty, m_scale);
         ReleaseDC(m_window, dc);
     }
 
@@ -238,7 +214,9 @@ class Win32Backend final : public forms::Backend {
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(m_window, &paint);
-            if (dc != nullptr) paint_frame(dc, m_form.composed_framebuffer(), paint.rcPaint);
+            const RECT& r = paint.rcPaint;
+            m_painter.paint(dc, m_form.composed_framebuffer(),
+                            form_area(r.left, r.top, r.right, r.bottom, m_scale), m_scale);
             EndPaint(m_window, &paint);
             return 0;
         }
@@ -278,8 +256,8 @@ class Win32Backend final : public forms::Backend {
             ScreenToClient(m_window, &p);
             forms::Event e;
             e.type = forms::Event::Type::Wheel;
-            e.x = p.x;
-            e.y = p.y;
+            e.x = form_pixel(p.x);
+            e.y = form_pixel(p.y);
             e.wheel = notches;
             e.button = toolkit_buttons(GET_KEYSTATE_WPARAM(w));
             post(e);
@@ -310,10 +288,12 @@ class Win32Backend final : public forms::Backend {
             if (reinterpret_cast<HWND>(l) != m_window) cancel_press();
             break;
         case kDpiChangedMessage: {
-            // Same pixels on the new screen: keep the client size, go where suggested.
+            // The new screen's scale, where Windows suggests; the same form pixels.
             const RECT* suggested = reinterpret_cast<const RECT*>(l);
-            place_window(m_window, suggested->left, suggested->top, m_form.width_px(),
-                         m_form.height_px());
+            m_scale = window_scale(m_window, LOWORD(w), m_form.width_px(), m_form.height_px());
+            place_window(m_window, suggested->left, suggested->top, m_form.width_px() * m_scale,
+                         m_form.height_px() * m_scale);
+            InvalidateRect(m_window, nullptr, FALSE);
             return 0;
         }
         default:
@@ -323,6 +303,8 @@ class Win32Backend final : public forms::Backend {
     }
 
   private:
+    int form_pixel(int physical) const { return gfx::to_form_pixel(physical, m_scale); }
+
     void post(forms::Event e) {
         if (m_host == nullptr) return;
         e.time_ms = now_ms();
@@ -333,8 +315,8 @@ class Win32Backend final : public forms::Backend {
     void post_mouse(forms::Event::Type type, LPARAM l, int button) {
         forms::Event e;
         e.type = type;
-        e.x = signed_x(l);
-        e.y = signed_y(l);
+        e.x = form_pixel(signed_x(l));
+        e.y = form_pixel(signed_y(l));
         e.button = button;
         post(e);
     }
@@ -360,8 +342,8 @@ class Win32Backend final : public forms::Backend {
             if ((m_pressed & button) == 0) continue;
             forms::Event e;
             e.type = forms::Event::Type::MouseUp;
-            e.x = p.x;
-            e.y = p.y;
+            e.x = form_pixel(p.x);
+            e.y = form_pixel(p.y);
             e.button = button;
             post(e);
         }
@@ -392,14 +374,16 @@ class Win32Backend final : public forms::Backend {
         ScreenToClient(m_window, &p);
         forms::Event e;
         e.type = forms::Event::Type::Tick;
-        e.x = p.x;
-        e.y = p.y;
+        e.x = form_pixel(p.x);
+        e.y = form_pixel(p.y);
         e.button = buttons;
         post(e);
     }
 
     HWND m_window;
     const forms::Form& m_form;
+    int m_scale;
+    FramePainter m_painter;
     forms::Host* m_host = nullptr;
     WheelAccumulator m_wheel;
     int m_pressed = 0; // buttons pressed in the window and not yet released
@@ -450,6 +434,7 @@ int report_no_window(const forms::Form& form) {
 } // namespace
 
 int run(forms::Form& form) {
+    declare_dpi_awareness();
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
@@ -473,14 +458,15 @@ int run(forms::Form& form) {
         UnregisterClassW(kClassName, instance);
         return status;
     }
+    const int scale = window_scale(window, 0, form.width_px(), form.height_px());
     RECT where{};
     GetWindowRect(window, &where);
-    place_window(window, where.left, where.top, form.width_px(), form.height_px());
+    place_window(window, where.left, where.top, form.width_px() * scale, form.height_px() * scale);
     centre_window(window);
 
     int status = 0;
     {
-        Win32Backend backend(window, form);
+        Win32Backend backend(window, form, scale);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&backend));
         forms::Host host(form, backend);
         backend.attach(&host);

@@ -22,6 +22,7 @@ check() { # check DESCRIPTION COMMAND...
 }
 
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
 # Every file the program installs, relative to the prefix.
 expected_files() {
@@ -59,13 +60,23 @@ for size in 16 24 32 48 64 128 256; do
     [ "$got" = "${size}x${size}" ] || fail "icon for ${size}x${size} is $got"
 done
 pass "every hicolor icon has its directory's size"
-check "the desktop entry passes desktop-file-validate" \
-    desktop-file-validate "$prefix/share/applications/$app_id.desktop"
-check "the metainfo passes appstreamcli validate" \
-    appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
-check "the metainfo has a screenshot and a description" \
-    grep -q '<screenshot type="default">' "$prefix/share/metainfo/$app_id.metainfo.xml"
-grep -q '<description>' "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "metainfo without a description"
+metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
+# Both validators say nothing but their verdict: no warning, no hint of one.
+desktop_says=$(desktop-file-validate "$prefix/share/applications/$app_id.desktop" 2>&1)
+[ $? -eq 0 ] && [ -z "$desktop_says" ] && pass "the desktop entry passes desktop-file-validate, silently" ||
+    fail "desktop-file-validate: $desktop_says"
+appstream_says=$(appstreamcli validate --pedantic --no-net --no-color "$metainfo" 2>&1)
+if [ $? -eq 0 ] && ! grep -qE '^(E|W|I):' <<<"$appstream_says"; then
+    pass "the metainfo passes appstreamcli validate --pedantic with no error, warning or info"
+else
+    fail "appstreamcli validate --pedantic: $appstream_says"
+fi
+grep -q '<description>' "$metainfo" || fail "metainfo without a description"
+check "the metainfo names the MIT licence and this release, $version" \
+    grep -q -e '<project_license>MIT</project_license>' -e "<release version=\"$version\"" "$metainfo"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" || fail "metainfo without release $version"
+# The metainfo sends nobody anywhere: no screenshot to fetch, no address.
+check "the metainfo names no web address" bash -c "! grep -n 'http' '$metainfo'"
 check "the desktop entry runs kestavar with its icon" \
     grep -qx -e 'Exec=kestavar' "$prefix/share/applications/$app_id.desktop"
 man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/kestavar.1.gz" 2>&1 >"$work/man.txt")
@@ -86,6 +97,16 @@ deb=$(ls "$work"/deb/kestavar_*.deb 2>/dev/null | head -n1)
 [ -n "$deb" ] || { fail "no kestavar_*.deb"; exit 1; }
 cp "$deb" "$out_dir/"
 check "the package is named kestavar" test "$(dpkg-deb -f "$deb" Package)" = kestavar
+check "the package's version is the project's, $version" test "$(dpkg-deb -f "$deb" Version)" = "$version"
+check "the package is named for it" test "$(basename "$deb")" = "kestavar_${version}_amd64.deb"
+# An address in the package reaches us or nobody: every host or mail domain
+# with the program's name in it is under the reserved .invalid domain.
+mkdir -p "$work/unpacked"
+dpkg-deb -x "$deb" "$work/unpacked"
+dpkg-deb -f "$deb" >"$work/texts"
+find "$work/unpacked/usr/share" -type f ! -name '*.png' -exec zcat -f {} + >>"$work/texts"
+hosts=$(grep -oiE '(@|://)[a-z0-9.-]*kestavar[a-z0-9.-]*' "$work/texts" | grep -viE '\.invalid$' | sort -u)
+[ -z "$hosts" ] && pass "every address in the package is under .invalid" || fail "addresses we do not hold: $hosts"
 depends=$(dpkg-deb -f "$deb" Depends)
 # dpkg-shlibdeps names the libraries the program links, with versions.
 depended=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
@@ -101,13 +122,12 @@ else
     fail "package contents differ:"
     cat "$work/deb.diff" >&2
 fi
-lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1
-errors=$(grep -c '^E:' "$work/lintian.log")
-if [ "$errors" -eq 0 ]; then
-    pass "lintian reports no errors ($(grep -c '^W:' "$work/lintian.log") warnings)"
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
+if grep -qE '^(E|W):' "$work/lintian.log"; then
+    fail "lintian reports errors or warnings:"
+    grep -E '^(E|W):' "$work/lintian.log" >&2
 else
-    fail "lintian reports $errors error(s):"
-    grep '^E:' "$work/lintian.log" >&2
+    pass "lintian reports no errors and no warnings"
 fi
 
 # --- Unpacked into a scratch root, the installed program opens its window.

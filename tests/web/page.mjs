@@ -14,10 +14,12 @@ const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
-// Serves `dir` on 127.0.0.1 (a free port); `requests` lists every path asked for.
-export async function serve(dir) {
+// Serves `dir` on 127.0.0.1 (a free port, or `port`); `requests` lists every path asked for.
+export async function serve(dir, port = 0) {
   const requests = [];
   const server = createServer(async (req, res) => {
     requests.push(req.url);
@@ -36,26 +38,39 @@ export async function serve(dir) {
       res.writeHead(404).end();
     }
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   const origin = `http://127.0.0.1:${server.address().port}`;
-  return { origin, requests, close: () => new Promise((resolve) => server.close(resolve)) };
+  // close() stops the server at once, open connections too: as a server that is gone.
+  const close = () => new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
+  return { origin, requests, close };
 }
+
+const CHROMIUM = {
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  // Chromium's own pages off: each new browser context (one per timed
+  // load) would otherwise also load the address bar's suggestion popup, two
+  // pages of its own user interface, in renderers that compete with ours.
+  // A browser the page is opened in has long done that.
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync',
+         '--disable-features=Translate,MediaRouter,OptimizationHints,' +
+           'WebUIOmniboxPopup,WebUIOmniboxAimPopup,WebUIOmniboxFullPopup'],
+};
+const VIEWPORT = { width: 1200, height: 800 };
 
 // `env`: the browser's environment, when it is not this process's.
 export async function launch(env = undefined) {
-  return chromium.launch({
-    env,
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    // Chromium's own pages off: each new browser context (one per timed
-    // load) would otherwise also load the address bar's suggestion popup, two
-    // pages of its own user interface, in renderers that compete with ours.
-    // A browser the page is opened in has long done that.
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--disable-features=Translate,MediaRouter,OptimizationHints,' +
-             'WebUIOmniboxPopup,WebUIOmniboxAimPopup,WebUIOmniboxFullPopup'],
-  });
+  return chromium.launch({ ...CHROMIUM, env });
+}
+
+// A browser with a profile in `dir`, as a user's: unlike the contexts of
+// launch(), which are private windows, it can install the page as an app.
+export async function launchWithProfile(dir) {
+  return chromium.launchPersistentContext(dir, { ...CHROMIUM, viewport: VIEWPORT });
 }
 
 // Opens the page and waits until the program has shown its first frame and
@@ -65,7 +80,12 @@ export async function launch(env = undefined) {
 // own script in the page, hundreds of kilobytes on the page's main thread,
 // which a timed start must not share its thread with.
 export async function open(browser, origin, query, log, contextOptions = {}, handsOffMs = 0) {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 800 }, ...contextOptions });
+  const context = await browser.newContext({ viewport: VIEWPORT, ...contextOptions });
+  return { page: await openIn(context, origin, query, log, handsOffMs), context };
+}
+
+// open() in a given browser context.
+export async function openIn(context, origin, query, log, handsOffMs = 0) {
   const page = await context.newPage();
   page.on('console', (m) => {
     if (m.type() === 'error' || m.type() === 'warning') log.push(`console ${m.type()}: ${m.text()}`);
@@ -78,7 +98,7 @@ export async function open(browser, origin, query, log, contextOptions = {}, han
   await page.goto(`${origin}/${query}`);
   if (handsOffMs > 0) await new Promise((resolve) => setTimeout(resolve, handsOffMs));
   await settle(page);
-  return { page, context };
+  return page;
 }
 
 // Waits until every event has been handled and the program waits for more.

@@ -6,7 +6,7 @@
 // usage: node page_test.mjs PAGE-DIR SNAPSHOT-TOOL OUT-DIR
 
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { canvasPixels, launch, open, pagePoint, serve, settle } from './page.mjs';
 import { readPng, writePng } from './png.mjs';
@@ -202,9 +202,9 @@ try {
   await server.close();
 }
 
-const outside = server.requests.filter((r) => !['/', '/?', '/kestavar.js', '/kestavar.wasm'].includes(r.split('?')[0]) &&
-                                              r.split('?')[0] !== '/');
-check(outside.length === 0, `the page asks its server only for its three files (${[...new Set(server.requests.map((r) => r.split('?')[0]))].join(', ')})`);
+const pageFiles = new Set(['/', ...readdirSync(pageDir).map((name) => '/' + name)]);
+const outside = server.requests.filter((r) => !pageFiles.has(r.split('?')[0]));
+check(outside.length === 0, `the page asks its server only for its own files (${[...new Set(server.requests.map((r) => r.split('?')[0]))].join(', ')})`);
 check(log.length === 0, 'no request leaves the page\'s origin and nothing is reported on the console' +
       (log.length ? ':\n  ' + log.join('\n  ') : ''));
 process.exit(failures ? 1 : 0);

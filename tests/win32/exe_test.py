@@ -4,9 +4,9 @@
 Read with mingw-w64's objdump: a Windows GUI program for x86-64 that imports
 only DLLs every Windows has (no C++ runtime, no threads library beside it);
 its resources carry both images of the program's icon, a manifest that
-declares DPI awareness, and a version.
+declares DPI awareness, and the project's version.
 
-usage: exe_test.py KESTAVAR.EXE ICON.ico
+usage: exe_test.py KESTAVAR.EXE ICON.ico VERSION
 """
 
 import re
@@ -14,7 +14,7 @@ import struct
 import subprocess
 import sys
 
-exe, icon = sys.argv[1:3]
+exe, icon, version = sys.argv[1:4]
 failures = 0
 
 
@@ -46,6 +46,16 @@ for i in range(count):
 check(b"dpiAwareness" in data and b"PerMonitorV2" in data, "the manifest declares DPI awareness")
 check("Kestavar".encode("utf-16-le") in data and "FileVersion".encode("utf-16-le") in data,
       "a version resource names Kestavar")
+# The fixed part of the version resource: its signature, then the file's and
+# the product's version as 16-bit numbers, most significant first in pairs.
+numbers = [int(n) for n in (version + ".0").split(".")[:4]]
+packed = struct.pack("<HHHH", numbers[1], numbers[0], numbers[3], numbers[2])
+fixed = data.find(struct.pack("<I", 0xFEEF04BD))
+check(fixed >= 0 and data[fixed + 8:fixed + 16] == packed and data[fixed + 16:fixed + 24] == packed
+      and ("%s.0" % version).encode("utf-16-le") in data,
+      "the file and product version are %s" % version)
+check(b"PerMonitorV2" in data and ('version="%s.0"' % version).encode() in data,
+      "the manifest names the same version")
 
 print("%d check(s) failed" % failures if failures else "all .exe checks passed")
 sys.exit(1 if failures else 0)

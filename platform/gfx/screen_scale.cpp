@@ -1,11 +1,11 @@
-#include "platform/desktop/scale.h"
+#include "platform/gfx/screen_scale.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-namespace desktop {
+namespace gfx {
 
 int scale_for_dpi(double dpi) {
     if (!std::isfinite(dpi) || dpi <= 0) return 1;
@@ -37,6 +37,14 @@ int fit_scale(int scale, int width, int height, int usable_width, int usable_hei
     return scale;
 }
 
+int window_scale(const char* setting, double dpi, int width, int height, int usable_width,
+                 int usable_height) {
+    if (setting != nullptr) {
+        if (const std::optional<int> chosen = scale_from_setting(setting)) return *chosen;
+    }
+    return fit_scale(scale_for_dpi(dpi), width, height, usable_width, usable_height);
+}
+
 void upscale(const std::uint8_t* source, int source_pitch, int width, int height,
              int bytes_per_pixel, std::uint8_t* destination, int destination_pitch, int scale) {
     if (width <= 0 || height <= 0 || scale < 1) return;
@@ -54,4 +62,4 @@ void upscale(const std::uint8_t* source, int source_pitch, int width, int height
     }
 }
 
-} // namespace desktop
+} // namespace gfx

@@ -1,7 +1,7 @@
 // The window's whole-number scale: how it is chosen, how positions map back
 // to the form, and the nearest-neighbour copy that draws it.
 
-#include "platform/desktop/scale.h"
+#include "platform/gfx/screen_scale.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(WindowScale, FollowsTheDensityInWholeMultiplesOf96Dpi) {
                  {std::numeric_limits<double>::quiet_NaN(), 1},
                  {std::numeric_limits<double>::infinity(), 1}};
     for (const auto& c : cases)
-        EXPECT_EQ(desktop::scale_for_dpi(c.dpi), c.scale) << c.dpi << " dpi";
+        EXPECT_EQ(gfx::scale_for_dpi(c.dpi), c.scale) << c.dpi << " dpi";
 }
 
 TEST(WindowScale, TheUsersSettingIsAWholeNumberClampedToTheRange) {
@@ -32,7 +32,7 @@ TEST(WindowScale, TheUsersSettingIsAWholeNumberClampedToTheRange) {
                  {"", {}},       {"  ", {}},      {"two", {}},      {"2x", {}},
                  {"1.5", {}},    {"+2", {}},      {"0x2", {}}};
     for (const auto& c : cases)
-        EXPECT_EQ(desktop::scale_from_setting(c.text), c.scale) << '"' << c.text << '"';
+        EXPECT_EQ(gfx::scale_from_setting(c.text), c.scale) << '"' << c.text << '"';
 }
 
 TEST(WindowScale, ShrinksUntilTheWindowFitsTheUsableArea) {
@@ -42,9 +42,31 @@ TEST(WindowScale, ShrinksUntilTheWindowFitsTheUsableArea) {
                  {2, 1920, 1080, 1}, {2, 1930, 1222, 2}, {2, 1929, 1222, 1},
                  {3, 800, 600, 1},   {2, 0, 0, 2},       {9, 10000, 10000, 3}};
     for (const auto& c : cases)
-        EXPECT_EQ(desktop::fit_scale(c.scale, 965, 611, c.usable_width, c.usable_height),
+        EXPECT_EQ(gfx::fit_scale(c.scale, 965, 611, c.usable_width, c.usable_height),
                   c.fitted)
             << c.scale << " on " << c.usable_width << " x " << c.usable_height;
+}
+
+TEST(WindowScale, TheUsersSettingWinsElseTheDensityFittedToTheScreen) {
+    const struct {
+        const char* setting;
+        double dpi;
+        int usable_width, usable_height, scale;
+    } cases[] = {
+        {nullptr, 192, 2560, 1600, 2}, // a 200 % screen with room
+        {nullptr, 144, 2560, 1600, 2}, // 150 % rounds to the even whole number
+        {nullptr, 288, 2560, 1600, 2}, // 300 % on a screen too small for 3
+        {nullptr, 192, 1920, 1040, 1}, // a laptop's 200 % with a taskbar: 1222 rows do not fit
+        {"1", 192, 2560, 1600, 1},     // the user's choice, smaller
+        {"3", 96, 1280, 1024, 3},      // or larger than the screen: the user knows best
+        {"no", 192, 2560, 1600, 2},    // not a choice: the density decides
+        {nullptr, 0, 0, 0, 1},         // nothing known
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gfx::window_scale(c.setting, c.dpi, 965, 611, c.usable_width, c.usable_height),
+                  c.scale)
+            << (c.setting ? c.setting : "no setting") << ", " << c.dpi << " dpi, "
+            << c.usable_width << " x " << c.usable_height;
 }
 
 TEST(WindowScale, APhysicalPositionFallsInTheFormPixelThatCoversIt) {
@@ -54,7 +76,7 @@ TEST(WindowScale, APhysicalPositionFallsInTheFormPixelThatCoversIt) {
                  {-1, 2, -1}, {-2, 2, -1}, {-3, 2, -2}, {-1, 3, -1},    {7, 1, 7},
                  {-7, 1, -7}};
     for (const auto& c : cases)
-        EXPECT_EQ(desktop::to_form_pixel(c.physical, c.scale), c.form)
+        EXPECT_EQ(gfx::to_form_pixel(c.physical, c.scale), c.form)
             << c.physical << " at scale " << c.scale;
 }
 
@@ -64,8 +86,8 @@ TEST(WindowScale, EachPixelBecomesABlockOfItsOwnColour) {
     const std::uint32_t source[2][3] = {{0x11, 0x22, 0x33}, {0x44, 0x55, 0x66}};
     const int scale = 3, surface_width = 12;
     std::vector<std::uint32_t> surface(std::size_t(surface_width) * 7, 0xEE);
-    desktop::upscale(reinterpret_cast<const std::uint8_t*>(source), 3 * 4, 3, 2, 4,
-                     reinterpret_cast<std::uint8_t*>(surface.data()), surface_width * 4, scale);
+    gfx::upscale(reinterpret_cast<const std::uint8_t*>(source), 3 * 4, 3, 2, 4,
+                 reinterpret_cast<std::uint8_t*>(surface.data()), surface_width * 4, scale);
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < surface_width; ++x) {
             const std::uint32_t want = (y < 6 && x < 9) ? source[y / 3][x / 3] : 0xEE;

@@ -1,0 +1,41 @@
+#pragma once
+// The Windows window on a high-density screen: drawn at the whole-number
+// scale every backend uses (platform/gfx/screen_scale.h), chosen from the
+// window's DPI, each form pixel painted as a block of screen pixels.
+//
+// Handles are passed as void* (HWND, HDC) so that this header, like every
+// header of ours, can be read before windows.h.
+
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/screen_scale.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace win32 {
+
+// Asks Windows to tell the program each screen's own DPI and to leave its
+// pixels alone (per-monitor awareness, version 2) on the Windows versions
+// that know of it; the manifest asks the same where it is read.
+void declare_dpi_awareness();
+
+// The scale of `window`, whose client area is width x height form pixels:
+// KESTAVAR_SCALE when set, else the window's DPI (`dpi`, or when 0 what
+// Windows says of the window), reduced until the window, frame and all,
+// fits the work area of the screen it is on.
+int window_scale(void* window, unsigned dpi, int width, int height);
+
+// The form pixels that cover the physical rectangle left..right, top..bottom.
+gfx::IntRect form_area(int left, int top, int right, int bottom, int scale);
+
+// Paints the form's frame into a device context, `area` (in form pixels) at
+// the same place, each pixel a scale x scale block.
+class FramePainter {
+  public:
+    void paint(void* dc, const gfx::Bitmap& frame, const gfx::IntRect& area, int scale);
+
+  private:
+    std::vector<std::uint32_t> m_scaled; // the area's pixels as blocks, reused
+};
+
+} // namespace win32
