@@ -1,6 +1,7 @@
 // Renders the window without a screen after a scripted list of events, and
 // saves it as PNG: kestavar-snapshot OUT.png [SCRIPT] (the script's `save PATH`
-// lines may save more frames on the way).
+// lines may save more frames on the way). The window runs in the same event
+// loop as on a screen, the script its input.
 //
 // The month and the locale come from the system unless KESTAVAR_MONTH (1..12)
 // is set, which keeps pictures comparable from one month to the next.
@@ -50,20 +51,20 @@ int main(int argc, char** argv) {
     auto fonts = make_system_font_fallback();
     forms::text::set_font_fallback(fonts.get());
 
-    kestavar::MoonWindow window;
-    headless::Backend backend(window.client_width_px(), window.client_height_px());
-    forms::Host host(window, backend);
-    if (window.Load) window.Load();
-
+    std::ifstream file;
+    std::istringstream no_script;
     if (argc == 3) {
-        std::ifstream script(argv[2]);
-        if (!script) {
+        file.open(argv[2]);
+        if (!file) {
             std::fprintf(stderr, "kestavar-snapshot: cannot read %s\n", argv[2]);
             return 1;
         }
-        if (!headless::run_script(host, script, std::cerr)) return 1;
     }
-    host.do_events();
+    kestavar::MoonWindow window;
+    headless::ScriptBackend backend(
+        window, argc == 3 ? static_cast<std::istream&>(file) : no_script, std::cerr);
+    forms::run(window, backend);
+    if (!backend.ok()) return 1;
     if (!headless::save_png(window.framebuffer(), argv[1])) {
         std::fprintf(stderr, "kestavar-snapshot: cannot write %s\n", argv[1]);
         return 1;

@@ -12,9 +12,26 @@ namespace fuzzing {
 
 using forms::Control;
 
+namespace {
+
+// What is recorded of a control depends on its class.
+enum class Kind { Form, Frame, PictureBox, Label, Shape, Image, HScrollBar };
+
+Kind kind_of(const Control& c) {
+    if (dynamic_cast<const forms::PictureBox*>(&c)) return Kind::PictureBox;
+    if (dynamic_cast<const forms::Frame*>(&c)) return Kind::Frame;
+    if (dynamic_cast<const forms::Form*>(&c)) return Kind::Form;
+    if (dynamic_cast<const forms::Label*>(&c)) return Kind::Label;
+    if (dynamic_cast<const forms::Shape*>(&c)) return Kind::Shape;
+    if (dynamic_cast<const forms::Image*>(&c)) return Kind::Image;
+    return Kind::HScrollBar;
+}
+
+} // namespace
+
 struct WindowState::Saved {
     Control* control = nullptr;
-    Control::Kind kind{};
+    Kind kind{};
     double left = 0, top = 0, width = 0, height = 0;
     bool visible = true, enabled = true;
     bool has_region = false;
@@ -86,7 +103,7 @@ WindowState::WindowState(forms::Form& form) : m_form(form) {
     walk(form, [&](Control& c) {
         auto s = std::make_unique<Saved>();
         s->control = &c;
-        s->kind = c.kind();
+        s->kind = kind_of(c);
         s->left = c.Left();
         s->top = c.Top();
         s->width = c.Width();
@@ -102,8 +119,8 @@ WindowState::WindowState(forms::Form& form) : m_form(form) {
             s->scale_width = k->ScaleWidth();
             s->scale_height = k->ScaleHeight();
         }
-        switch (c.kind()) {
-        case Control::Kind::PictureBox: {
+        switch (s->kind) {
+        case Kind::PictureBox: {
             auto& p = static_cast<forms::PictureBox&>(c);
             s->border_style = p.BorderStyle();
             s->auto_size = p.AutoSize();
@@ -119,7 +136,7 @@ WindowState::WindowState(forms::Form& form) : m_form(form) {
             m_contexts.push_back(p.hDC());
             break;
         }
-        case Control::Kind::Label: {
+        case Kind::Label: {
             auto& l = static_cast<forms::Label&>(c);
             s->caption = l.Caption();
             s->fore_colour = l.ForeColor();
@@ -131,7 +148,7 @@ WindowState::WindowState(forms::Form& form) : m_form(form) {
             s->font = l.GetFont();
             break;
         }
-        case Control::Kind::Shape: {
+        case Kind::Shape: {
             auto& sh = static_cast<forms::Shape&>(c);
             s->shape = sh.GetShape();
             s->border_colour = sh.BorderColor();
@@ -142,13 +159,13 @@ WindowState::WindowState(forms::Form& form) : m_form(form) {
             s->shape_back = sh.BackColor();
             break;
         }
-        case Control::Kind::Image: {
+        case Kind::Image: {
             auto& im = static_cast<forms::Image&>(c);
             s->picture = im.GetPicture();
             s->stretch = im.Stretch();
             break;
         }
-        case Control::Kind::HScrollBar: {
+        case Kind::HScrollBar: {
             auto& bar = static_cast<forms::HScrollBar&>(c);
             s->value = bar.Value();
             s->min = bar.Min();
@@ -157,8 +174,8 @@ WindowState::WindowState(forms::Form& form) : m_form(form) {
             s->large_change = bar.LargeChange();
             break;
         }
-        case Control::Kind::Form:
-        case Control::Kind::Frame:
+        case Kind::Form:
+        case Kind::Frame:
             break;
         }
         m_controls.push_back(std::move(s));
@@ -190,7 +207,7 @@ int WindowState::restore(const gfx::IntRect& composed) {
             }
         }
         switch (s->kind) {
-        case Control::Kind::PictureBox: {
+        case Kind::PictureBox: {
             auto& p = static_cast<forms::PictureBox&>(c);
             if (p.BorderStyle() != s->border_style) p.SetBorderStyle(s->border_style);
             if (p.GetPicture() != s->picture) p.SetPicture(s->picture);
@@ -210,7 +227,7 @@ int WindowState::restore(const gfx::IntRect& composed) {
             }
             break;
         }
-        case Control::Kind::Label: {
+        case Kind::Label: {
             auto& l = static_cast<forms::Label&>(c);
             if (!same_font(l.GetFont(), s->font)) l.SetFont(s->font);
             if (l.WordWrap() != s->word_wrap) l.SetWordWrap(s->word_wrap);
@@ -223,7 +240,7 @@ int WindowState::restore(const gfx::IntRect& composed) {
             if (l.GetAlignment() != s->alignment) l.SetAlignment(s->alignment);
             break;
         }
-        case Control::Kind::Shape: {
+        case Kind::Shape: {
             auto& sh = static_cast<forms::Shape&>(c);
             if (sh.GetShape() != s->shape) sh.SetShape(s->shape);
             if (sh.BorderColor() != s->border_colour) sh.SetBorderColor(s->border_colour);
@@ -234,13 +251,13 @@ int WindowState::restore(const gfx::IntRect& composed) {
             if (sh.BackColor() != s->shape_back) sh.SetBackColor(s->shape_back);
             break;
         }
-        case Control::Kind::Image: {
+        case Kind::Image: {
             auto& im = static_cast<forms::Image&>(c);
             if (im.Stretch() != s->stretch) im.SetStretch(s->stretch);
             if (im.GetPicture() != s->picture) im.SetPicture(s->picture);
             break;
         }
-        case Control::Kind::HScrollBar: {
+        case Kind::HScrollBar: {
             auto& bar = static_cast<forms::HScrollBar&>(c);
             // Quietly: the program hears nothing of its state being put back.
             auto change = std::move(bar.Change), scroll = std::move(bar.Scroll);
@@ -256,8 +273,8 @@ int WindowState::restore(const gfx::IntRect& composed) {
             bar.Scroll = std::move(scroll);
             break;
         }
-        case Control::Kind::Form:
-        case Control::Kind::Frame:
+        case Kind::Form:
+        case Kind::Frame:
             break;
         }
         // Geometry after the properties: captions, pictures and borders may
@@ -272,7 +289,7 @@ int WindowState::restore(const gfx::IntRect& composed) {
     // Drawn pixels, into the bitmaps the panels own (same size by now); the
     // panels whose pixels come back are shown again.
     for (auto& s : m_controls)
-        if (s->kind == Control::Kind::PictureBox) {
+        if (s->kind == Kind::PictureBox) {
             auto& p = static_cast<forms::PictureBox&>(*s->control);
             if (!(p.bitmap() == s->pixels)) {
                 // Copied into the pixels the panel owns by now, not shared with

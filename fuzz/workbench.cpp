@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace fuzzing {
 
@@ -166,17 +167,22 @@ forms::Container& Workbench::pick_container(Input& in) {
     return *m_containers[in.byte() % m_containers.size()];
 }
 
-template <class T> T* Workbench::pick(Input& in, forms::Control::Kind kind) {
+template <class T> T* Workbench::pick(Input& in) {
     const std::size_t start = in.byte() % m_controls.size();
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         forms::Control* c = m_controls[(start + i) % m_controls.size()];
-        if (c->kind() == kind) return static_cast<T*>(c);
+        if (auto* t = dynamic_cast<T*>(c)) return t;
     }
     return nullptr;
 }
 
+namespace {
+bool is_form(const forms::Control& c) {
+    return dynamic_cast<const forms::Form*>(&c) != nullptr;
+}
+} // namespace
+
 void Workbench::step(Input& in) {
-    using Kind = forms::Control::Kind;
     const auto picture = [&]() -> forms::Picture {
         const std::uint8_t b = in.byte();
         return b % 8 == 0 ? nullptr : m_pictures.list[b % m_pictures.list.size()];
@@ -222,11 +228,11 @@ void Workbench::step(Input& in) {
         forms::Control& prototype = pick_control(in);
         forms::Container& parent = pick_container(in);
         forms::Control* copy = parent.add_copy(prototype, prototype.name() + "(1)");
-        if (prototype.kind() == Kind::Form) {
+        if (is_form(prototype)) {
             if (copy) fail("a form was copied");
             break;
         }
-        if (!copy || copy->Visible() || copy->kind() != prototype.kind() ||
+        if (!copy || copy->Visible() || typeid(*copy) != typeid(prototype) ||
             copy->parent() != &parent || !copy->children().empty() ||
             copy->has_window_region() || (copy->windowed() && copy->hWnd() == prototype.hWnd()))
             fail("a control array element is not a fresh copy");
@@ -235,7 +241,7 @@ void Workbench::step(Input& in) {
         break;
     }
     case 7: // geometry, also far beyond the screen
-        if (forms::Control& c = pick_control(in); c.kind() != Kind::Form) {
+        if (forms::Control& c = pick_control(in); !is_form(c)) {
             const double ux = c.parent()->units_per_pixel_x(), uy = c.parent()->units_per_pixel_y();
             switch (in.byte() % 4) {
             case 0: c.Move(length(in, ux), length(in, uy)); break;
@@ -265,10 +271,10 @@ void Workbench::step(Input& in) {
         break;
     }
     case 10: // a caption
-        if (auto* l = pick<forms::Label>(in, Kind::Label)) l->SetCaption(caption(in));
+        if (auto* l = pick<forms::Label>(in)) l->SetCaption(caption(in));
         break;
     case 11: // how a label draws it
-        if (auto* l = pick<forms::Label>(in, Kind::Label)) {
+        if (auto* l = pick<forms::Label>(in)) {
             switch (in.byte() % 7) {
             case 0: l->SetFont(font(in)); break;
             case 1: l->SetAlignment(forms::Alignment(in.byte() % 3)); break;
@@ -281,7 +287,7 @@ void Workbench::step(Input& in) {
         }
         break;
     case 12:
-        if (auto* s = pick<forms::Shape>(in, Kind::Shape)) {
+        if (auto* s = pick<forms::Shape>(in)) {
             s->SetShape((in.byte() & 1) ? forms::ShapeKind::RoundedRectangle
                                         : forms::ShapeKind::Rectangle);
             const std::uint8_t b = in.byte();
@@ -294,13 +300,13 @@ void Workbench::step(Input& in) {
         }
         break;
     case 13:
-        if (auto* im = pick<forms::Image>(in, Kind::Image)) {
+        if (auto* im = pick<forms::Image>(in)) {
             if (in.byte() & 1) im->SetStretch(in.byte() & 1);
             im->SetPicture(picture());
         }
         break;
     case 14: // a panel's picture, border and size
-        if (auto* p = pick<forms::PictureBox>(in, Kind::PictureBox)) {
+        if (auto* p = pick<forms::PictureBox>(in)) {
             switch (in.byte() % 5) {
             case 0: p->SetPicture(picture()); break;
             case 1: p->SetAutoSize(in.byte() & 1); break;
@@ -311,14 +317,14 @@ void Workbench::step(Input& in) {
                 if (!drawn || drawn->pixels.width() != p->bitmap().width() ||
                     drawn->pixels.height() != p->bitmap().height())
                     fail("a panel's image is not its bitmap");
-                if (auto* im = pick<forms::Image>(in, Kind::Image)) im->SetPicture(drawn);
+                if (auto* im = pick<forms::Image>(in)) im->SetPicture(drawn);
                 break;
             }
             }
         }
         break;
     case 15: // drawing on a panel with its own pen and brush
-        if (auto* p = pick<forms::PictureBox>(in, Kind::PictureBox)) {
+        if (auto* p = pick<forms::PictureBox>(in)) {
             p->SetForeColor(colour(in));
             p->SetDrawWidth((in.byte() & 1) ? in.byte() % 12 : int(in.i32()));
             p->SetFillColor(colour(in));
@@ -458,10 +464,8 @@ void Workbench::check() {
     walk(*m_form, [&](forms::Control& c) {
         if (c.form() != m_form.get()) fail("a control lost its form");
         if (c.hWnd() && forms::control_of(c.hWnd()) != &c) fail("a window's handle names another");
-        if (c.kind() == forms::Control::Kind::PictureBox) {
-            const auto& p = static_cast<forms::PictureBox&>(c);
-            if (gfx::bitmap_of(p.hDC()) != &p.bitmap()) fail("a panel's context draws elsewhere");
-        }
+        if (const auto* p = dynamic_cast<const forms::PictureBox*>(&c))
+            if (gfx::bitmap_of(p->hDC()) != &p->bitmap()) fail("a panel's context draws elsewhere");
     });
 }
 

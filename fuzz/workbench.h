@@ -45,7 +45,8 @@ class Workbench {
   private:
     forms::Control& pick_control(Input& in);
     forms::Container& pick_container(Input& in);
-    template <class T> T* pick(Input& in, forms::Control::Kind kind);
+    // A control of class T, the first from a place the input picks; nullptr when none is.
+    template <class T> T* pick(Input& in);
     void adopt(forms::Control* c);
 
     const SharedPictures& m_pictures;

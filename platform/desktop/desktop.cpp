@@ -1,5 +1,5 @@
-// The form in an SDL2 window: the window's frame and hints, the event loop
-// that feeds the toolkit's queue, and the framebuffer put on screen.
+// The form in an SDL2 window: the window's frame and hints, SDL's events as
+// the toolkit's, and the framebuffer put on screen.
 
 #include "platform/desktop/desktop.h"
 
@@ -19,10 +19,6 @@
 
 namespace desktop {
 namespace {
-
-// How often a held mouse button lets the toolkit repeat what it is doing
-// (the scroll bar's arrows and trough) when no other input arrives.
-constexpr std::uint64_t kTickIntervalMs = 30;
 
 // The toolkit's frames hold 0x00BBGGRR in each 32-bit pixel.
 constexpr Uint32 kFramePixelFormat = SDL_PIXELFORMAT_XBGR8888;
@@ -56,59 +52,21 @@ int toolkit_shift(SDL_Keymod mod) {
     return shift;
 }
 
+// The toolkit's key for SDL's, by the name SDL gives it.
 int toolkit_key(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_LEFT:
-        return forms::Key::Left;
-    case SDLK_RIGHT:
-        return forms::Key::Right;
-    case SDLK_UP:
-        return forms::Key::Up;
-    case SDLK_DOWN:
-        return forms::Key::Down;
-    case SDLK_PAGEUP:
-        return forms::Key::PageUp;
-    case SDLK_PAGEDOWN:
-        return forms::Key::PageDown;
-    case SDLK_HOME:
-        return forms::Key::Home;
-    case SDLK_END:
-        return forms::Key::End;
-    default:
-        return 0;
-    }
-}
-
-IconImage icon_image(const forms::Picture& icon) {
-    IconImage image;
-    if (!icon || icon->pixels.empty()) return image;
-    const gfx::Bitmap& pixels = icon->pixels;
-    image.width = pixels.width();
-    image.height = pixels.height();
-    const bool has_alpha = icon->alpha.size() == std::size_t(image.width) * image.height;
-    image.argb.reserve(std::size_t(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const gfx::COLORREF c = pixels.pixel(x, y);
-            const std::uint32_t a =
-                has_alpha ? icon->alpha[std::size_t(y) * image.width + x] : 255u;
-            image.argb.push_back(a << 24 | std::uint32_t(gfx::GetRValue(c)) << 16 |
-                                 std::uint32_t(gfx::GetGValue(c)) << 8 |
-                                 std::uint32_t(gfx::GetBValue(c)));
-        }
-    return image;
+    return forms::key_named(SDL_GetKeyName(key));
 }
 
 // Every size of the form's icon goes to the window manager where it can take
 // them all (X11); elsewhere SDL passes on the first, the largest.
 void set_icons(SDL_Window* window, const std::vector<forms::Picture>& icons) {
-    std::vector<IconImage> images;
+    std::vector<forms::IconPixels> images;
     for (const forms::Picture& icon : icons) {
-        IconImage image = icon_image(icon);
+        forms::IconPixels image = forms::icon_pixels(icon);
         if (!image.argb.empty()) images.push_back(std::move(image));
     }
     if (images.empty()) return;
-    const IconImage& first = images.front();
+    const forms::IconPixels& first = images.front();
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, first.width, first.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface != nullptr) {
@@ -125,6 +83,13 @@ void set_icons(SDL_Window* window, const std::vector<forms::Picture>& icons) {
 class SdlBackend final : public forms::Backend {
   public:
     SdlBackend(SDL_Window* window, int scale) : m_window(window), m_scale(std::max(1, scale)) {}
+
+    void wait(int timeout_ms) override {
+        if (timeout_ms < 0)
+            SDL_WaitEvent(nullptr);
+        else
+            SDL_WaitEventTimeout(nullptr, timeout_ms);
+    }
 
     void pump_os_events(forms::Host& host) override {
         SDL_Event e;
@@ -152,15 +117,27 @@ class SdlBackend final : public forms::Backend {
 
     std::uint64_t now_ms() override { return SDL_GetTicks64(); }
 
-    // The next present covers the whole window, whatever changed.
-    void present_whole_frame_next() { m_whole_frame_next = true; }
+    bool button_held() override { return SDL_GetMouseState(nullptr, nullptr) != 0; }
 
-    // Whether the window system asked for the window to be painted again
-    // since the last call; it is answered outside the toolkit's dispatch.
-    bool take_expose() {
-        const bool pending = m_expose_pending;
+    // SDL's own capture follows the toolkit's. Capturing fails while the
+    // window lacks the focus; the next round of input tries again.
+    void set_capture(bool held) override {
+        if (held == m_captured) return;
+        if (SDL_CaptureMouse(held ? SDL_TRUE : SDL_FALSE) == 0 || !held) m_captured = held;
+    }
+
+    void show() override {
+        SDL_ShowWindow(m_window);
+        m_whole_frame_next = true;
+    }
+
+    // The window system asks for the window to be painted again; it is
+    // answered outside the toolkit's dispatch, with the whole frame.
+    bool take_exposed() override {
+        if (!m_expose_pending) return false;
         m_expose_pending = false;
-        return pending;
+        m_whole_frame_next = true;
+        return true;
     }
 
     // Where the mouse is now, in the form's pixels, and which buttons are held.
@@ -258,21 +235,7 @@ class SdlBackend final : public forms::Backend {
     std::vector<Uint8> m_converted;
     bool m_whole_frame_next = true;
     bool m_expose_pending = false;
-};
-
-// Holds SDL's own mouse capture exactly while a toolkit panel holds the
-// capture, so moves beyond the window still reach that panel.
-class CaptureFollower {
-  public:
-    void follow() {
-        const bool wanted = forms::GetCapture() != 0;
-        if (wanted == m_held) return;
-        // Capturing fails while the window lacks the focus; the next event retries.
-        if (SDL_CaptureMouse(wanted ? SDL_TRUE : SDL_FALSE) == 0 || !wanted) m_held = wanted;
-    }
-
-  private:
-    bool m_held = false;
+    bool m_captured = false;
 };
 
 void report_no_display(const forms::Form& form) {
@@ -356,40 +319,6 @@ void place_on_screen(SDL_Window* window, int width, int height) {
     SDL_SetWindowPosition(window, p.x, p.y);
 }
 
-void run_loop(forms::Host& host, SdlBackend& backend) {
-    CaptureFollower capture;
-    std::uint64_t last_tick = backend.now_ms();
-    while (!host.close_requested()) {
-        const bool button_held = SDL_GetMouseState(nullptr, nullptr) != 0;
-        if (button_held) {
-            const std::uint64_t since = backend.now_ms() - last_tick;
-            const int wait = since >= kTickIntervalMs ? 0 : int(kTickIntervalMs - since);
-            SDL_WaitEventTimeout(nullptr, wait);
-            const std::uint64_t now = backend.now_ms();
-            if (now - last_tick >= kTickIntervalMs) {
-                forms::Event tick;
-                tick.type = forms::Event::Type::Tick;
-                tick.time_ms = now;
-                tick.button = backend.mouse_state(tick.x, tick.y);
-                tick.shift = toolkit_shift(SDL_GetModState());
-                host.post(tick);
-                last_tick = now;
-            }
-        } else {
-            SDL_WaitEvent(nullptr);
-            last_tick = backend.now_ms();
-        }
-        host.do_events();
-        capture.follow();
-        host.present_if_changed();
-        if (backend.take_expose()) {
-            backend.present_whole_frame_next();
-            host.present_now();
-        }
-    }
-    SDL_CaptureMouse(SDL_FALSE);
-}
-
 } // namespace
 
 int run(forms::Form& form) {
@@ -407,8 +336,8 @@ int run(forms::Form& form) {
         report_no_display(form);
         return 1;
     }
-    const int scale = window_scale(std::max(1, form.client_width_px()),
-                                   std::max(1, form.client_height_px()));
+    const int scale =
+        window_scale(std::max(1, form.client_width_px()), std::max(1, form.client_height_px()));
     const int width = form.client_width_px() * scale, height = form.client_height_px() * scale;
     WindowOwner owner{SDL_CreateWindow(form.Caption().c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, std::max(1, width),
@@ -424,13 +353,7 @@ int run(forms::Form& form) {
     fix_window_decorations(owner.window, width, height);
 
     SdlBackend backend(owner.window, scale);
-    forms::Host host(form, backend);
-    if (form.Load) form.Load();
-
-    SDL_ShowWindow(owner.window);
-    backend.present_whole_frame_next();
-    host.present_now();
-    run_loop(host, backend);
+    forms::run(form, backend);
     closing_the_window();
     return 0;
 }

@@ -90,14 +90,14 @@ bool x11_window(SDL_Window* window, Display*& display, Window& xwindow) {
 
 } // namespace
 
-bool set_window_icons(SDL_Window* window, const std::vector<IconImage>& icons) {
+bool set_window_icons(SDL_Window* window, const std::vector<forms::IconPixels>& icons) {
     Display* display = nullptr;
     Window xwindow = 0;
     if (!x11_window(window, display, xwindow)) return false;
     // CARDINAL[]: for each size its width, its height, then its pixels;
     // format-32 items travel as longs in Xlib.
     std::vector<long> data;
-    for (const IconImage& icon : icons) {
+    for (const forms::IconPixels& icon : icons) {
         if (icon.width <= 0 || icon.height <= 0 ||
             icon.argb.size() != std::size_t(icon.width) * std::size_t(icon.height))
             continue;

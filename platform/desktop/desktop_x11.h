@@ -1,7 +1,8 @@
 #pragma once
 // Window-manager hints that SDL does not expose, set through Xlib directly.
 
-#include <cstdint>
+#include "platform/forms/icon.h"
+
 #include <vector>
 
 struct SDL_Window;
@@ -29,17 +30,9 @@ void exit_quietly_when_display_is_lost(const char* program);
 // ends the program with status 0.
 void closing_the_window();
 
-// One size of the window's icon: `argb` holds width x height pixels, row by
-// row, as 0xAARRGGBB.
-struct IconImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> argb;
-};
-
 // On X11: offers the window manager every size of the icon at once
 // (_NET_WM_ICON), where SDL offers only one. Returns false, changing nothing,
 // under other video drivers or when there is nothing to offer.
-bool set_window_icons(SDL_Window* window, const std::vector<IconImage>& icons);
+bool set_window_icons(SDL_Window* window, const std::vector<forms::IconPixels>& icons);
 
 } // namespace desktop

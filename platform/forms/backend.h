@@ -1,6 +1,11 @@
 #pragma once
-// What a window system gives the toolkit: OS input, a screen, a clock.
+// What a window system gives the toolkit's one event loop (forms::run, in
+// host.h): it waits for native input and turns it into the toolkit's events,
+// puts frames on screen, tells the time, and holds the native mouse capture.
+// Everything else (the loop, the held-button ticks, the keys, the wheel's
+// notches) the toolkit does once for every window system.
 
+#include "platform/forms/event.h"
 #include "platform/gfx/bitmap.h"
 
 #include <cstdint>
@@ -9,19 +14,48 @@ namespace forms {
 
 class Host;
 
-// What a backend gives the toolkit: a way to pull waiting OS input into the
-// queue and to put a composed frame on screen.
 class Backend {
   public:
     virtual ~Backend() = default;
-    virtual void pump_os_events(Host& host) = 0; // post() whatever is waiting
+
+    // Posts to `host` whatever input is waiting now, as the toolkit's events;
+    // never waits.
+    virtual void pump_os_events(Host& host) = 0;
     // Shows the frame now; only `dirty` (client pixels) changed since the last call.
     virtual void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) = 0;
     virtual std::uint64_t now_ms() = 0;
-    // Called as a Refresh begins, before its area is presented. A backend whose
-    // screen shows only what it is given between handlers (a web page) shows
-    // the frame so far here when an earlier Refresh is still waiting to be seen.
-    virtual void before_refresh() {}
+
+    // Returns once input is waiting (pump_os_events takes it), or when
+    // `timeout_ms` has passed; kForever waits for input alone, 0 only looks.
+    static constexpr int kForever = -1;
+    virtual void wait(int timeout_ms) { (void)timeout_ms; }
+    // Whether a mouse button is held down now, as the window system knows it:
+    // the loop then ticks for the scroll bar's auto-repeat.
+    virtual bool button_held() { return false; }
+    // Takes the window system's mouse capture while `held`, so that moves
+    // beyond the window still arrive, and lets it go otherwise. The loop says
+    // after every round of input whether a control holds the toolkit's.
+    virtual void set_capture(bool held) { (void)held; }
+    // Shows the window, once, after the form's Load and before its first frame.
+    virtual void show() {}
+    // Whether the window system has lost what the window showed since the
+    // last call (it asks for the window to be painted again): the loop then
+    // presents the whole frame.
+    virtual bool take_exposed() { return false; }
 };
+
+// Where a handler gives the window system its turn: before a yield takes the
+// input that waits (DoEvents), and before a Refresh puts its area on screen.
+// A screen that shows nothing and delivers no input until the program returns
+// to it (a web page) lets the browser run here; everywhere else they do
+// nothing.
+//
+// They are plain functions, the web page's linked in place of the default,
+// rather than calls through the Backend: the page suspends the program inside
+// them (Emscripten's Asyncify), and its build follows direct calls only when
+// it works out which functions can be on the stack then. So it finds every
+// handler of the program that reaches a yield or a Refresh by itself.
+void give_way_before_yield();
+void give_way_before_refresh();
 
 } // namespace forms

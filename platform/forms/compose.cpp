@@ -262,63 +262,23 @@ void paint_shape(gfx::Bitmap& fb, const Clip& clip, const Shape& shape, const In
     if (bw > 0) fill_region(fb, clip, rounded.border, shape.BorderColor());
 }
 
-void paint_windowless(gfx::Bitmap& fb, const Clip& clip, const Control& c, const IntRect& client) {
-    const IntRect box = c.rect_in_parent().translated(client.left, client.top);
-    if (box.intersected(clip.bounds()).empty()) return;
-    switch (c.kind()) {
-    case Control::Kind::Label:
-        paint_label(fb, clip, static_cast<const Label&>(c), box);
-        break;
-    case Control::Kind::Shape:
-        paint_shape(fb, clip, static_cast<const Shape&>(c), box);
-        break;
-    case Control::Kind::Image: {
-        const auto& image = static_cast<const Image&>(c);
-        if (image.GetPicture())
-            draw_picture(fb, clip.intersected(box), *image.GetPicture(), box, image.Stretch());
-        break;
-    }
-    default:
-        break;
-    }
+// The client area of a container inside its outer box `outer`.
+IntRect client_box(const Container& c, const IntRect& outer) {
+    const int b = c.border_px();
+    return {outer.left + b, outer.top + b, outer.left + b + c.client_width_px(),
+            outer.top + b + c.client_height_px()};
 }
 
-void paint_contents(gfx::Bitmap& fb, const Container& c, Clip clip, const IntRect& client);
+} // namespace
 
-void paint_windowed(gfx::Bitmap& fb, const Control& c, const Clip& area, const IntRect& outer) {
-    switch (c.kind()) {
-    case Control::Kind::HScrollBar:
-        copy(fb, area, static_cast<const HScrollBar&>(c).face(), outer.left, outer.top);
-        return;
-    case Control::Kind::Frame:
-    case Control::Kind::PictureBox: {
-        const auto& container = static_cast<const Container&>(c);
-        const int b = container.border_px();
-        if (b > 0) draw_sunken_edge(fb, area, outer);
-        const IntRect client{outer.left + b, outer.top + b,
-                             outer.left + b + container.client_width_px(),
-                             outer.top + b + container.client_height_px()};
-        paint_contents(fb, container, area.intersected(client), client);
-        return;
-    }
-    default:
-        return;
-    }
-}
+// The framebuffer being composed, and the pixels a paint may touch in it.
+class Canvas {
+  public:
+    gfx::Bitmap& fb;
+    const Clip& clip;
+};
 
-// The container's own surface under its windowless children.
-void paint_surface(gfx::Bitmap& fb, const Container& c, const Clip& clip, const IntRect& client) {
-    if (c.kind() != Control::Kind::PictureBox) {
-        fill(fb, clip, client, c.BackColor());
-        return;
-    }
-    const gfx::Bitmap& bitmap = static_cast<const PictureBox&>(c).bitmap();
-    const IntRect covered{client.left, client.top, client.left + bitmap.width(),
-                          client.top + bitmap.height()};
-    if (covered.width() < client.width() || covered.height() < client.height())
-        fill(fb, clip, client, c.BackColor());
-    copy(fb, clip, bitmap, client.left, client.top);
-}
+namespace {
 
 void paint_contents(gfx::Bitmap& fb, const Container& c, Clip clip, const IntRect& client) {
     if (clip.empty()) return;
@@ -333,20 +293,26 @@ void paint_contents(gfx::Bitmap& fb, const Container& c, Clip clip, const IntRec
             area = area.intersected(child->window_region(), outer.left, outer.top);
             if (area.empty()) continue;
         }
-        paint_windowed(fb, *child, area, outer);
+        Canvas canvas{fb, area};
+        child->paint(canvas, outer);
         clip = clip.subtracted(area);
         if (clip.empty()) return;
     }
-    paint_surface(fb, c, clip, client);
+    Canvas canvas{fb, clip};
+    c.paint_surface(canvas, client);
     // Windowless children, the last added lowest.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         const Control* child = *it;
         if (child->windowed() || !child->Visible()) continue;
-        paint_windowless(fb, clip, *child, client);
+        const IntRect box = child->rect_in_parent().translated(client.left, client.top);
+        if (box.intersected(clip.bounds()).empty()) continue;
+        child->paint(canvas, box);
     }
 }
 
-Control* hit(const Container& c, int x, int y, const IntRect& client) {
+// The frontmost windowed child of `c` under (x, y) that takes the mouse, or
+// one of its own children there.
+Control* hit_children(const Container& c, int x, int y, const IntRect& client) {
     for (Control* child : c.children()) {
         if (!child->windowed() || !child->Visible() || !child->Enabled()) continue;
         const IntRect outer = child->rect_in_parent().translated(client.left, client.top);
@@ -354,20 +320,55 @@ Control* hit(const Container& c, int x, int y, const IntRect& client) {
         if (child->has_window_region() &&
             !child->window_region().contains(x - outer.left, y - outer.top))
             continue;
-        if (child->kind() == Control::Kind::HScrollBar) return child;
-        const auto& container = static_cast<const Container&>(*child);
-        const int b = container.border_px();
-        const IntRect inner{outer.left + b, outer.top + b,
-                            outer.left + b + container.client_width_px(),
-                            outer.top + b + container.client_height_px()};
-        if (inner.contains(x, y))
-            if (Control* deeper = hit(container, x, y, inner)) return deeper;
-        return child;
+        return child->hit(x, y, outer);
     }
     return nullptr;
 }
 
 } // namespace
+
+void Label::paint(Canvas& canvas, const IntRect& box) const {
+    paint_label(canvas.fb, canvas.clip, *this, box);
+}
+
+void Shape::paint(Canvas& canvas, const IntRect& box) const {
+    paint_shape(canvas.fb, canvas.clip, *this, box);
+}
+
+void Image::paint(Canvas& canvas, const IntRect& box) const {
+    if (m_picture)
+        draw_picture(canvas.fb, canvas.clip.intersected(box), *m_picture, box, m_stretch);
+}
+
+void HScrollBar::paint(Canvas& canvas, const IntRect& box) const {
+    copy(canvas.fb, canvas.clip, face(), box.left, box.top);
+}
+
+void Container::paint(Canvas& canvas, const IntRect& box) const {
+    if (border_px() > 0) draw_sunken_edge(canvas.fb, canvas.clip, box);
+    const IntRect client = client_box(*this, box);
+    paint_contents(canvas.fb, *this, canvas.clip.intersected(client), client);
+}
+
+void Container::paint_surface(Canvas& canvas, const IntRect& client) const {
+    fill(canvas.fb, canvas.clip, client, m_back_colour);
+}
+
+void PictureBox::paint_surface(Canvas& canvas, const IntRect& client) const {
+    const gfx::Bitmap& bitmap = m_surface.bitmap;
+    const IntRect covered{client.left, client.top, client.left + bitmap.width(),
+                          client.top + bitmap.height()};
+    if (covered.width() < client.width() || covered.height() < client.height())
+        fill(canvas.fb, canvas.clip, client, m_back_colour);
+    copy(canvas.fb, canvas.clip, bitmap, client.left, client.top);
+}
+
+Control* Container::hit(int x, int y, const IntRect& outer) {
+    const IntRect inner = client_box(*this, outer);
+    if (inner.contains(x, y))
+        if (Control* deeper = hit_children(*this, x, y, inner)) return deeper;
+    return this;
+}
 
 void Form::compose(gfx::Bitmap& framebuffer) const {
     compose(framebuffer, {0, 0, m_client_width, m_client_height});
@@ -383,7 +384,7 @@ void Form::compose(gfx::Bitmap& framebuffer, const gfx::IntRect& area) const {
 Control* Form::hit_test(int x, int y) const {
     const IntRect client{0, 0, m_client_width, m_client_height};
     if (!client.contains(x, y) || !Visible() || !Enabled()) return nullptr;
-    if (Control* c = hit(*this, x, y, client)) return c;
+    if (Control* c = hit_children(*this, x, y, client)) return c;
     return const_cast<Form*>(this);
 }
 

@@ -11,6 +11,7 @@
 // controls (label, shape, image) are painted on their container above its
 // bitmap and below its windowed children, the first added on top.
 
+#include "platform/forms/event.h"
 #include "platform/gfx/gdi.h"
 
 #include <cstdint>
@@ -61,20 +62,24 @@ struct Font {
     int Charset = 0; // 204 = Cyrillic; our embedded fonts cover it either way
 };
 
+class Canvas;
+class Container;
 class Form;
 class Host;
 
+// What each kind of control does differently (painting, hit tests, input,
+// copying) it does in its own overrides of the virtual calls below.
 class Control {
   public:
-    enum class Kind { Form, Frame, PictureBox, Label, Shape, Image, HScrollBar };
-
     virtual ~Control();
     Control& operator=(const Control&) = delete;
 
-    Kind kind() const { return m_kind; }
-    bool windowed() const;
+    // Whether the control is a window of its own (form, frame, picture panel,
+    // scroll bar): it has a handle, stacks among its windowed siblings and
+    // takes the mouse. Windowless controls are painted on their container.
+    bool windowed() const { return m_hwnd != 0; }
     const std::string& name() const { return m_name; }
-    Control* parent() const { return m_parent; }
+    Container* parent() const { return m_parent; }
     const std::vector<Control*>& children() const { return m_children; }
 
     // Geometry in the container's units.
@@ -101,12 +106,12 @@ class Control {
 
     // Pixel rectangle of the control's outer box in its container's client area,
     // and in the form's client area.
-    gfx::IntRect rect_in_parent() const;
+    virtual gfx::IntRect rect_in_parent() const;
     gfx::IntRect rect_on_form() const;
 
     // Units of this control's own scale (used by its children and its mouse events).
-    double units_per_pixel_x() const;
-    double units_per_pixel_y() const;
+    virtual double units_per_pixel_x() const;
+    virtual double units_per_pixel_y() const;
 
     // The form this control belongs to (nullptr while it is in no form).
     Form* form() const;
@@ -116,23 +121,44 @@ class Control {
     const gfx::Region& window_region() const { return m_window_region; }
     bool has_window_region() const { return m_window_rgn != 0; }
 
+    // The compositor's: paints the control with its outer box at `box` (form
+    // pixels) onto the canvas, within the canvas's clip.
+    virtual void paint(Canvas& canvas, const gfx::IntRect& box) const = 0;
+    // The hit test's: the control that takes the mouse at (x, y), a point
+    // inside this windowed control's outer box `outer` (form pixels).
+    virtual Control* hit(int x, int y, const gfx::IntRect& outer);
+
+    // The host's: input routed to the control. A mouse event (form pixels)
+    // while the mouse is over it or it holds the capture, with the buttons
+    // held; the wheel over it; a key while it has the keys; a tick while a
+    // press on it is held, which answers whether it wants more. By default a
+    // control takes none of them.
+    virtual void mouse(const Event& e, int buttons_held);
+    virtual void wheel(int notches);
+    virtual bool takes_keys() const { return false; }
+    virtual void key_down(int key);
+    virtual bool tick(std::uint64_t now_ms);
+
   protected:
-    Control(Kind kind, std::string name);
+    Control(std::string name, bool windowed);
     // A copy has the same settings and geometry under a window of its own; it
     // belongs to no container yet and has no children and no window region.
     Control(const Control& other);
     // A copy of the control as it stands (see the copy constructors); nullptr
     // for a control that cannot be copied (the form).
     virtual std::unique_ptr<Control> clone() const = 0;
+    // Called on a copy once its container holds it.
+    virtual void start_as_copy() {}
+    // The form at the top of the tree, when this control is that form.
+    virtual Form* as_form() const { return nullptr; }
     // Marks the control's box on the form for repainting.
     void invalidate();
     // Called after the pixel size or the container's scale may have changed.
     virtual void geometry_changed() {}
     void set_geometry(double left, double top, double width, double height);
 
-    Kind m_kind;
     std::string m_name;
-    Control* m_parent = nullptr;
+    Container* m_parent = nullptr;
     std::vector<Control*> m_children; // in the order added
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     bool m_visible = true;
@@ -143,7 +169,6 @@ class Control {
 
     friend class Container;
     friend class Form;
-    friend class Host;
     friend gfx::BOOL SetWindowRgn(HWND, HRGN, gfx::BOOL);
     friend HRGN window_region_of(HWND);
 };
@@ -166,9 +191,9 @@ class Container : public Control {
     void SetScaleHeight(double units);
 
     // Client area inside the border, in pixels.
-    int client_width_px() const;
-    int client_height_px() const;
-    int border_px() const; // 2 for a picture panel's fixed single border, else 0
+    virtual int client_width_px() const;
+    virtual int client_height_px() const;
+    virtual int border_px() const { return 0; } // a picture panel's fixed single border: 2
     gfx::IntRect client_rect_on_form() const;
 
     // Converts this container's units (its children's geometry) to pixels.
@@ -187,11 +212,23 @@ class Container : public Control {
 
     MouseHandler MouseMove, MouseDown, MouseUp;
 
+    double units_per_pixel_x() const override;
+    double units_per_pixel_y() const override;
+    // Its border, then its surface, windowless children and windowed children.
+    void paint(Canvas& canvas, const gfx::IntRect& box) const override;
+    // What is painted under the windowless children: the back colour.
+    virtual void paint_surface(Canvas& canvas, const gfx::IntRect& client) const;
+    // The deepest windowed child at the point, else the container itself.
+    Control* hit(int x, int y, const gfx::IntRect& outer) override;
+    // Runs the container's mouse handlers, in its own units from its client corner.
+    void mouse(const Event& e, int buttons_held) override;
+
   protected:
     using Control::Control;
     Container(const Container&) = default;
     void adopt(std::unique_ptr<Control> child);
     void geometry_changed() override;
+    virtual void back_colour_changed() {}
 
     // The children this container owns. A copied container starts empty: an
     // array element copies the control, not what was put into it.
@@ -216,5 +253,13 @@ gfx::BOOL ReleaseCapture();
 HWND GetCapture();
 Control* control_of(HWND hwnd);   // nullptr when the handle names nothing
 HRGN window_region_of(HWND hwnd); // 0 when the window has none
+
+// Runs a handler the program set, if it set one. Every handler the toolkit
+// runs, it runs through these: on the web page a handler may be suspended
+// while it waits for the browser, and the page's build must know every
+// toolkit function that calls into the program (platform/web/CMakeLists.txt).
+void call_handler(const std::function<void()>& handler);
+// A copy runs: the handler may replace itself.
+void call_handler(MouseHandler handler, int button, int shift, double x, double y);
 
 } // namespace forms

@@ -75,15 +75,14 @@ Picture make_picture(gfx::Bitmap pixels, std::vector<std::uint8_t> alpha) {
 
 // --- Control ---------------------------------------------------------------
 
-Control::Control(Kind kind, std::string name) : m_kind(kind), m_name(std::move(name)) {
-    if (windowed()) m_hwnd = register_window(this);
+Control::Control(std::string name, bool windowed) : m_name(std::move(name)) {
+    if (windowed) m_hwnd = register_window(this);
 }
 
 Control::Control(const Control& other)
-    : m_kind(other.m_kind), m_name(other.m_name), m_left(other.m_left), m_top(other.m_top),
-      m_width(other.m_width), m_height(other.m_height), m_visible(other.m_visible),
-      m_enabled(other.m_enabled) {
-    if (windowed()) m_hwnd = register_window(this);
+    : m_name(other.m_name), m_left(other.m_left), m_top(other.m_top), m_width(other.m_width),
+      m_height(other.m_height), m_visible(other.m_visible), m_enabled(other.m_enabled) {
+    if (other.windowed()) m_hwnd = register_window(this);
 }
 
 Control::~Control() {
@@ -95,23 +94,11 @@ Control::~Control() {
     if (m_window_rgn) gfx::DeleteObject(m_window_rgn);
 }
 
-bool Control::windowed() const {
-    switch (m_kind) {
-    case Kind::Form:
-    case Kind::Frame:
-    case Kind::PictureBox:
-    case Kind::HScrollBar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 Form* Control::form() const {
     const Control* c = this;
     while (c->m_parent)
         c = c->m_parent;
-    return c->m_kind == Kind::Form ? static_cast<Form*>(const_cast<Control*>(c)) : nullptr;
+    return c->as_form();
 }
 
 bool Control::shown() const {
@@ -173,11 +160,7 @@ void Control::SetEnabled(bool v) {
 }
 
 gfx::IntRect Control::rect_in_parent() const {
-    if (m_kind == Kind::Form) {
-        const auto& f = static_cast<const Form&>(*this);
-        return {0, 0, f.width_px(), f.height_px()};
-    }
-    const auto* p = static_cast<const Container*>(m_parent);
+    const Container* p = m_parent;
     const int left = p ? p->to_pixels_x(m_left) : clamp_px(m_left / kTwipsPerPixel);
     const int top = p ? p->to_pixels_y(m_top) : clamp_px(m_top / kTwipsPerPixel);
     const int width = p ? p->to_pixels_x(m_width) : clamp_px(m_width / kTwipsPerPixel);
@@ -187,51 +170,36 @@ gfx::IntRect Control::rect_in_parent() const {
 
 gfx::IntRect Control::rect_on_form() const {
     const gfx::IntRect r = rect_in_parent();
-    if (m_kind == Kind::Form || !m_parent) return r;
-    const gfx::IntRect client = static_cast<const Container*>(m_parent)->client_rect_on_form();
+    if (!m_parent) return r;
+    const gfx::IntRect client = m_parent->client_rect_on_form();
     return r.translated(client.left, client.top);
 }
 
 double Control::units_per_pixel_x() const {
-    if (m_kind == Kind::Form || m_kind == Kind::Frame || m_kind == Kind::PictureBox) {
-        const auto& c = static_cast<const Container&>(*this);
-        switch (c.scale_mode()) {
-        case ScaleMode::Twips:
-            return kTwipsPerPixel;
-        case ScaleMode::Pixels:
-            return 1.0;
-        case ScaleMode::User: {
-            const int w = c.client_width_px();
-            return (w > 0 && c.ScaleWidth() != 0) ? c.ScaleWidth() / w : 1.0;
-        }
-        }
-    }
     return kTwipsPerPixel;
 }
 
 double Control::units_per_pixel_y() const {
-    if (m_kind == Kind::Form || m_kind == Kind::Frame || m_kind == Kind::PictureBox) {
-        const auto& c = static_cast<const Container&>(*this);
-        switch (c.scale_mode()) {
-        case ScaleMode::Twips:
-            return kTwipsPerPixel;
-        case ScaleMode::Pixels:
-            return 1.0;
-        case ScaleMode::User: {
-            const int h = c.client_height_px();
-            return (h > 0 && c.ScaleHeight() != 0) ? c.ScaleHeight() / h : 1.0;
-        }
-        }
-    }
     return kTwipsPerPixel;
+}
+
+Control* Control::hit(int, int, const gfx::IntRect&) {
+    return this;
+}
+
+void Control::mouse(const Event&, int) {}
+void Control::wheel(int) {}
+void Control::key_down(int) {}
+bool Control::tick(std::uint64_t) {
+    return false;
 }
 
 // The part of the control's box that can show: its box clipped by the client
 // areas of every container above it.
 static gfx::IntRect visible_box(const Control& c) {
     gfx::IntRect r = c.rect_on_form();
-    for (const Control* p = c.parent(); p; p = p->parent())
-        r = r.intersected(static_cast<const Container*>(p)->client_rect_on_form());
+    for (const Container* p = c.parent(); p; p = p->parent())
+        r = r.intersected(p->client_rect_on_form());
     return r;
 }
 
@@ -245,8 +213,46 @@ void Container::SetBackColor(COLORREF c) {
     if (c == m_back_colour) return;
     m_back_colour = c;
     invalidate();
-    // A panel takes its new ground at once: what was drawn on it is cleared.
-    if (auto* panel = dynamic_cast<PictureBox*>(this)) panel->Cls();
+    back_colour_changed();
+}
+
+double Container::units_per_pixel_x() const {
+    switch (m_scale_mode) {
+    case ScaleMode::Twips:
+        return kTwipsPerPixel;
+    case ScaleMode::Pixels:
+        return 1.0;
+    case ScaleMode::User: {
+        const int w = client_width_px();
+        return (w > 0 && ScaleWidth() != 0) ? ScaleWidth() / w : 1.0;
+    }
+    }
+    return kTwipsPerPixel;
+}
+
+double Container::units_per_pixel_y() const {
+    switch (m_scale_mode) {
+    case ScaleMode::Twips:
+        return kTwipsPerPixel;
+    case ScaleMode::Pixels:
+        return 1.0;
+    case ScaleMode::User: {
+        const int h = client_height_px();
+        return (h > 0 && ScaleHeight() != 0) ? ScaleHeight() / h : 1.0;
+    }
+    }
+    return kTwipsPerPixel;
+}
+
+void Container::mouse(const Event& e, int buttons_held) {
+    const gfx::IntRect client = client_rect_on_form();
+    const double x = (double(e.x) - client.left) * units_per_pixel_x();
+    const double y = (double(e.y) - client.top) * units_per_pixel_y();
+    const MouseHandler& handler = e.type == Event::Type::MouseMove   ? MouseMove
+                                  : e.type == Event::Type::MouseDown ? MouseDown
+                                                                     : MouseUp;
+    const int button = e.type == Event::Type::MouseMove ? buttons_held : e.button;
+    call_handler(handler, button, e.shift, x, y);
 }
 
 void Container::SetScaleMode(ScaleMode m) {
@@ -309,19 +315,11 @@ void Container::SetScaleHeight(double units) {
     Container::geometry_changed();
 }
 
-int Container::border_px() const {
-    if (m_kind == Kind::PictureBox && static_cast<const PictureBox*>(this)->BorderStyle() == 1)
-        return 2;
-    return 0;
-}
-
 int Container::client_width_px() const {
-    if (m_kind == Kind::Form) return static_cast<const Form*>(this)->width_px();
     return std::max(0, rect_in_parent().width() - 2 * border_px());
 }
 
 int Container::client_height_px() const {
-    if (m_kind == Kind::Form) return static_cast<const Form*>(this)->height_px();
     return std::max(0, rect_in_parent().height() - 2 * border_px());
 }
 
@@ -362,18 +360,17 @@ Control* Container::add_copy(const Control& prototype, std::string name) {
     copy->m_visible = false;
     Control* raw = copy.get();
     adopt(std::move(copy));
-    // A new panel shows its picture, not what was drawn on the one it copies.
-    if (raw->kind() == Kind::PictureBox) static_cast<PictureBox*>(raw)->Cls();
+    raw->start_as_copy();
     return raw;
 }
 
 // --- Frame -----------------------------------------------------------------
 
-Frame::Frame(std::string name) : Container(Kind::Frame, std::move(name)) {}
+Frame::Frame(std::string name) : Container(std::move(name), true) {}
 
 // --- PictureBox ------------------------------------------------------------
 
-PictureBox::PictureBox(std::string name) : Container(Kind::PictureBox, std::move(name)) {
+PictureBox::PictureBox(std::string name) : Container(std::move(name), true) {
     sync_dc();
 }
 
@@ -521,7 +518,7 @@ void PictureBox::Circle(double x, double y, double radius, COLORREF colour) {
 
 // --- Label -----------------------------------------------------------------
 
-Label::Label(std::string name) : Control(Kind::Label, std::move(name)) {}
+Label::Label(std::string name) : Control(std::move(name), false) {}
 
 void Label::fit_to_text() {
     if (!m_auto_size) return;
@@ -581,7 +578,7 @@ void Label::SetFont(forms::Font f) {
 
 // --- Shape -----------------------------------------------------------------
 
-Shape::Shape(std::string name) : Control(Kind::Shape, std::move(name)) {}
+Shape::Shape(std::string name) : Control(std::move(name), false) {}
 
 int Shape::corner_ellipse_px(int width_px, int height_px) {
     return std::max(0, std::min(width_px, height_px) / 4);
@@ -624,7 +621,7 @@ void Shape::SetBackColor(COLORREF c) {
 
 // --- Image -----------------------------------------------------------------
 
-Image::Image(std::string name) : Control(Kind::Image, std::move(name)) {}
+Image::Image(std::string name) : Control(std::move(name), false) {}
 
 void Image::fit_to_picture() {
     if (m_stretch || !m_picture) return;
@@ -648,7 +645,7 @@ void Image::SetStretch(bool v) {
 // --- Form ------------------------------------------------------------------
 
 Form::Form(std::string name, int client_width_px, int client_height_px)
-    : Container(Kind::Form, std::move(name)), m_client_width(std::max(0, client_width_px)),
+    : Container(std::move(name), true), m_client_width(std::max(0, client_width_px)),
       m_client_height(std::max(0, client_height_px)) {
     m_width = m_client_width * kTwipsPerPixel;
     m_height = m_client_height * kTwipsPerPixel;

@@ -59,8 +59,13 @@ class Form : public Container {
     // visible windowed control whose window region contains the point).
     Control* hit_test(int x, int y) const;
 
+    gfx::IntRect rect_in_parent() const override { return {0, 0, m_client_width, m_client_height}; }
+    int client_width_px() const override { return m_client_width; }
+    int client_height_px() const override { return m_client_height; }
+
   private:
     std::unique_ptr<Control> clone() const override { return nullptr; } // one window, no arrays
+    Form* as_form() const override { return const_cast<Form*>(this); }
     int m_client_width;
     int m_client_height;
     gfx::Bitmap m_framebuffer;

@@ -1,32 +1,43 @@
-// The event loop of one form: the queue, the re-entrant yield, mouse routing
-// (capture, then the frontmost window under the pointer), the keyboard focus,
-// and putting what changed on screen.
+// The event loop of one form: the run, the queue, the re-entrant yield, the
+// held-button ticks, mouse routing (capture, then the frontmost window under
+// the pointer), the keys, and putting what changed on screen.
 
 #include "platform/forms/forms.h"
-
-#include <algorithm>
 
 namespace forms {
 
 namespace {
 Host* g_current = nullptr;
 
-int to_int(double v) {
-    return int(std::clamp(v, -2147483648.0, 2147483647.0));
-}
-
-HScrollBar* first_scroll_bar(const Container& c) {
+// The first visible, enabled control that takes keys, in the order controls
+// were added, looking into each container before its next sibling.
+Control* first_key_taker(const Control& c) {
     for (Control* child : c.children()) {
         if (!child->Visible() || !child->Enabled()) continue;
-        if (child->kind() == Control::Kind::HScrollBar) return static_cast<HScrollBar*>(child);
-        if (child->kind() == Control::Kind::Frame || child->kind() == Control::Kind::PictureBox)
-            if (HScrollBar* s = first_scroll_bar(static_cast<const Container&>(*child))) return s;
+        if (child->takes_keys()) return child;
+        if (Control* inside = first_key_taker(*child)) return inside;
     }
     return nullptr;
 }
 } // namespace
 
-Host::Host(Form& form, Backend& backend) : m_form(form), m_backend(backend) {
+void run(Form& form, Backend& backend) {
+    Host host(form, backend);
+    call_handler(form.Load);
+    backend.show();
+    host.present_now();
+    while (!host.close_requested()) {
+        host.wait_for_input();
+        host.do_events();
+        backend.set_capture(GetCapture() != 0);
+        host.present_if_changed();
+        if (backend.take_exposed()) host.present_now();
+    }
+    backend.set_capture(false);
+}
+
+Host::Host(Form& form, Backend& backend)
+    : m_form(form), m_backend(backend), m_last_tick_ms(backend.now_ms()) {
     m_previous = g_current;
     g_current = this;
 }
@@ -49,6 +60,25 @@ void Host::post(const Event& e) {
     m_queue.push_back(stamped);
 }
 
+void Host::wait_for_input() {
+    // Ticks run only while a button is held: an idle window costs nothing.
+    if (!m_backend.button_held()) {
+        m_backend.wait(Backend::kForever);
+        m_last_tick_ms = m_backend.now_ms();
+        return;
+    }
+    const std::uint64_t since = m_backend.now_ms() - m_last_tick_ms;
+    m_backend.wait(since >= kTickIntervalMs ? 0 : int(kTickIntervalMs - since));
+    const std::uint64_t now = m_backend.now_ms();
+    // A button let go while waiting ends the repeats: its release is next.
+    if (now - m_last_tick_ms < kTickIntervalMs || !m_backend.button_held()) return;
+    Event tick;
+    tick.type = Event::Type::Tick;
+    tick.time_ms = now;
+    post(tick);
+    m_last_tick_ms = now;
+}
+
 void Host::do_events() {
     if (m_close_requested) return;
     // A handler that yields may be entered again by the events it yields to, and
@@ -60,6 +90,7 @@ void Host::do_events() {
         int& depth;
         ~Leave() { --depth; }
     } leave{m_depth};
+    give_way_before_yield();
     m_backend.pump_os_events(*this);
     // Handlers may post more events or yield themselves: a nested call carries
     // on with the same queue, and this loop then finds it shorter or empty.
@@ -86,15 +117,15 @@ void Host::present_now() {
 }
 
 void Host::present_area(const gfx::IntRect& area) {
-    m_backend.before_refresh();
+    give_way_before_refresh();
     const gfx::IntRect done = m_form.compose_area(area);
     // Only `done` is presented, so what else waits must stay waiting: composing it
     // now would leave it in the framebuffer but never on screen.
     if (!done.empty()) m_backend.present(m_form.composed_framebuffer(), done);
 }
 
-HScrollBar* Host::focused_scroll_bar() const {
-    return first_scroll_bar(m_form);
+Control* Host::key_target() const {
+    return first_key_taker(m_form);
 }
 
 Control* Host::mouse_target(int x, int y) {
@@ -109,27 +140,18 @@ void Host::dispatch(const Event& e) {
         m_queue.clear();
         return;
     case Event::Type::Tick: {
-        Control* c = control_of(m_scroll_bar_held);
-        if (!c || c->kind() != Control::Kind::HScrollBar) {
-            m_scroll_bar_held = 0;
-            return;
-        }
-        auto* bar = static_cast<HScrollBar*>(c);
-        bar->tick(e.time_ms);
-        if (!bar->pressed()) m_scroll_bar_held = 0;
+        Control* c = control_of(m_held);
+        if (!c || !c->tick(e.time_ms)) m_held = 0;
         return;
     }
     case Event::Type::KeyDown:
-        if (HScrollBar* bar = focused_scroll_bar()) bar->key_down(e.key);
+        if (Control* c = key_target()) c->key_down(e.key);
         return;
     case Event::Type::KeyUp:
         return;
-    case Event::Type::Wheel: {
-        Control* c = mouse_target(e.x, e.y);
-        if (c && c->kind() == Control::Kind::HScrollBar)
-            static_cast<HScrollBar*>(c)->wheel(e.wheel);
+    case Event::Type::Wheel:
+        if (Control* c = mouse_target(e.x, e.y)) c->wheel(e.wheel);
         return;
-    }
     case Event::Type::MouseMove:
     case Event::Type::MouseDown:
     case Event::Type::MouseUp:
@@ -151,38 +173,26 @@ void Host::dispatch_mouse(const Event& e) {
         m_press_capture = target->hWnd();
     }
 
-    if (target && target->kind() == Control::Kind::HScrollBar) {
-        auto* bar = static_cast<HScrollBar*>(target);
-        const gfx::IntRect r = bar->rect_on_form();
-        const int x = to_int(double(e.x) - r.left), y = to_int(double(e.y) - r.top);
-        if (e.type == Event::Type::MouseDown && e.button == vbLeftButton) {
-            m_scroll_bar_held = bar->hWnd();
-            bar->mouse_down(x, y, e.time_ms);
-        } else if (e.type == Event::Type::MouseMove) {
-            bar->mouse_move(x, y);
-        } else if (e.type == Event::Type::MouseUp && e.button == vbLeftButton) {
-            bar->mouse_up(x, y);
-        }
-    } else if (target) {
-        auto* c = static_cast<Container*>(target);
-        const gfx::IntRect client = c->client_rect_on_form();
-        const double x = (double(e.x) - client.left) * c->units_per_pixel_x();
-        const double y = (double(e.y) - client.top) * c->units_per_pixel_y();
-        const MouseHandler* handler = e.type == Event::Type::MouseMove   ? &c->MouseMove
-                                      : e.type == Event::Type::MouseDown ? &c->MouseDown
-                                                                         : &c->MouseUp;
-        const int button = e.type == Event::Type::MouseMove ? m_buttons : e.button;
-        if (*handler) {
-            // The handler may replace itself; run a copy.
-            const MouseHandler run = *handler;
-            run(button, e.shift, x, y);
-        }
+    if (target) {
+        if (e.type == Event::Type::MouseDown && e.button == vbLeftButton) m_held = target->hWnd();
+        target->mouse(e, m_buttons);
     }
 
     if (e.type == Event::Type::MouseUp && m_buttons == 0 && m_press_capture) {
         if (GetCapture() == m_press_capture) ReleaseCapture();
         m_press_capture = 0;
     }
+}
+
+// Each a function of its own with std::function's call inlined into it, so
+// that the call into the program is made here and nowhere else.
+[[gnu::noinline, gnu::flatten]] void call_handler(const std::function<void()>& handler) {
+    if (handler) handler();
+}
+
+[[gnu::noinline, gnu::flatten]] void call_handler(MouseHandler handler, int button, int shift,
+                                                  double x, double y) {
+    if (handler) handler(button, shift, x, y);
 }
 
 } // namespace forms

@@ -1,31 +1,20 @@
 #pragma once
-// Input events, and the host that runs one form: its queue, the yield, the screen.
+// The one event loop: forms::run, and the host that runs one form (its queue,
+// the re-entrant yield, the held-button ticks, putting what changed on screen).
 
 #include "platform/forms/backend.h"
+#include "platform/forms/event.h"
 #include "platform/forms/form.h"
-#include "platform/forms/scroll_bar.h"
 
 #include <cstdint>
 #include <deque>
 
 namespace forms {
 
-// Input as a window system delivers it, in form client pixels.
-struct Event {
-    enum class Type { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Close, Tick };
-    Type type = Type::MouseMove;
-    int x = 0, y = 0; // client pixels (may lie outside the client area)
-    int button = 0;   // vbLeftButton...
-    int shift = 0;    // vbShiftMask...
-    int wheel = 0;    // notches, positive away from the user
-    int key = 0;      // Key:: below
-    std::uint64_t time_ms = 0;
-};
-namespace Key {
-constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, PageUp = 0x21, PageDown = 0x22,
-              Home = 0x24, End = 0x23;
-}
-
+// The whole run of a form on a window system: makes the host, runs the form's
+// Load, shows the window and its first frame, then waits for input, handles it
+// and presents what changed, until the form is closed.
+void run(Form& form, Backend& backend);
 
 // Runs one form: its event queue, the yield, Refresh-to-screen.
 class Host {
@@ -40,6 +29,9 @@ class Host {
     // Handles every waiting event (pulling OS events first), re-entrantly.
     void do_events();
     bool close_requested() const { return m_close_requested; }
+    // Waits for input. While a mouse button is held, it waits no longer than
+    // the next tick and posts that tick when its time has come.
+    void wait_for_input();
     // Composes and presents if anything changed since the last present.
     void present_if_changed();
     // Composes what changed and presents the whole frame.
@@ -51,21 +43,25 @@ class Host {
 
     // How deeply yields may nest before further events wait for an outer one.
     static constexpr int kMaxYieldDepth = 32;
+    // How often a held mouse button lets a control repeat what it is doing
+    // (the scroll bar's arrows and trough) when no other input arrives.
+    static constexpr std::uint64_t kTickIntervalMs = 30;
 
   private:
     void dispatch(const Event& e);
     void dispatch_mouse(const Event& e);
     Control* mouse_target(int x, int y);
-    HScrollBar* focused_scroll_bar() const;
+    Control* key_target() const;
     Form& m_form;
     Backend& m_backend;
     std::deque<Event> m_queue;
     int m_depth = 0;
     bool m_close_requested = false;
     Host* m_previous = nullptr;
-    int m_buttons = 0;          // buttons held now
-    HWND m_press_capture = 0;   // capture taken by a press, released with the last button
-    HWND m_scroll_bar_held = 0; // a scroll bar pressed by the mouse, for its auto-repeat
+    int m_buttons = 0;        // buttons held now
+    HWND m_press_capture = 0; // capture taken by a press, released with the last button
+    HWND m_held = 0;          // the control the left button was pressed on, while it ticks
+    std::uint64_t m_last_tick_ms = 0;
 };
 
 // Yields to pending events: all waiting events, repaints included, are handled

@@ -13,6 +13,8 @@ class Image : public Control {
     bool Stretch() const { return m_stretch; }
     void SetStretch(bool v);
 
+    void paint(Canvas& canvas, const gfx::IntRect& box) const override;
+
   private:
     Image(const Image&) = default;
     std::unique_ptr<Control> clone() const override {

@@ -26,6 +26,8 @@ class Label : public Control {
     const forms::Font& GetFont() const { return m_font; }
     void SetFont(forms::Font f);
 
+    void paint(Canvas& canvas, const gfx::IntRect& box) const override;
+
   private:
     Label(const Label&) = default;
     std::unique_ptr<Control> clone() const override {

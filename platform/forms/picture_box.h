@@ -46,6 +46,10 @@ class PictureBox : public Container {
     // filled as FillStyle and FillColor say.
     void Circle(double x, double y, double radius, COLORREF colour);
 
+    int border_px() const override { return m_border_style == 1 ? 2 : 0; }
+    // The persistent bitmap, and the back colour wherever it does not reach.
+    void paint_surface(Canvas& canvas, const gfx::IntRect& client) const override;
+
   protected:
     PictureBox(const PictureBox&) = default;
     std::unique_ptr<Control> clone() const override {
@@ -54,6 +58,10 @@ class PictureBox : public Container {
         return copy;
     }
     void geometry_changed() override;
+    // A panel takes its new ground at once: what was drawn on it is cleared.
+    void back_colour_changed() override { Cls(); }
+    // A new panel shows its picture, not what was drawn on the one it copies.
+    void start_as_copy() override { Cls(); }
     void sync_dc();
     // BackColor, then the picture at 0,0; a picture of the bitmap's size is
     // shared (Share), or copied into pixels the bitmap has of its own (InPlace).

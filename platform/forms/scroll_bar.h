@@ -39,10 +39,17 @@ class HScrollBar : public Control {
     void mouse_down(int x, int y, std::uint64_t now_ms);
     void mouse_move(int x, int y);
     void mouse_up(int x, int y);
-    void tick(std::uint64_t now_ms);
-    void key_down(int key);
-    void wheel(int notches); // positive = away from the user = towards Min
+    // Repeats what a held press does, once its time has come; whether the bar
+    // is still pressed.
+    bool tick(std::uint64_t now_ms) override;
+    bool takes_keys() const override { return true; }
+    void key_down(int key) override;
+    void wheel(int notches) override; // positive = away from the user = towards Min
     bool pressed() const { return m_pressed != Part::None; }
+
+    void paint(Canvas& canvas, const gfx::IntRect& box) const override;
+    // The left button on the bar, in the bar's pixels.
+    void mouse(const Event& e, int buttons_held) override;
 
     static constexpr int kFirstRepeatMs = 400;
     static constexpr int kRepeatMs = 50;
@@ -79,7 +86,6 @@ class HScrollBar : public Control {
     mutable gfx::Bitmap m_face;
     mutable bool m_face_stale = true;
     mutable bool m_face_enabled = true;
-    friend class Host;
 };
 
 } // namespace forms

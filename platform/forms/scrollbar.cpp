@@ -64,7 +64,7 @@ void draw_arrow(gfx::Bitmap& b, const gfx::IntRect& r, bool left, int shift, COL
 
 } // namespace
 
-HScrollBar::HScrollBar(std::string name) : Control(Kind::HScrollBar, std::move(name)) {}
+HScrollBar::HScrollBar(std::string name) : Control(std::move(name), true) {}
 
 int HScrollBar::bar_width_px() const {
     return rect_in_parent().width();
@@ -123,7 +123,7 @@ void HScrollBar::move_to(long long value) {
     if (v == m_value) return;
     m_value = v;
     redraw();
-    if (Change) Change();
+    call_handler(Change);
 }
 
 void HScrollBar::step(Part part) {
@@ -211,7 +211,7 @@ void HScrollBar::mouse_move(int x, int y) {
     const int v = int(std::clamp(value_at_thumb(left), lo, hi));
     if (v == m_value) return;
     m_value = v;
-    if (Scroll) Scroll();
+    call_handler(Scroll);
 }
 
 void HScrollBar::mouse_up(int x, int y) {
@@ -221,11 +221,24 @@ void HScrollBar::mouse_up(int x, int y) {
     const bool dragged = m_pressed == Part::Thumb;
     m_pressed = Part::None;
     redraw();
-    if (dragged && m_value != m_value_at_press && Change) Change();
+    if (dragged && m_value != m_value_at_press) call_handler(Change);
 }
 
-void HScrollBar::tick(std::uint64_t now_ms) {
-    if (m_pressed == Part::None || m_pressed == Part::Thumb) return;
+void HScrollBar::mouse(const Event& e, int) {
+    const gfx::IntRect r = rect_on_form();
+    const auto to_int = [](double v) { return int(std::clamp(v, -2147483648.0, 2147483647.0)); };
+    const int x = to_int(double(e.x) - r.left), y = to_int(double(e.y) - r.top);
+    if (e.type == Event::Type::MouseDown && e.button == vbLeftButton)
+        mouse_down(x, y, e.time_ms);
+    else if (e.type == Event::Type::MouseMove)
+        mouse_move(x, y);
+    else if (e.type == Event::Type::MouseUp && e.button == vbLeftButton)
+        mouse_up(x, y);
+}
+
+bool HScrollBar::tick(std::uint64_t now_ms) {
+    if (m_pressed == Part::None) return false;
+    if (m_pressed == Part::Thumb) return true;
     for (int n = 0; now_ms >= m_next_repeat_ms; ++n) {
         if (n == kMaxRepeatsPerTick) {
             m_next_repeat_ms = now_ms + kRepeatMs;
@@ -237,6 +250,7 @@ void HScrollBar::tick(std::uint64_t now_ms) {
         if (part_at(m_pointer_x, m_pointer_y) == m_pressed) step(m_pressed);
         if (m_pressed == Part::None) break; // a Change handler released the bar
     }
+    return pressed();
 }
 
 void HScrollBar::key_down(int key) {

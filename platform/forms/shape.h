@@ -29,6 +29,8 @@ class Shape : public Control {
     // shorter side of the box.
     static int corner_ellipse_px(int width_px, int height_px);
 
+    void paint(Canvas& canvas, const gfx::IntRect& box) const override;
+
   private:
     Shape(const Shape&) = default;
     std::unique_ptr<Control> clone() const override {

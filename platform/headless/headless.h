@@ -1,7 +1,7 @@
 #pragma once
 // The window without a screen: a backend whose clock moves only when told to,
 // which counts the frames presented and keeps the last one; PNG files; and a
-// runner for scripts of input events.
+// backend whose input is a script.
 
 #include "platform/forms/forms.h"
 
@@ -45,14 +45,33 @@ bool save_png(const gfx::Bitmap& bitmap, const std::string& path);
 // Reads a PNG back (alpha is dropped); nothing when it cannot be read.
 std::optional<gfx::Bitmap> load_png(const std::string& path);
 
-// Runs a script of input, one command a line, in client pixels:
+// A window system whose input is a script, one command a line, in client
+// pixels, for forms::run:
 //   move X Y | down X Y [left|right|middle] | up X Y [button] | click X Y [button]
-//   wheel X Y N | key Left|Right|Up|Down|PageUp|PageDown|Home|End | tick MS
-//   close | save PATH | # comment
-// Each line's events are posted and handled (do_events) before the next line.
-// `tick MS` moves a headless clock on by MS first. Lines it cannot read are
-// reported to `errors` with their number and skipped; returns true when there
-// were none. After `close` the rest of the script is ignored.
-bool run_script(forms::Host& host, std::istream& script, std::ostream& errors);
+//   wheel X Y N | key NAME | tick MS | close | save PATH | # comment
+// NAME is a key the toolkit takes, by its name in forms::kKeys (Left, Right,
+// Up, Down, PageUp, PageDown, Home, End). Each line is the input of one round
+// of the loop: its events are handled, and what they changed presented,
+// before the next line is read. `tick MS` moves the clock on by MS first;
+// `save PATH` writes the window as it is then. Lines it cannot read are
+// reported to `errors` with their number and skipped. The script's end
+// closes the form, as `close` does; lines after `close` are not read.
+class ScriptBackend : public Backend {
+  public:
+    ScriptBackend(forms::Form& form, std::istream& script, std::ostream& errors);
+
+    // Reads lines up to the next one with input.
+    void wait(int timeout_ms) override;
+    // Whether every line read could be read.
+    bool ok() const { return m_ok; }
+
+  private:
+    void fail(const std::string& what);
+    forms::Form& m_form;
+    std::istream& m_script;
+    std::ostream& m_errors;
+    int m_line = 0;
+    bool m_ok = true;
+};
 
 } // namespace headless

@@ -1,9 +1,9 @@
-// The script runner: one line of input at a time, each handled before the next.
+// The script backend: one line of input at a time, each handled by the event
+// loop before the next is read.
 
 #include "platform/headless/headless.h"
 
 #include <istream>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -13,17 +13,6 @@ namespace headless {
 namespace {
 
 using forms::Event;
-
-std::optional<int> key_named(const std::string& name) {
-    static const std::map<std::string, int> keys = {
-        {"Left", forms::Key::Left},     {"Right", forms::Key::Right},
-        {"Up", forms::Key::Up},         {"Down", forms::Key::Down},
-        {"PageUp", forms::Key::PageUp}, {"PageDown", forms::Key::PageDown},
-        {"Home", forms::Key::Home},     {"End", forms::Key::End}};
-    auto it = keys.find(name);
-    if (it == keys.end()) return std::nullopt;
-    return it->second;
-}
 
 std::optional<int> button_named(const std::string& name) {
     if (name.empty() || name == "left" || name == "1") return forms::vbLeftButton;
@@ -49,16 +38,19 @@ bool at_end(std::istringstream& in) {
 
 } // namespace
 
-bool run_script(forms::Host& host, std::istream& script, std::ostream& errors) {
-    bool ok = true;
-    int number = 0;
+ScriptBackend::ScriptBackend(forms::Form& form, std::istream& script, std::ostream& errors)
+    : Backend(form.client_width_px(), form.client_height_px()), m_form(form), m_script(script),
+      m_errors(errors) {}
+
+void ScriptBackend::fail(const std::string& what) {
+    m_errors << "line " << m_line << ": " << what << "\n";
+    m_ok = false;
+}
+
+void ScriptBackend::wait(int) {
     std::string line;
-    auto fail = [&](const std::string& what) {
-        errors << "line " << number << ": " << what << "\n";
-        ok = false;
-    };
-    while (std::getline(script, line)) {
-        ++number;
+    while (std::getline(m_script, line)) {
+        ++m_line;
         std::istringstream in(line);
         std::string command;
         if (!(in >> command) || command[0] == '#') continue;
@@ -81,17 +73,17 @@ bool run_script(forms::Host& host, std::istream& script, std::ostream& errors) {
                     fail("move takes no button");
                     continue;
                 }
-                host.post(mouse(Event::Type::MouseMove, x, y));
+                queue_os_event(mouse(Event::Type::MouseMove, x, y));
             } else if (!button) {
                 fail("unknown button '" + name + "'");
                 continue;
             } else if (command == "down") {
-                host.post(mouse(Event::Type::MouseDown, x, y, *button));
+                queue_os_event(mouse(Event::Type::MouseDown, x, y, *button));
             } else if (command == "up") {
-                host.post(mouse(Event::Type::MouseUp, x, y, *button));
+                queue_os_event(mouse(Event::Type::MouseUp, x, y, *button));
             } else {
-                host.post(mouse(Event::Type::MouseDown, x, y, *button));
-                host.post(mouse(Event::Type::MouseUp, x, y, *button));
+                queue_os_event(mouse(Event::Type::MouseDown, x, y, *button));
+                queue_os_event(mouse(Event::Type::MouseUp, x, y, *button));
             }
         } else if (command == "wheel") {
             int x = 0, y = 0, notches = 0;
@@ -101,57 +93,52 @@ bool run_script(forms::Host& host, std::istream& script, std::ostream& errors) {
             }
             Event e = mouse(Event::Type::Wheel, x, y);
             e.wheel = notches;
-            host.post(e);
+            queue_os_event(e);
         } else if (command == "key") {
             std::string name;
             in >> name;
-            const std::optional<int> key = key_named(name);
-            if (!key || !at_end(in)) {
+            const int key = forms::key_named(name);
+            if (key == 0 || !at_end(in)) {
                 fail("unknown key '" + name + "'");
                 continue;
             }
             Event e;
             e.type = Event::Type::KeyDown;
-            e.key = *key;
-            host.post(e);
+            e.key = key;
+            queue_os_event(e);
             e.type = Event::Type::KeyUp;
-            host.post(e);
+            queue_os_event(e);
         } else if (command == "tick") {
             long long ms = -1;
             if (!(in >> ms) || ms < 0 || !at_end(in)) {
                 fail("tick needs a number of milliseconds");
                 continue;
             }
-            if (auto* backend = dynamic_cast<Backend*>(&host.backend()))
-                backend->advance(std::uint64_t(ms));
+            advance(std::uint64_t(ms));
             Event e;
             e.type = Event::Type::Tick;
-            e.time_ms = host.backend().now_ms();
-            host.post(e);
+            e.time_ms = now_ms();
+            queue_os_event(e);
         } else if (command == "close") {
-            Event e;
-            e.type = Event::Type::Close;
-            host.post(e);
-            host.do_events();
-            return ok;
+            break;
         } else if (command == "save") {
             std::string path;
             std::getline(in >> std::ws, path);
             if (path.empty()) {
                 fail("save needs a path");
-                continue;
+            } else if (!save_png(m_form.framebuffer(), path)) {
+                fail("cannot write " + path);
             }
-            host.do_events();
-            if (!save_png(host.form().framebuffer(), path)) fail("cannot write " + path);
             continue;
         } else {
             fail("unknown command '" + command + "'");
             continue;
         }
-        host.do_events();
-        if (host.close_requested()) return ok;
+        return;
     }
-    return ok;
+    Event e;
+    e.type = Event::Type::Close;
+    queue_os_event(e);
 }
 
 } // namespace headless

@@ -86,6 +86,11 @@ std::string encode(char32_t c) {
 
 } // namespace
 
+std::string shown(int month, std::string_view raw) {
+    std::string name = display_name(raw);
+    return name.empty() ? std::string(english(month)) : name;
+}
+
 std::string display_name(std::string_view raw) {
     while (!raw.empty() && is_space(raw.front())) raw.remove_prefix(1);
     while (!raw.empty() && is_space(raw.back())) raw.remove_suffix(1);

@@ -3,6 +3,8 @@
 // user's locale. One small interface so tests can inject their own answers;
 // make_system_services() (system_services.h) answers from the machine.
 
+#include "platform/system/month_names.h"
+
 #include <memory>
 #include <string>
 
@@ -26,10 +28,13 @@ void set_services(Services* s);
 // Fixed answers, for tests.
 class FixedServices : public Services {
   public:
+    FixedServices() {
+        for (int m = 1; m <= 12; ++m)
+            names[m - 1] = month_names::english(m);
+    }
     int month = 1;
     std::string separator = ".";
-    std::string names[12] = {"January", "February", "March",     "April",   "May",      "June",
-                             "July",    "August",   "September", "October", "November", "December"};
+    std::string names[12];
     int current_month() override { return month; }
     std::string month_name(int m) override { return (m >= 1 && m <= 12) ? names[m - 1] : ""; }
     std::string decimal_separator() override { return separator; }

@@ -104,8 +104,7 @@ class SystemServices final : public sys::Services {
         // The standalone form ("Январь"), not the one used inside a date ("января").
         std::string name = locale.item(ALTMON_1 + (month - 1));
         if (name.empty()) name = locale.item(MON_1 + (month - 1));
-        if (name.empty()) return kEnglishMonths[month - 1];
-        return month_names::display_name(to_utf8(name, locale.codeset()));
+        return month_names::shown(month, to_utf8(name, locale.codeset()));
     }
 
     std::string decimal_separator() override {
@@ -113,11 +112,6 @@ class SystemServices final : public sys::Services {
         const std::string radix = to_utf8(locale.item(RADIXCHAR), locale.codeset());
         return radix.empty() ? std::string(".") : radix;
     }
-
-  private:
-    static constexpr const char* kEnglishMonths[12] = {
-        "January", "February", "March",     "April",   "May",      "June",
-        "July",    "August",   "September", "October", "November", "December"};
 };
 
 } // namespace

@@ -1,7 +1,12 @@
 // The page's side of the program: the canvas, the input it forwards, the
 // waits that hand control back to the browser, the clock and the language.
 // Everything the page adds to window is under window.kestavar (read by the
-// tests and the timing script).
+// tests; with ?timing in the address, the timing script's marks too).
+//
+// The numbers the page speaks to the program in (an event's fields, its
+// type, the modifier keys, the keys the program takes) are the program's:
+// it tells them to the page as it opens (kestavar_page_code), and the page
+// uses them by name.
 
 var LibraryKestavarPage = {
   $Page__deps: ['$Asyncify'],
@@ -14,32 +19,21 @@ var LibraryKestavarPage = {
     zoom: 1,
     width: 0,
     height: 0,
-    icon: [0, 0, 0, 0],
+    icon: [0, 0, 0],
     queue: [],
     waiter: null,
     waking: false,
-    held: 0,          // mouse buttons pressed on the canvas and not yet let go
-    wheelRest: 0,     // wheel travel not yet worth a notch, in pixels
-    wheelAt: 0,
-    busySince: -1,
-    // Read by the tests and the timing script.
+    held: 0,          // mouse buttons pressed on the canvas and not yet let go (MouseEvent.buttons)
+    presents: 0,
+    // The program's numbers, by the page's names (kestavar_page_code).
+    code: { field: {}, event: {}, modifier: {}, key: {}, wheel: {} },
+    // Read by the tests.
     status: {
-      startMs: -1,        // the program started, since navigation
-      firstFrameMs: -1,   // the first frame put on the canvas
-      firstPaintMs: -1,   // the browser's next frame after it
-      busyMs: 0,          // time the program has run, waits left out
-      presents: 0,
-      idle: function() { return Page.waiter !== null && Page.queue.length === 0; },
+      idle: function() { return Page.presents > 0 && Page.waiter !== null && Page.queue.length === 0; },
     },
-
-    // A notch of the wheel, in pixels: what a mouse wheel sends per click on
-    // most systems. A touchpad sends many small deltas that add up to it.
-    NOTCH: 100,
-
-    keyCodes: {
-      ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
-      PageUp: 0x21, PageDown: 0x22, Home: 0x24, End: 0x23,
-    },
+    // With ?timing: the timing script's marks, in window.kestavar too.
+    timing: null,
+    busySince: -1,
 
     param: function(name) {
       try {
@@ -83,10 +77,10 @@ var LibraryKestavarPage = {
     },
 
     began: function() {
-      if (Page.busySince < 0) Page.busySince = performance.now();
+      if (Page.timing && Page.busySince < 0) Page.busySince = performance.now();
     },
     paused: function() {
-      if (Page.busySince >= 0) Page.status.busyMs += performance.now() - Page.busySince;
+      if (Page.busySince >= 0) Page.timing.busyMs += performance.now() - Page.busySince;
       Page.busySince = -1;
     },
     suspend: function(start) {
@@ -99,10 +93,13 @@ var LibraryKestavarPage = {
       });
     },
 
-    // Queues one event and, when the program waits for input, wakes it once
-    // the browser's event handler has queued everything it has to say.
-    post: function(type, x, y, button, shift, wheel, key) {
-      Page.queue.push([type, x, y, button, shift, wheel, key]);
+    // Queues one event (its fields by name, the ones left out 0) and, when
+    // the program waits for input, wakes it once the browser's event handler
+    // has queued everything it has to say.
+    post: function(type, fields) {
+      fields.type = Page.code.event[type];
+      fields.time = performance.now();
+      Page.queue.push(fields);
       if (Page.waiter && !Page.waking) {
         Page.waking = true;
         queueMicrotask(function() {
@@ -122,9 +119,10 @@ var LibraryKestavarPage = {
       return [Math.max(-limit, Math.min(limit, x)), Math.max(-limit, Math.min(limit, y))];
     },
     shift: function(e) {
-      return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+      var m = Page.code.modifier;
+      return (e.shiftKey ? m.shift : 0) | (e.ctrlKey ? m.ctrl : 0) | (e.altKey ? m.alt : 0);
     },
-    // Buttons as the toolkit counts them: left 1, right 2, middle 4 (the DOM's own bits).
+    // The left, right and middle buttons (MouseEvent.buttons' bits).
     buttonsOf: function(e) {
       return (e.buttons | 0) & 7;
     },
@@ -133,8 +131,8 @@ var LibraryKestavarPage = {
       var released = Page.held & ~now;
       var pressed = allowPress ? now & ~Page.held : 0;
       for (var bit = 1; bit <= 4; bit <<= 1) {
-        if (released & bit) Page.post(3, p[0], p[1], bit, Page.shift(e), 0, 0);
-        if (pressed & bit) Page.post(2, p[0], p[1], bit, Page.shift(e), 0, 0);
+        if (released & bit) Page.post('up', { x: p[0], y: p[1], buttons: bit, shift: Page.shift(e) });
+        if (pressed & bit) Page.post('down', { x: p[0], y: p[1], buttons: bit, shift: Page.shift(e) });
       }
       Page.held = (Page.held & ~released) | pressed;
     },
@@ -150,13 +148,13 @@ var LibraryKestavarPage = {
       }
       var p = Page.at(e);
       // A finger or a pen has no hover: it arrives where it touches.
-      if (e.pointerType !== 'mouse') Page.post(1, p[0], p[1], Page.held, Page.shift(e), 0, 0);
+      if (e.pointerType !== 'mouse') Page.post('move', { x: p[0], y: p[1], buttons: Page.held, shift: Page.shift(e) });
       Page.follow(e, Page.buttonsOf(e), p, true);
     },
     onPointerMove: function(e) {
       if (!e.isPrimary) return;
       var p = Page.at(e);
-      Page.post(1, p[0], p[1], Page.held, Page.shift(e), 0, 0);
+      Page.post('move', { x: p[0], y: p[1], buttons: Page.held, shift: Page.shift(e) });
       if (Page.held) Page.follow(e, Page.buttonsOf(e), p, true);
     },
     onPointerUp: function(e) {
@@ -167,27 +165,22 @@ var LibraryKestavarPage = {
       if (!e.isPrimary || !Page.held) return;
       Page.follow(e, 0, Page.at(e), false);
     },
+    // The wheel's movement down the page, in pixels; the program adds it up
+    // into notches. A line-scrolling wheel's line is a third of a notch, a
+    // page-scrolling wheel's page a notch.
     onWheel: function(e) {
       e.preventDefault();
-      var pixels = e.deltaY * (e.deltaMode === 1 ? Page.NOTCH / 3 : e.deltaMode === 2 ? Page.NOTCH : 1);
+      var notch = Page.code.wheel.notch;
+      var pixels = e.deltaY * (e.deltaMode === 1 ? notch / 3 : e.deltaMode === 2 ? notch : 1);
       if (!isFinite(pixels) || pixels === 0) return;
-      var now = performance.now();
-      // A new gesture, or a turn of direction, starts counting afresh.
-      if (now - Page.wheelAt > 1000 || (Page.wheelRest < 0) !== (pixels < 0)) Page.wheelRest = 0;
-      Page.wheelAt = now;
-      Page.wheelRest += pixels;
-      var notches = Math.trunc(Page.wheelRest / Page.NOTCH);
-      if (notches === 0) return;
-      Page.wheelRest -= notches * Page.NOTCH;
       var p = Page.at(e);
-      // Down the page (positive deltaY) is towards the user: negative notches.
-      Page.post(4, p[0], p[1], Page.held, Page.shift(e), -notches, 0);
+      Page.post('wheel', { x: p[0], y: p[1], buttons: Page.held, shift: Page.shift(e), wheel: pixels });
     },
     onKey: function(e) {
-      var key = Page.keyCodes[e.key];
+      var key = Page.code.key[e.key];
       if (!key) return;
       e.preventDefault();
-      Page.post(e.type === 'keydown' ? 5 : 6, 0, 0, Page.held, Page.shift(e), 0, key);
+      Page.post(e.type, { buttons: Page.held, shift: Page.shift(e), key: key });
     },
 
     // Whole screen pixels per window pixel: the device pixel ratio, rounded,
@@ -218,7 +211,7 @@ var LibraryKestavarPage = {
           zoom === Page.zoom)
         return;
       // The frame so far moves to the new canvas (before the first frame there is none).
-      var shown = Page.status.presents > 0;
+      var shown = Page.presents > 0;
       if (Page.direct && shown) Page.frameContext.drawImage(Page.canvas, 0, 0);
       if (Page.canvas.width !== across) Page.canvas.width = across;
       if (Page.canvas.height !== down) Page.canvas.height = down;
@@ -242,17 +235,20 @@ var LibraryKestavarPage = {
     },
 
     setIcon: function() {
-      var pixels = Page.icon[0], alpha = Page.icon[1], width = Page.icon[2], height = Page.icon[3];
+      var pixels = Page.icon[0], width = Page.icon[1], height = Page.icon[2];
       if (!pixels || width <= 0 || height <= 0) return;
       var canvas = document.createElement('canvas');
       canvas.width = width;
       canvas.height = height;
       var context = canvas.getContext('2d');
       var image = context.createImageData(width, height);
-      var words = new Uint32Array(image.data.buffer);
+      var bytes = image.data;
       for (var i = 0; i < width * height; ++i) {
-        var a = alpha ? HEAPU8[alpha + i] : 255;
-        words[i] = (HEAPU32[(pixels >> 2) + i] & 0xFFFFFF) | (a << 24);
+        var argb = HEAPU32[(pixels >> 2) + i];
+        bytes[4 * i] = (argb >>> 16) & 255;
+        bytes[4 * i + 1] = (argb >>> 8) & 255;
+        bytes[4 * i + 2] = argb & 255;
+        bytes[4 * i + 3] = argb >>> 24;
       }
       context.putImageData(image, 0, 0);
       var link = document.querySelector('link[rel="icon"]') || document.createElement('link');
@@ -263,10 +259,22 @@ var LibraryKestavarPage = {
     },
   },
 
+  kestavar_page_code__deps: ['$Page'],
+  kestavar_page_code: function(group, name, value) {
+    Page.code[UTF8ToString(group)][UTF8ToString(name)] = value;
+  },
+
   kestavar_open__deps: ['$Page'],
-  kestavar_open: function(width, height, caption, icon, iconAlpha, iconWidth, iconHeight) {
-    Page.status.startMs = performance.now();
+  kestavar_open: function(width, height, caption, icon, iconWidth, iconHeight) {
     window.kestavar = Page.status;
+    if (Page.param('timing') !== null) {
+      // The timing script's marks (bench/web_timing.mjs), since navigation.
+      Page.timing = Page.status;
+      Page.timing.startMs = performance.now(); // the program started
+      Page.timing.firstFrameMs = -1;           // the first frame put on the canvas
+      Page.timing.firstPaintMs = -1;           // the browser's next frame after it
+      Page.timing.busyMs = 0;                  // time the program has run, waits left out
+    }
     var canvas = document.getElementById('kestavar');
     if (!canvas) {
       canvas = document.createElement('canvas');
@@ -286,7 +294,7 @@ var LibraryKestavarPage = {
     Page.status.frame = Page.frame;
     var title = UTF8ToString(caption);
     if (title) document.title = title;
-    Page.icon = [icon, iconAlpha, iconWidth, iconHeight]; // the form keeps the picture
+    Page.icon = [icon, iconWidth, iconHeight]; // the program keeps the pixels
 
     canvas.addEventListener('pointerdown', Page.onPointerDown);
     // Moves and releases anywhere on the page: a press keeps the pointer
@@ -316,23 +324,24 @@ var LibraryKestavarPage = {
       Page.context.drawImage(Page.frameCanvas, x, y, width, height, x * zoom, y * zoom,
                              width * zoom, height * zoom);
     }
-    Page.status.presents++;
-    if (Page.status.firstFrameMs < 0) {
-      Page.status.firstFrameMs = performance.now();
+    if (Page.presents++ === 0) {
+      if (Page.timing) Page.timing.firstFrameMs = performance.now();
       // The favicon is encoded once the first frame is on the screen.
       requestAnimationFrame(function() {
-        Page.status.firstPaintMs = performance.now();
+        if (Page.timing) Page.timing.firstPaintMs = performance.now();
         setTimeout(Page.setIcon, 0);
       });
     }
   },
 
+  // Writes waiting events into `out`, a record of the program's fields each.
   kestavar_take_events__deps: ['$Page'],
   kestavar_take_events: function(out, capacity) {
+    var fields = Page.code.field, size = Object.keys(fields).length;
     var count = Math.min(capacity, Page.queue.length);
     for (var i = 0; i < count; ++i) {
-      var e = Page.queue[i];
-      for (var j = 0; j < 7; ++j) HEAP32[(out >> 2) + i * 7 + j] = e[j];
+      var e = Page.queue[i], record = (out >> 3) + i * size;
+      for (var name in fields) HEAPF64[record + fields[name]] = e[name] || 0;
     }
     Page.queue.splice(0, count);
     return count;

@@ -1,21 +1,29 @@
-// The form on a canvas: the event loop that waits on the page, the yield and
-// the Refresh that hand control back to the browser, and the frame copied
-// into the canvas.
+// The form on a canvas: the page's input as the toolkit's events, the waits
+// that hand control back to the browser, and the frame copied into the canvas.
 
 #include "platform/web/web.h"
 
+#include "platform/forms/icon.h"
+#include "platform/forms/wheel.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 // The page's side, in library.js. The three waits suspend the program (the
 // C++ stack is kept) until the browser calls back.
 extern "C" {
+// Gives the page one of the numbers it speaks to the program in: `group`
+// "field", "event", "modifier", "key" or "wheel", `name` the page's own name
+// for it.
+void kestavar_page_code(const char* group, const char* name, int value);
+// `icon` holds icon_width x icon_height pixels, 0xAARRGGBB each, row after row.
 void kestavar_open(int width, int height, const char* caption, const std::uint32_t* icon,
-                   const std::uint8_t* icon_alpha, int icon_width, int icon_height);
+                   int icon_width, int icon_height);
 // `rgba` holds width x height pixels, four bytes each (R, G, B, A), row after row.
 void kestavar_present(const std::uint8_t* rgba, int x, int y, int width, int height);
-int kestavar_take_events(std::int32_t* out, int capacity);
+int kestavar_take_events(double* out, int capacity);
 int kestavar_buttons_held();
 double kestavar_now_ms();
 void kestavar_wait_input(int timeout_ms); // -1: until something arrives
@@ -26,29 +34,83 @@ void kestavar_wait_frame();               // until the browser has shown a frame
 namespace web {
 namespace {
 
-// How often a held mouse button lets the toolkit repeat what it is doing
-// (the scroll bar's arrows and trough) when no other input arrives.
-constexpr std::uint64_t kTickIntervalMs = 30;
-
-// One event from the page: seven integers, as library.js writes them.
-enum Field { kType, kX, kY, kButton, kShift, kWheel, kKey, kFields };
-enum PageEvent { kMove = 1, kDown, kUp, kWheelNotches, kKeyDown, kKeyUp };
+// One event from the page: a record of kFields numbers. The page knows the
+// fields, the events and the modifier keys by name, and learns their numbers
+// here when it opens (kestavar_page_code), so this table is the only one.
+enum Field { kType, kTime, kX, kY, kButtons, kShift, kWheel, kKey, kFields };
+struct Code {
+    const char* name;
+    int value;
+};
+constexpr Code kFieldCodes[] = {{"type", kType},   {"time", kTime},       {"x", kX},
+                                {"y", kY},         {"buttons", kButtons}, {"shift", kShift},
+                                {"wheel", kWheel}, {"key", kKey}};
+// The page sends the toolkit's own event types, and these alone.
+constexpr forms::Event::Type kPageEvents[] = {
+    forms::Event::Type::MouseMove, forms::Event::Type::MouseDown, forms::Event::Type::MouseUp,
+    forms::Event::Type::Wheel,     forms::Event::Type::KeyDown,   forms::Event::Type::KeyUp};
+constexpr const char* kPageEventNames[] = {"move", "down", "up", "wheel", "keydown", "keyup"};
+constexpr Code kModifierCodes[] = {
+    {"shift", forms::vbShiftMask}, {"ctrl", forms::vbCtrlMask}, {"alt", forms::vbAltMask}};
 constexpr int kBatch = 64;
+
+// A wheel event's movement is in the page's pixels, this many to the notch
+// (what a mouse wheel sends per click on most systems; a touchpad sends many
+// small deltas that add up to it). A wheel event more than this long after
+// the last starts a new gesture, counted afresh.
+constexpr double kPixelsPerNotch = 100;
+constexpr double kGesturePauseMs = 1000;
 
 // The most pixels converted for the canvas at a time (256 KB).
 constexpr std::size_t kBandPixels = 64 * 1024;
 
+// Mouse buttons as the page reports them (MouseEvent.buttons: left 1, right
+// 2, middle 4) as the toolkit counts them.
+int toolkit_buttons(int page) {
+    int buttons = 0;
+    if (page & 1) buttons |= forms::vbLeftButton;
+    if (page & 2) buttons |= forms::vbRightButton;
+    if (page & 4) buttons |= forms::vbMiddleButton;
+    return buttons;
+}
+
+void tell_the_page_its_codes() {
+    for (const Code& c : kFieldCodes)
+        kestavar_page_code("field", c.name, c.value);
+    for (std::size_t i = 0; i < std::size(kPageEvents); ++i)
+        kestavar_page_code("event", kPageEventNames[i], int(kPageEvents[i]));
+    for (const Code& c : kModifierCodes)
+        kestavar_page_code("modifier", c.name, c.value);
+    for (const forms::KeyName& k : forms::kKeys)
+        kestavar_page_code("key", k.page, k.key);
+    kestavar_page_code("wheel", "notch", int(kPixelsPerNotch));
+}
+
+// What a handler's waits depend on: whether the loop has just waited for the
+// page (its input is then in already), and whether a Refresh is still to be
+// seen.
+bool g_just_waited = false;
+bool g_refreshed_since_frame = false;
+
 class PageBackend final : public forms::Backend {
   public:
+    void wait(int timeout_ms) override {
+        g_refreshed_since_frame = false;
+        if (timeout_ms != 0) kestavar_wait_input(timeout_ms);
+        g_refreshed_since_frame = false;
+        g_just_waited = true;
+    }
+
+    bool button_held() override { return kestavar_buttons_held() != 0; }
+
     void pump_os_events(forms::Host& host) override {
-        // A yield inside a handler first lets the browser deliver what the
-        // user did meanwhile; the event loop has just waited for it anyway.
-        if (m_waited) {
-            m_waited = false;
-        } else {
-            kestavar_yield();
+        double batch[kBatch * kFields];
+        for (;;) {
+            const int count = kestavar_take_events(batch, kBatch);
+            for (int i = 0; i < count; ++i)
+                translate(host, batch + i * kFields);
+            if (count < kBatch) return;
         }
-        take_events(host);
     }
 
     void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) override {
@@ -75,107 +137,74 @@ class PageBackend final : public forms::Backend {
         }
     }
 
-    // The canvas shows what a handler painted only once the handler gives the
-    // browser a frame: a second Refresh in one go waits for that frame first,
-    // so the month strip fills visibly, one thumbnail after another.
-    void before_refresh() override {
-        if (m_refreshed_since_frame) kestavar_wait_frame();
-        m_refreshed_since_frame = true;
-    }
-
     std::uint64_t now_ms() override { return std::uint64_t(kestavar_now_ms()); }
 
-    // Waits until the page has input, or a held button's next repeat is due.
-    void wait(forms::Host& host) {
-        m_refreshed_since_frame = false;
-        if (kestavar_buttons_held() == 0) {
-            kestavar_wait_input(-1);
-            m_last_tick = now_ms();
-        } else {
-            const std::uint64_t since = now_ms() - m_last_tick;
-            if (since < kTickIntervalMs) kestavar_wait_input(int(kTickIntervalMs - since));
-            const std::uint64_t now = now_ms();
-            if (now - m_last_tick >= kTickIntervalMs && kestavar_buttons_held() != 0) {
-                forms::Event tick;
-                tick.type = forms::Event::Type::Tick;
-                tick.time_ms = now;
-                host.post(tick);
-                m_last_tick = now;
-            }
-        }
-        m_refreshed_since_frame = false;
-        m_waited = true;
-    }
+    // The icon's pixels, kept for the page to read once the first frame is shown.
+    forms::IconPixels icon;
 
   private:
-    void take_events(forms::Host& host) {
-        std::int32_t batch[kBatch * kFields];
-        for (;;) {
-            const int count = kestavar_take_events(batch, kBatch);
-            for (int i = 0; i < count; ++i)
-                host.post(translate(batch + i * kFields));
-            if (count < kBatch) return;
-        }
-    }
-
-    forms::Event translate(const std::int32_t* in) {
+    void translate(forms::Host& host, const double* in) {
+        const auto type = forms::Event::Type(int(in[kType]));
+        if (std::find(std::begin(kPageEvents), std::end(kPageEvents), type) ==
+            std::end(kPageEvents))
+            return;
         forms::Event out;
-        switch (in[kType]) {
-        case kMove:
-            out.type = forms::Event::Type::MouseMove;
-            break;
-        case kDown:
-            out.type = forms::Event::Type::MouseDown;
-            break;
-        case kUp:
-            out.type = forms::Event::Type::MouseUp;
-            break;
-        case kWheelNotches:
-            out.type = forms::Event::Type::Wheel;
-            break;
-        case kKeyDown:
-            out.type = forms::Event::Type::KeyDown;
-            break;
-        default:
-            out.type = forms::Event::Type::KeyUp;
-            break;
-        }
-        out.x = in[kX];
-        out.y = in[kY];
-        out.button = in[kButton];
-        out.shift = in[kShift];
-        out.wheel = in[kWheel];
-        out.key = in[kKey];
+        out.type = type;
+        out.x = int(in[kX]);
+        out.y = int(in[kY]);
+        out.button = toolkit_buttons(int(in[kButtons]));
+        out.shift = int(in[kShift]);
+        out.key = int(in[kKey]);
         out.time_ms = now_ms();
-        return out;
+        if (type == forms::Event::Type::Wheel) {
+            // Down the page (a positive delta) is towards the user.
+            const double pixels = -in[kWheel];
+            if (pixels == 0 || !std::isfinite(pixels)) return;
+            if (in[kTime] - m_wheel_at > kGesturePauseMs) m_wheel.reset();
+            m_wheel_at = in[kTime];
+            out.wheel = m_wheel.add(pixels);
+            if (out.wheel == 0) return;
+        }
+        host.post(out);
     }
 
-    gfx::PixelVector m_rgba; // a band of the area being presented, as the canvas takes it (each pixel written)
-    bool m_waited = false;
-    bool m_refreshed_since_frame = false;
-    std::uint64_t m_last_tick = 0;
+    gfx::PixelVector
+        m_rgba; // a band of the area being presented, as the canvas takes it (each pixel written)
+    forms::WheelAccumulator m_wheel{kPixelsPerNotch};
+    double m_wheel_at = -1e300; // when the page sent the last wheel event
 };
 
 } // namespace
 
 void run(forms::Form& form) {
-    const forms::Picture& icon = form.Icon();
-    const bool has_icon = icon && !icon->pixels.empty();
-    const bool icon_alpha =
-        has_icon && icon->alpha.size() == std::size_t(icon->pixels.width()) * icon->pixels.height();
-    kestavar_open(form.client_width_px(), form.client_height_px(), form.Caption().c_str(),
-                  has_icon ? icon->pixels.row(0) : nullptr,
-                  icon_alpha ? icon->alpha.data() : nullptr,
-                  has_icon ? icon->pixels.width() : 0, has_icon ? icon->pixels.height() : 0);
-
     static PageBackend backend; // the page keeps it for as long as it is open
-    static forms::Host host(form, backend);
-    if (form.Load) form.Load();
-    host.present_now();
-    for (;;) {
-        backend.wait(host);
-        host.do_events();
-    }
+    tell_the_page_its_codes();
+    backend.icon = forms::icon_pixels(form.Icon());
+    kestavar_open(form.client_width_px(), form.client_height_px(), form.Caption().c_str(),
+                  backend.icon.argb.empty() ? nullptr : backend.icon.argb.data(),
+                  backend.icon.width, backend.icon.height);
+    forms::run(form, backend);
 }
 
 } // namespace web
+
+namespace forms {
+
+// A yield inside a handler first lets the browser deliver what the user did
+// meanwhile; the event loop has just waited for it anyway.
+void give_way_before_yield() {
+    if (web::g_just_waited)
+        web::g_just_waited = false;
+    else
+        kestavar_yield();
+}
+
+// The canvas shows what a handler painted only once the handler gives the
+// browser a frame: a second Refresh in one go waits for that frame first, so
+// the month strip fills visibly, one thumbnail after another.
+void give_way_before_refresh() {
+    if (web::g_refreshed_since_frame) kestavar_wait_frame();
+    web::g_refreshed_since_frame = true;
+}
+
+} // namespace forms

@@ -28,8 +28,7 @@ class BrowserServices final : public sys::Services {
         if (month < 1 || month > 12) return {};
         char raw[kTextSize] = {};
         kestavar_month_name(month, raw, kTextSize);
-        const std::string name = month_names::display_name(raw);
-        return name.empty() ? std::string(kEnglishMonths[month - 1]) : name;
+        return month_names::shown(month, raw);
     }
 
     std::string decimal_separator() override {
@@ -37,11 +36,6 @@ class BrowserServices final : public sys::Services {
         kestavar_decimal_separator(raw, kTextSize);
         return raw[0] != '\0' ? std::string(raw) : std::string(".");
     }
-
-  private:
-    static constexpr const char* kEnglishMonths[12] = {
-        "January", "February", "March",     "April",   "May",      "June",
-        "July",    "August",   "September", "October", "November", "December"};
 };
 
 } // namespace

@@ -1,6 +1,6 @@
-// The form in a Win32 window: the window class and frame, the message loop
-// that feeds the toolkit's queue, the framebuffer painted with GDI, and the
-// clock and locale from Windows.
+// The form in a Win32 window: the window class and frame, Windows' messages
+// as the toolkit's events, the framebuffer painted with GDI, and the clock
+// and locale from Windows.
 //
 // The only file that includes windows.h. Its macros (RGB, TRUE, RGN_AND,
 // GM_ADVANCED, ...) would rewrite the drawing layer's own names, so every
@@ -8,6 +8,7 @@
 
 #include "platform/win32/win32.h"
 
+#include "platform/forms/wheel.h"
 #include "platform/system/month_names.h"
 #include "platform/win32/win32_scale.h"
 #include "platform/win32/window_rules.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -29,11 +31,6 @@ namespace {
 
 // The program's icon in the resources (the .exe's own icon too).
 constexpr WORD kIconResource = 1;
-
-// How often a held mouse button lets the toolkit repeat what it is doing
-// (the scroll bar's arrows and trough) when no other input arrives.
-constexpr UINT kTickIntervalMs = 30;
-constexpr UINT_PTR kRepeatTimer = 1;
 
 // Sent when the window moves to a screen of another resolution. The window
 // declares itself aware of that, so Windows never stretches its pixels: it
@@ -84,20 +81,13 @@ class WindowsServices final : public sys::Services {
     std::string month_name(int month) override {
         if (month < 1 || month > 12) return {};
         // The nominative ("январь"), not the genitive used inside a date ("января").
-        const std::string name = locale_item(LCTYPE(LOCALE_SMONTHNAME1 + (month - 1)));
-        if (name.empty()) return kEnglishMonths[month - 1];
-        return month_names::display_name(name);
+        return month_names::shown(month, locale_item(LCTYPE(LOCALE_SMONTHNAME1 + (month - 1))));
     }
 
     std::string decimal_separator() override {
         const std::string separator = locale_item(LOCALE_SDECIMAL);
         return separator.empty() ? std::string(".") : separator;
     }
-
-  private:
-    static constexpr const char* kEnglishMonths[12] = {
-        "January", "February", "March",     "April",   "May",      "June",
-        "July",    "August",   "September", "October", "November", "December"};
 };
 
 int toolkit_shift() {
@@ -113,15 +103,6 @@ int toolkit_buttons(WPARAM key_state) {
     if (key_state & MK_LBUTTON) buttons |= forms::vbLeftButton;
     if (key_state & MK_RBUTTON) buttons |= forms::vbRightButton;
     if (key_state & MK_MBUTTON) buttons |= forms::vbMiddleButton;
-    return buttons;
-}
-
-// The buttons held now, as the input queue knows them.
-int buttons_held() {
-    int buttons = 0;
-    if (GetKeyState(VK_LBUTTON) < 0) buttons |= forms::vbLeftButton;
-    if (GetKeyState(VK_RBUTTON) < 0) buttons |= forms::vbRightButton;
-    if (GetKeyState(VK_MBUTTON) < 0) buttons |= forms::vbMiddleButton;
     return buttons;
 }
 
@@ -173,14 +154,24 @@ class Win32Backend final : public forms::Backend {
     Win32Backend(HWND window, const forms::Form& form, int scale)
         : m_window(window), m_form(form), m_scale(scale) {}
 
-    void attach(forms::Host* host) { m_host = host; }
+    // Returns when a message arrives that was not there at the last look.
+    void wait(int timeout_ms) override {
+        MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms < 0 ? INFINITE : DWORD(timeout_ms),
+                                    QS_ALLINPUT, 0);
+    }
 
-    void pump_os_events(forms::Host&) override {
+    // The window procedure turns the messages into events as they are
+    // dispatched; messages Windows sends at other times wait for the next pump.
+    void pump_os_events(forms::Host& host) override {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
+        std::vector<forms::Event> arrived;
+        arrived.swap(m_arrived);
+        for (const forms::Event& e : arrived)
+            host.post(e);
     }
 
     void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) override {
@@ -192,22 +183,21 @@ class Win32Backend final : public forms::Backend {
 
     std::uint64_t now_ms() override { return GetTickCount64(); }
 
-    // Holds Windows' mouse capture exactly while a toolkit panel holds the
-    // capture, so moves beyond the window still reach that panel.
-    void follow_capture() {
-        const bool wanted = forms::GetCapture() != 0;
-        const bool held = ::GetCapture() == m_window;
-        if (wanted && !held)
+    // The buttons as the input queue knows them, up to the last message taken.
+    bool button_held() override {
+        return GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 ||
+               GetKeyState(VK_MBUTTON) < 0;
+    }
+
+    void set_capture(bool held) override {
+        const bool holding = ::GetCapture() == m_window;
+        if (held && !holding)
             ::SetCapture(m_window);
-        else if (!wanted && held)
+        else if (!held && holding)
             ::ReleaseCapture();
     }
 
-    void stop() {
-        KillTimer(m_window, kRepeatTimer);
-        m_repeating = false;
-        if (::GetCapture() == m_window) ::ReleaseCapture();
-    }
+    void show() override { ShowWindow(m_window, SW_SHOWNORMAL); }
 
     LRESULT handle(UINT message, WPARAM w, LPARAM l) {
         switch (message) {
@@ -265,7 +255,7 @@ class Win32Backend final : public forms::Backend {
         }
         case WM_KEYDOWN:
         case WM_KEYUP: {
-            const int key = toolkit_key(unsigned(w));
+            const int key = forms::key_of_code(static_cast<long long>(w));
             if (key == 0) break;
             forms::Event e;
             e.type =
@@ -274,10 +264,6 @@ class Win32Backend final : public forms::Backend {
             post(e);
             return 0;
         }
-        case WM_TIMER:
-            if (w != kRepeatTimer) break;
-            repeat();
-            return 0;
         case WM_KILLFOCUS:
             m_wheel.reset();
             break;
@@ -306,10 +292,9 @@ class Win32Backend final : public forms::Backend {
     int form_pixel(int physical) const { return gfx::to_form_pixel(physical, m_scale); }
 
     void post(forms::Event e) {
-        if (m_host == nullptr) return;
         e.time_ms = now_ms();
         e.shift = toolkit_shift();
-        m_host->post(e);
+        m_arrived.push_back(e);
     }
 
     void post_mouse(forms::Event::Type type, LPARAM l, int button) {
@@ -324,13 +309,11 @@ class Win32Backend final : public forms::Backend {
     void press(int button, LPARAM l) {
         m_pressed |= button;
         post_mouse(forms::Event::Type::MouseDown, l, button);
-        start_repeating();
     }
 
     void release(int button, LPARAM l) {
         m_pressed &= ~button;
         post_mouse(forms::Event::Type::MouseUp, l, button);
-        if (buttons_held() == 0) stop_repeating();
     }
 
     void cancel_press() {
@@ -348,46 +331,15 @@ class Win32Backend final : public forms::Backend {
             post(e);
         }
         m_pressed = 0;
-        stop_repeating();
-    }
-
-    // Ticks run only while a button is held: an idle window costs nothing.
-    void start_repeating() {
-        if (m_repeating) return;
-        m_repeating = SetTimer(m_window, kRepeatTimer, kTickIntervalMs, nullptr) != 0;
-    }
-
-    void stop_repeating() {
-        if (!m_repeating) return;
-        KillTimer(m_window, kRepeatTimer);
-        m_repeating = false;
-    }
-
-    void repeat() {
-        const int buttons = buttons_held();
-        if (buttons == 0) { // released where we could not see it
-            stop_repeating();
-            return;
-        }
-        POINT p{};
-        GetCursorPos(&p);
-        ScreenToClient(m_window, &p);
-        forms::Event e;
-        e.type = forms::Event::Type::Tick;
-        e.x = form_pixel(p.x);
-        e.y = form_pixel(p.y);
-        e.button = buttons;
-        post(e);
     }
 
     HWND m_window;
     const forms::Form& m_form;
     int m_scale;
     FramePainter m_painter;
-    forms::Host* m_host = nullptr;
-    WheelAccumulator m_wheel;
+    std::vector<forms::Event> m_arrived; // turned into events, not yet posted
+    forms::WheelAccumulator m_wheel{kWheelDelta};
     int m_pressed = 0; // buttons pressed in the window and not yet released
-    bool m_repeating = false;
 };
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -464,29 +416,15 @@ int run(forms::Form& form) {
     place_window(window, where.left, where.top, form.width_px() * scale, form.height_px() * scale);
     centre_window(window);
 
-    int status = 0;
     {
         Win32Backend backend(window, form, scale);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&backend));
-        forms::Host host(form, backend);
-        backend.attach(&host);
-        if (form.Load) form.Load();
-
-        ShowWindow(window, SW_SHOWNORMAL);
-        host.present_now();
-        while (!host.close_requested()) {
-            WaitMessage();
-            host.do_events();
-            backend.follow_capture();
-            host.present_if_changed();
-        }
-        backend.stop();
-        backend.attach(nullptr);
+        forms::run(form, backend);
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     }
     DestroyWindow(window);
     UnregisterClassW(kClassName, instance);
-    return status;
+    return 0;
 }
 
 std::unique_ptr<sys::Services> make_services() {

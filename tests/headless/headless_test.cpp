@@ -1,4 +1,4 @@
-// The screenless backend, PNG files and the script runner.
+// The screenless backend, PNG files and the script backend.
 
 #include "platform/headless/headless.h"
 
@@ -43,12 +43,14 @@ TEST(Png, UnwritablePathOrEmptyBitmapFails) {
     EXPECT_FALSE(headless::load_png("/nonexistent-dir/none.png").has_value());
 }
 
-// A window with a scroll bar and a panel that records its mouse events.
+// A window with a scroll bar and a panel that records its mouse events, run
+// by the event loop with a script for its input.
 class Script : public ::testing::Test {
   protected:
     forms::Form form{"Form", 100, 60};
-    headless::Backend backend{100, 60};
-    forms::Host host{form, backend};
+    std::istringstream script;
+    std::ostringstream errors;
+    headless::ScriptBackend backend{form, script, errors};
     forms::HScrollBar* bar = nullptr;
     forms::PictureBox* panel = nullptr;
     std::vector<std::string> log;
@@ -76,12 +78,10 @@ class Script : public ::testing::Test {
         panel->MouseMove = record("move");
     }
 
-    bool run(const std::string& text, std::string* errors = nullptr) {
-        std::istringstream in(text);
-        std::ostringstream err;
-        const bool ok = headless::run_script(host, in, err);
-        if (errors) *errors = err.str();
-        return ok;
+    bool run(const std::string& text) {
+        script.str(text);
+        forms::run(form, backend);
+        return backend.ok();
     }
 };
 
@@ -95,7 +95,7 @@ TEST_F(Script, LinesBecomeEventsHandledOneLineAtATime) {
                     "wheel 50 10 3\n"));
     EXPECT_EQ(log, (std::vector<std::string>{"move 0 150 150", "down 2 300 225", "up 2 300 225"}));
     EXPECT_EQ(bar->Value(), 96);
-    EXPECT_GT(backend.present_count(), 0);
+    EXPECT_EQ(backend.screen(), form.framebuffer());
 }
 
 TEST_F(Script, TickMovesTheClockForAutoRepeat) {
@@ -109,23 +109,21 @@ TEST_F(Script, TickMovesTheClockForAutoRepeat) {
 }
 
 TEST_F(Script, BadLinesAreReportedWithTheirNumbersAndSkipped) {
-    std::string errors;
     EXPECT_FALSE(run("move 1\n"
                      "key Escape\n"
                      "jump 3 4\n"
                      "down 10 40 thumb\n"
                      "tick -5\n"
-                     "key End\n",
-                     &errors));
+                     "key End\n"));
     for (const char* line : {"line 1:", "line 2:", "line 3:", "line 4:", "line 5:"})
-        EXPECT_NE(errors.find(line), std::string::npos) << line;
+        EXPECT_NE(errors.str().find(line), std::string::npos) << line;
     EXPECT_EQ(bar->Value(), 100); // the good line still ran
 }
 
 TEST_F(Script, CloseEndsTheScript) {
-    EXPECT_TRUE(run("close\nkey End\n"));
-    EXPECT_TRUE(host.close_requested());
+    EXPECT_TRUE(run("close\nkey End\njump\n"));
     EXPECT_EQ(bar->Value(), 0);
+    EXPECT_EQ(errors.str(), "");
 }
 
 TEST_F(Script, SaveWritesTheWindowAsShown) {

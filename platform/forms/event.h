@@ -1,0 +1,55 @@
+#pragma once
+// What a window system tells the toolkit: input events in the toolkit's own
+// terms, and the one table of the keys it takes, with the names each window
+// system gives them.
+
+#include <cstdint>
+#include <string_view>
+
+namespace forms {
+
+// Input as a window system delivers it, in form client pixels.
+struct Event {
+    enum class Type { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Close, Tick };
+    Type type = Type::MouseMove;
+    int x = 0, y = 0; // client pixels (may lie outside the client area)
+    int button = 0;   // vbLeftButton...
+    int shift = 0;    // vbShiftMask... (for keys too: Shift+Tab is Key::Tab with vbShiftMask)
+    int wheel = 0;    // notches, positive away from the user
+    int key = 0;      // Key:: below
+    std::uint64_t time_ms = 0;
+};
+
+// The toolkit numbers keys as Windows numbers them (virtual-key codes).
+namespace Key {
+constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, PageUp = 0x21, PageDown = 0x22,
+              Home = 0x24, End = 0x23;
+// Not in the table below yet: no control takes them, and a page that took Tab
+// would keep the keyboard from leaving the canvas.
+constexpr int Tab = 0x09, Return = 0x0D, Escape = 0x1B, Space = 0x20;
+} // namespace Key
+
+// One key the toolkit takes, by the names the window systems give it.
+struct KeyName {
+    int key;          // Key:: above, which is also its Windows virtual-key code
+    const char* name; // SDL's name for it (SDL_GetKeyName), and the snapshot scripts'
+    const char* page; // a web page's KeyboardEvent.key
+};
+
+// Every key the toolkit takes. A backend passes on exactly these and no
+// others, so one row added here makes a key arrive from every window system:
+// {Key::Tab, "Tab", "Tab"}, {Key::Return, "Return", "Enter"},
+// {Key::Space, "Space", " "}, {Key::Escape, "Escape", "Escape"}.
+inline constexpr KeyName kKeys[] = {
+    {Key::Left, "Left", "ArrowLeft"},  {Key::Right, "Right", "ArrowRight"},
+    {Key::Up, "Up", "ArrowUp"},        {Key::Down, "Down", "ArrowDown"},
+    {Key::PageUp, "PageUp", "PageUp"}, {Key::PageDown, "PageDown", "PageDown"},
+    {Key::Home, "Home", "Home"},       {Key::End, "End", "End"},
+};
+
+// The toolkit's key for a name in the table (SDL's and the scripts'), or for
+// a Windows virtual-key code; 0 for a key the toolkit does not take.
+int key_named(std::string_view name);
+int key_of_code(long long virtual_key);
+
+} // namespace forms
