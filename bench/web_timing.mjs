@@ -4,6 +4,8 @@
 //   kestavar.wasm and kestavar.js, gzipped     <= 1 MB
 //
 // usage: node bench/web_timing.mjs [PAGE-DIR]
+//
+// The page notes the times below only when its address asks for them (?timing).
 
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -13,6 +15,7 @@ import { launch, open, serve, settle } from '../tests/web/page.mjs';
 
 const pageDir = process.argv[2] || 'build/web';
 const LOADS = 9, UPDATES = 30;
+const QUERY = '?month=3&lang=en-US&timing';
 // How long a timed load is left alone before the script looks at the page: it
 // has long shown its first frame by then, and the marks it took say when.
 const HANDS_OFF_MS = 1500;
@@ -68,8 +71,7 @@ const log = [];
 try {
   const shown = [], put = [], started = [], arrivals = [[], [], []];
   for (let i = 0; i < LOADS; ++i) {
-    const { page, context } = await open(browser, server.origin, '?month=3&lang=en-US', log, {},
-                                         HANDS_OFF_MS);
+    const { page, context } = await open(browser, server.origin, QUERY, log, {}, HANDS_OFF_MS);
     await page.waitForFunction(() => window.kestavar.firstPaintMs >= 0);
     const t = await page.evaluate(() => {
       const arrived = (name) => performance.getEntriesByType('resource')
@@ -93,7 +95,7 @@ try {
   // Phase updates from the keyboard, ten keys at a time (the clock in a page
   // counts in tenths of a millisecond): the time the program ran, from taking
   // the events to copying the frames into the canvas, waits left out.
-  const { page, context } = await open(browser, server.origin, '?month=3&lang=en-US', log);
+  const { page, context } = await open(browser, server.origin, QUERY, log);
   const busy = [];
   for (let i = 0; i < UPDATES; ++i) {
     const key = i % 2 ? 'ArrowLeft' : 'ArrowRight';

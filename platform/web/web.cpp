@@ -176,6 +176,21 @@ class PageBackend final : public forms::Backend {
 
 } // namespace
 
+// The toolkit's functions that call through a pointer on the way from the
+// event loop to a wait: Asyncify makes such a call able to suspend only in
+// the functions its list names (CMakeLists.txt). Binaryen's optimiser runs
+// first, and would copy a function with few callers into them, under their
+// names; a function whose address the linker keeps is left whole, under its
+// own. (Kept as a symbol of the program, which the linker keeps for `used`.)
+struct KeptWhole {
+    void (*run)(forms::Form&, forms::Backend&);
+    void (forms::Host::*do_events)();
+    void (*call)(const std::function<void()>&);
+    void (*call_mouse)(forms::MouseHandler, int, int, double, double);
+};
+[[gnu::used]] KeptWhole g_kept_whole{&forms::run, &forms::Host::do_events, &forms::call_handler,
+                                     &forms::call_handler};
+
 void run(forms::Form& form) {
     static PageBackend backend; // the page keeps it for as long as it is open
     tell_the_page_its_codes();

@@ -101,10 +101,11 @@ export async function openIn(context, origin, query, log, handsOffMs = 0) {
   return page;
 }
 
-// Waits until every event has been handled and the program waits for more.
+// Waits until the program has shown its first frame, handled every event and
+// waits for more.
 export async function settle(page) {
-  await page.waitForFunction(() => window.kestavar && window.kestavar.firstFrameMs >= 0 &&
-                                   window.kestavar.idle(), null, { timeout: 20000, polling: 5 });
+  await page.waitForFunction(() => window.kestavar && window.kestavar.idle(), null,
+                             { timeout: 20000, polling: 5 });
 }
 
 // The frame the program put on the page, one pixel to the window pixel, as RGBA bytes.
