@@ -58,6 +58,15 @@ bool finite(double v) {
     return std::isfinite(v);
 }
 
+// Twips and pixels are fixed scales; a user scale spreads its extent over
+// the client area.
+double fixed_units_per_pixel(ScaleMode mode) {
+    return mode == ScaleMode::Pixels ? 1.0 : kTwipsPerPixel;
+}
+double user_units_per_pixel(double extent, int client_px) {
+    return (client_px > 0 && extent != 0) ? extent / client_px : 1.0;
+}
+
 } // namespace
 
 Picture make_picture(gfx::Bitmap pixels, std::vector<std::uint8_t> alpha) {
@@ -217,31 +226,13 @@ void Container::SetBackColor(COLORREF c) {
 }
 
 double Container::units_per_pixel_x() const {
-    switch (m_scale_mode) {
-    case ScaleMode::Twips:
-        return kTwipsPerPixel;
-    case ScaleMode::Pixels:
-        return 1.0;
-    case ScaleMode::User: {
-        const int w = client_width_px();
-        return (w > 0 && ScaleWidth() != 0) ? ScaleWidth() / w : 1.0;
-    }
-    }
-    return kTwipsPerPixel;
+    if (m_scale_mode != ScaleMode::User) return fixed_units_per_pixel(m_scale_mode);
+    return user_units_per_pixel(m_scale_width, client_width_px());
 }
 
 double Container::units_per_pixel_y() const {
-    switch (m_scale_mode) {
-    case ScaleMode::Twips:
-        return kTwipsPerPixel;
-    case ScaleMode::Pixels:
-        return 1.0;
-    case ScaleMode::User: {
-        const int h = client_height_px();
-        return (h > 0 && ScaleHeight() != 0) ? ScaleHeight() / h : 1.0;
-    }
-    }
-    return kTwipsPerPixel;
+    if (m_scale_mode != ScaleMode::User) return fixed_units_per_pixel(m_scale_mode);
+    return user_units_per_pixel(m_scale_height, client_height_px());
 }
 
 void Container::mouse(const Event& e, int buttons_held) {

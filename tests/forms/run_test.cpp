@@ -130,31 +130,34 @@ TEST(Run, LoadsShowsThenPresentsTheWholeFirstFrameBeforeItWaits) {
 }
 
 TEST(Run, AHeldArrowRepeatsOnTheTicksTheLoopMakes) {
-    // Pressed at 100 and let go at 1100: a step at the press, then the
-    // repeats due at 500, 550, ... 1050.
-    BarForm w;
-    TimedInput backend;
-    backend.mouse(100, Event::Type::MouseDown, BarForm::kRightArrowX, BarForm::kY);
-    backend.mouse(1100, Event::Type::MouseUp, BarForm::kRightArrowX, BarForm::kY);
-    forms::run(w.form, backend);
-    EXPECT_EQ(w.bar->Value(), 1 + 12);
-    // Idle, the loop waits for input alone; held, never longer than a tick.
-    ASSERT_GE(backend.waits.size(), 3u);
-    EXPECT_EQ(backend.waits.front(), forms::Backend::kForever);
-    for (std::size_t i = 1; i + 1 < backend.waits.size(); ++i)
-        EXPECT_EQ(backend.waits[i], int(forms::Host::kTickIntervalMs)) << i;
-    EXPECT_EQ(backend.waits.back(), forms::Backend::kForever);
-}
-
-TEST(Run, ButtonLetGoAsATickFallsDueEndsTheRepeatsBeforeItsRelease) {
-    // Ticks at 30, 60, ... 420 (the repeat due at 400); the button is let go
-    // at 450, when the next tick falls due: no tick then, and no step for 450.
-    BarForm w;
-    TimedInput backend;
-    backend.mouse(0, Event::Type::MouseDown, BarForm::kRightArrowX, BarForm::kY);
-    backend.mouse(450, Event::Type::MouseUp, BarForm::kRightArrowX, BarForm::kY);
-    forms::run(w.form, backend);
-    EXPECT_EQ(w.bar->Value(), 2);
+    // Idle, the loop waits for input alone; held, it ticks every 30 ms (at
+    // 30 ms past the press, 60, ...) and the bar steps for every repeat due
+    // by then: at the press, 400 ms later, then every 50 ms.
+    const struct {
+        const char* what;
+        std::uint64_t press, release;
+        int steps;
+    } cases[] = {
+        {"a click", 100, 150, 1},
+        {"held for a second: repeats due at 500, 550, ... 1050", 100, 1100, 1 + 12},
+        {"let go just before the first repeat's tick", 10, 429, 1},
+        // Ticks fall due at 430 (the repeat due at 410) and 460, when the
+        // button is let go: its release comes first, with no step for 460.
+        {"let go as a tick falls due", 10, 460, 2},
+    };
+    for (const auto& c : cases) {
+        BarForm w;
+        TimedInput backend;
+        backend.mouse(c.press, Event::Type::MouseDown, BarForm::kRightArrowX, BarForm::kY);
+        backend.mouse(c.release, Event::Type::MouseUp, BarForm::kRightArrowX, BarForm::kY);
+        forms::run(w.form, backend);
+        EXPECT_EQ(w.bar->Value(), c.steps) << c.what;
+        ASSERT_GE(backend.waits.size(), 3u) << c.what;
+        EXPECT_EQ(backend.waits.front(), forms::Backend::kForever) << c.what;
+        for (std::size_t i = 1; i + 1 < backend.waits.size(); ++i)
+            EXPECT_LE(backend.waits[i], int(forms::Host::kTickIntervalMs)) << c.what;
+        EXPECT_EQ(backend.waits.back(), forms::Backend::kForever) << c.what;
+    }
 }
 
 TEST(Run, NativeCaptureFollowsThePressAndIsLetGoAtTheEnd) {
