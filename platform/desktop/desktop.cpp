@@ -37,19 +37,12 @@ int toolkit_button(Uint8 sdl_button) {
 }
 
 int toolkit_buttons(Uint32 sdl_mask) {
-    int buttons = 0;
-    if (sdl_mask & SDL_BUTTON_LMASK) buttons |= forms::vbLeftButton;
-    if (sdl_mask & SDL_BUTTON_RMASK) buttons |= forms::vbRightButton;
-    if (sdl_mask & SDL_BUTTON_MMASK) buttons |= forms::vbMiddleButton;
-    return buttons;
+    return forms::mouse_buttons(sdl_mask & SDL_BUTTON_LMASK, sdl_mask & SDL_BUTTON_RMASK,
+                                sdl_mask & SDL_BUTTON_MMASK);
 }
 
 int toolkit_shift(SDL_Keymod mod) {
-    int shift = 0;
-    if (mod & KMOD_SHIFT) shift |= forms::vbShiftMask;
-    if (mod & KMOD_CTRL) shift |= forms::vbCtrlMask;
-    if (mod & KMOD_ALT) shift |= forms::vbAltMask;
-    return shift;
+    return forms::shift_keys(mod & KMOD_SHIFT, mod & KMOD_CTRL, mod & KMOD_ALT);
 }
 
 // The toolkit's key for SDL's, by the name SDL gives it.

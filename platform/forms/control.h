@@ -39,10 +39,6 @@ enum class FillStyle { Solid = 0, Transparent = 1 };
 enum class Alignment { Left = 0, Right = 1, Center = 2 };
 enum class ShapeKind { Rectangle = 0, RoundedRectangle = 4 };
 
-// Mouse buttons and shift state as event arguments carry them.
-constexpr int vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4;
-constexpr int vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
-
 // A picture: pixels plus an optional per-pixel alpha (empty = opaque).
 // Alpha is 0 or 255 for everything but the window icon.
 struct PictureData {

@@ -8,6 +8,15 @@
 
 namespace forms {
 
+// Mouse buttons and shift state as event arguments carry them.
+constexpr int vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4;
+constexpr int vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
+
+// The toolkit's bits for the buttons and the shift keys a window system says
+// are held.
+int mouse_buttons(bool left, bool right, bool middle);
+int shift_keys(bool shift, bool ctrl, bool alt);
+
 // Input as a window system delivers it, in form client pixels.
 struct Event {
     enum class Type { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Close, Tick };

@@ -67,11 +67,7 @@ constexpr std::size_t kBandPixels = 64 * 1024;
 // Mouse buttons as the page reports them (MouseEvent.buttons: left 1, right
 // 2, middle 4) as the toolkit counts them.
 int toolkit_buttons(int page) {
-    int buttons = 0;
-    if (page & 1) buttons |= forms::vbLeftButton;
-    if (page & 2) buttons |= forms::vbRightButton;
-    if (page & 4) buttons |= forms::vbMiddleButton;
-    return buttons;
+    return forms::mouse_buttons(page & 1, page & 2, page & 4);
 }
 
 void tell_the_page_its_codes() {

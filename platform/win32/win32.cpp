@@ -91,19 +91,13 @@ class WindowsServices final : public sys::Services {
 };
 
 int toolkit_shift() {
-    int shift = 0;
-    if (GetKeyState(VK_SHIFT) < 0) shift |= forms::vbShiftMask;
-    if (GetKeyState(VK_CONTROL) < 0) shift |= forms::vbCtrlMask;
-    if (GetKeyState(VK_MENU) < 0) shift |= forms::vbAltMask;
-    return shift;
+    return forms::shift_keys(GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
+                             GetKeyState(VK_MENU) < 0);
 }
 
 int toolkit_buttons(WPARAM key_state) {
-    int buttons = 0;
-    if (key_state & MK_LBUTTON) buttons |= forms::vbLeftButton;
-    if (key_state & MK_RBUTTON) buttons |= forms::vbRightButton;
-    if (key_state & MK_MBUTTON) buttons |= forms::vbMiddleButton;
-    return buttons;
+    return forms::mouse_buttons(key_state & MK_LBUTTON, key_state & MK_RBUTTON,
+                                key_state & MK_MBUTTON);
 }
 
 // Mouse positions are signed: with the capture held they go past the client area.
