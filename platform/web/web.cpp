@@ -46,10 +46,14 @@ constexpr Code kFieldCodes[] = {{"type", kType},   {"time", kTime},       {"x", 
                                 {"y", kY},         {"buttons", kButtons}, {"shift", kShift},
                                 {"wheel", kWheel}, {"key", kKey}};
 // The page sends the toolkit's own event types, and these alone.
-constexpr forms::Event::Type kPageEvents[] = {
-    forms::Event::Type::MouseMove, forms::Event::Type::MouseDown, forms::Event::Type::MouseUp,
-    forms::Event::Type::Wheel,     forms::Event::Type::KeyDown,   forms::Event::Type::KeyUp};
-constexpr const char* kPageEventNames[] = {"move", "down", "up", "wheel", "keydown", "keyup"};
+struct PageEvent {
+    const char* name;
+    forms::Event::Type type;
+};
+constexpr PageEvent kPageEvents[] = {
+    {"move", forms::Event::Type::MouseMove},  {"down", forms::Event::Type::MouseDown},
+    {"up", forms::Event::Type::MouseUp},      {"wheel", forms::Event::Type::Wheel},
+    {"keydown", forms::Event::Type::KeyDown}, {"keyup", forms::Event::Type::KeyUp}};
 constexpr Code kModifierCodes[] = {
     {"shift", forms::vbShiftMask}, {"ctrl", forms::vbCtrlMask}, {"alt", forms::vbAltMask}};
 constexpr int kBatch = 64;
@@ -73,8 +77,8 @@ int toolkit_buttons(int page) {
 void tell_the_page_its_codes() {
     for (const Code& c : kFieldCodes)
         kestavar_page_code("field", c.name, c.value);
-    for (std::size_t i = 0; i < std::size(kPageEvents); ++i)
-        kestavar_page_code("event", kPageEventNames[i], int(kPageEvents[i]));
+    for (const PageEvent& e : kPageEvents)
+        kestavar_page_code("event", e.name, int(e.type));
     for (const Code& c : kModifierCodes)
         kestavar_page_code("modifier", c.name, c.value);
     for (const forms::KeyName& k : forms::kKeys)
@@ -141,8 +145,8 @@ class PageBackend final : public forms::Backend {
   private:
     void translate(forms::Host& host, const double* in) {
         const auto type = forms::Event::Type(int(in[kType]));
-        if (std::find(std::begin(kPageEvents), std::end(kPageEvents), type) ==
-            std::end(kPageEvents))
+        if (std::none_of(std::begin(kPageEvents), std::end(kPageEvents),
+                         [&](const PageEvent& e) { return e.type == type; }))
             return;
         forms::Event out;
         out.type = type;
@@ -164,8 +168,7 @@ class PageBackend final : public forms::Backend {
         host.post(out);
     }
 
-    gfx::PixelVector
-        m_rgba; // a band of the area being presented, as the canvas takes it (each pixel written)
+    gfx::PixelVector m_rgba; // a band of the area being presented, as the canvas takes it (each pixel written)
     forms::WheelAccumulator m_wheel{kPixelsPerNotch};
     double m_wheel_at = -1e300; // when the page sent the last wheel event
 };
@@ -173,11 +176,11 @@ class PageBackend final : public forms::Backend {
 } // namespace
 
 // The toolkit's functions that call through a pointer on the way from the
-// event loop to a wait: Asyncify makes such a call able to suspend only in
-// the functions its list names (CMakeLists.txt). Binaryen's optimiser runs
-// first, and would copy a function with few callers into them, under their
-// names; a function whose address the linker keeps is left whole, under its
-// own. (Kept as a symbol of the program, which the linker keeps for `used`.)
+// event loop to a wait. Asyncify makes such a call able to suspend only in
+// the functions its list names (CMakeLists.txt), and Binaryen's optimiser,
+// which runs first, would copy a function with few callers into them. A
+// function whose address the program keeps stays whole, under its own name.
+// (The linker keeps a `used` symbol only when it is not private to its file.)
 struct KeptWhole {
     void (*run)(forms::Form&, forms::Backend&);
     void (forms::Host::*do_events)();
