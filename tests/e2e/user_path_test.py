@@ -6,6 +6,12 @@ hover the map and leave it; press on three latitudes; close. After each step the
 window on screen is checked against what the program must show, and against the
 same steps rendered without a screen (kestavar-snapshot), pixel for pixel.
 
+Nothing here depends on how quickly the machine runs it. A click is pressed and
+let go by one xdotool run: a scroll bar's arrow held past its 400 ms repeat
+delay steps again, and on a loaded machine starting a second xdotool for the
+release took that long by itself. The window is read once it shows the
+rendered picture (or after a generous deadline), not after a fixed pause.
+
 usage: user_path_test.py PROGRAM SNAPSHOT-TOOL DELETE-WINDOW-HELPER LARGE-MAP-PNG OUT-DIR
 """
 
@@ -73,6 +79,10 @@ def settle():
     time.sleep(0.25)
 
 
+# How long the window may take to catch up with the input, on a loaded machine.
+CATCH_UP_SECONDS = 20
+
+
 def move(x, y):
     run("xdotool", "mousemove", "--window", window, str(x), str(y))
     actions.append("move %d %d" % (x, y))
@@ -97,10 +107,11 @@ def glide(xs, y):
 
 
 def click(x, y):
-    down(x, y)
-    settle()
-    up(x, y)
-    settle()
+    # Pressed and let go within one xdotool run, a few microseconds apart.
+    move(x, y)
+    run("xdotool", "mousedown", "1", "mouseup", "1")
+    actions.append("down %d %d" % (x, y))
+    actions.append("up %d %d" % (x, y))
 
 
 def key(name, times=1):
@@ -110,8 +121,7 @@ def key(name, times=1):
         time.sleep(0.05)
 
 
-def screen(name):
-    settle()
+def shoot(name):
     path = os.path.join(out_dir, "user_path_%s.png" % name)
     run("import", "-window", window, path)
     return Image.open(path).convert("RGB")
@@ -126,14 +136,32 @@ def rendered(name):
     return Image.open(path).convert("RGB")
 
 
-def same_as_rendered(shot, name):
-    expected = rendered(name)
+def differing(shot, expected):
     if shot.size != expected.size:
-        check(False, "%s: screen %s, rendered %s" % (name, shot.size, expected.size))
-        return
-    differing = sum(1 for a, b in zip(shot.getdata(), expected.getdata()) if a != b)
-    check(differing == 0, "%s: the window shows what the program renders (%d pixels differ)"
-          % (name, differing))
+        return shot.size[0] * shot.size[1]
+    return sum(1 for a, b in zip(shot.getdata(), expected.getdata()) if a != b)
+
+
+def screen(name):
+    # The window as it shows every step so far, checked pixel for pixel against
+    # the same steps rendered without a screen. The program handles its input
+    # as the machine lets it, so the window is read until it shows the rendered
+    # picture, and read again a moment later: it must still show it then.
+    expected = rendered(name)
+    deadline = time.monotonic() + CATCH_UP_SECONDS
+    while True:
+        settle()
+        shot = shoot(name)
+        if differing(shot, expected) == 0:
+            settle()
+            shot = shoot(name)
+            break
+        if time.monotonic() > deadline:
+            break
+    count = differing(shot, expected)
+    check(count == 0, "%s: the window shows what the program renders (%d pixels differ)"
+          % (name, count))
+    return shot
 
 
 def green(p):
@@ -164,7 +192,6 @@ shot = screen("start")
 check(bright(shot.getpixel((DISC_X + 135, DISC_Y + 70))) and
       dark(shot.getpixel((DISC_X + 30, DISC_Y + 70))),
       "start: a waxing crescent, lit on the right")
-same_as_rendered(shot, "start")
 
 # Drag the thumb to the right end: a new Moon again.
 down(50, BAR_Y)
@@ -174,7 +201,6 @@ shot = screen("dragged_right")
 check(dark(shot.getpixel((DISC_X + 135, DISC_Y + 70))) and
       dark(shot.getpixel((DISC_X + 70, DISC_Y + 70))), "thumb at the right end: the disc is dark")
 check(grey(shot.getpixel(ARROW)), "at the right end the arrow is the grey waning one")
-same_as_rendered(shot, "dragged_right")
 
 # Half-way back: the full Moon, then all the way to the left end. The thumb, as
 # wide as the arrow buttons, travels 54 px: at 280 its middle is at x 103.
@@ -190,7 +216,6 @@ shot = screen("dragged_left")
 check(dark(shot.getpixel((DISC_X + 70, DISC_Y + 70))) and
       dark(shot.getpixel((DISC_X + 135, DISC_Y + 70))), "thumb at the left end: the disc is dark")
 check(green(shot.getpixel(ARROW)), "at the left end the arrow is the green waxing one")
-same_as_rendered(shot, "dragged_left")
 
 # Step with the arrow buttons and the keys: first quarter at 70.
 for _ in range(5):
@@ -200,7 +225,6 @@ key("Right", 66)
 shot = screen("stepped")
 check(dark(shot.getpixel((DISC_X + 40, DISC_Y + 70))) and
       bright(shot.getpixel((DISC_X + 100, DISC_Y + 70))), "at 70: the right half lit")
-same_as_rendered(shot, "stepped")
 
 # Hover the map: the magnified map sits under the crosshair.
 mx, my = 200, 50  # map pixel: 20 W, 40 N
@@ -215,7 +239,6 @@ for dx, dy in probes:
     matches += shot.getpixel(screen_xy) == large.getpixel(map_xy)
 check(matches == len(probes), "hover: the large map's point under the mouse is at the crosshair "
       "(%d of %d probes)" % (matches, len(probes)))
-same_as_rendered(shot, "hover")
 
 # Leave the map: the opening shows the navy ground only.
 move(MAP_X + 380, MAP_Y + 100)
@@ -224,7 +247,6 @@ shot = screen("left_map")
 navy = (0, 0, 64)
 check(all(shot.getpixel(p) == navy for p in [(300, 520), (700, 520), (484 + 10, 508 + 10)]),
       "after leaving the map the binoculars show the navy ground")
-same_as_rendered(shot, "left_map")
 
 # Press on three latitudes: 60 N, the Equator, 30 S.
 strips = []
@@ -237,7 +259,6 @@ for row in (30, 90, 120):
     check(filled == 12, "press on row %d: twelve thumbnails in the strip (%d)" % (row, filled))
 check(strips[0] != strips[1] and strips[1] != strips[2],
       "the thumbnails tilt differently at different latitudes")
-same_as_rendered(shot, "pressed")
 
 # Close, as a window manager would.
 subprocess.run([delete_window, window], env=env)
