@@ -137,10 +137,10 @@ constexpr bool rows_follow_their_latitudes() {
 static_assert(rows_follow_their_latitudes(), "row i of kLatitudeRows is latitude i");
 
 Font arial_black_975() {
-    return Font{"Arial Black", 9.75, false, 204};
+    return Font{"Arial Black", 9.75, false};
 }
 Font arial(double size) {
-    return Font{"Arial", size, false, 204};
+    return Font{"Arial", size, false};
 }
 
 // A place in pixels, for a container that measures in twips.

@@ -6,6 +6,7 @@
 // The month and the locale come from the system unless KESTAVAR_MONTH (1..12)
 // is set, which keeps pictures comparable from one month to the next.
 
+#include "app/fonts.h"
 #include "app/moon_window.h"
 #include "platform/fonts_fc/system_fonts.h"
 #include "platform/forms/font_fallback.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     sys::set_services(fixed ? fixed.get() : system.get());
     auto fonts = make_system_font_fallback();
     forms::text::set_font_fallback(fonts.get());
+    kestavar::hand_fonts_to_toolkit();
 
     std::ifstream file;
     std::istringstream no_script;

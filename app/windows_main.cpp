@@ -1,5 +1,6 @@
 // Kestavar for Windows: opens the window and runs it until it is closed.
 
+#include "app/fonts.h"
 #include "app/moon_window.h"
 #include "platform/system/services.h"
 #include "platform/win32/win32.h"
@@ -10,6 +11,7 @@ int main() {
     sys::set_services(system.get());
     auto fonts = win32::make_system_fonts();
     forms::text::set_font_fallback(fonts.get());
+    kestavar::hand_fonts_to_toolkit();
     kestavar::MoonWindow window;
     return win32::run(window);
 }

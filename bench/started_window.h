@@ -2,6 +2,7 @@
 // The program's window after its start-up, in March, on a screen that drops
 // every frame: what the benchmarks of the window's work run on.
 
+#include "app/fonts.h"
 #include "app/moon_window.h"
 #include "platform/system/services.h"
 
@@ -29,6 +30,7 @@ struct StartedWindow {
     StartedWindow() {
         services.month = 3;
         sys::set_services(&services);
+        kestavar::hand_fonts_to_toolkit();
         form = std::make_unique<kestavar::MoonWindow>();
         host = std::make_unique<forms::Host>(*form, backend);
         form->Load();

@@ -10,6 +10,7 @@
 // had then (fuzz/window_state.h) with a fresh host and the same handle
 // numbers, so an input that fails replays alone.
 
+#include "app/fonts.h"
 #include "app/moon_window.h"
 #include "phase/turn.h"
 #include "fuzz/fuzz_input.h"
@@ -122,6 +123,7 @@ struct Fixture {
         sys::set_services(&services);
         // Characters the embedded fonts lack come from the system's, as in the program.
         forms::text::set_font_fallback(fonts.get());
+        kestavar::hand_fonts_to_toolkit();
         form = std::make_unique<kestavar::MoonWindow>();
         {
             forms::Host host(*form, backend);

@@ -76,7 +76,7 @@ struct WindowState::Saved {
 namespace {
 
 bool same_font(const forms::Font& a, const forms::Font& b) {
-    return a.Name == b.Name && a.Size == b.Size && a.Bold == b.Bold && a.Charset == b.Charset;
+    return a.Name == b.Name && a.Size == b.Size && a.Bold == b.Bold;
 }
 
 bool same_transform(const gfx::XFORM& a, const gfx::XFORM& b) {

@@ -94,7 +94,7 @@ forms::Font font(Input& in) {
     default: f.Size = 6 + (in.byte() % 40) * 0.75; break;
     }
     f.Bold = in.byte() & 1;
-    f.Charset = (in.byte() & 1) ? 204 : 0;
+    in.byte(); // chose a character set once; the seeds keep their meaning
     return f;
 }
 

@@ -2,6 +2,7 @@
 // window, checking that no region leaks and that memory stays flat.
 // usage: kestavar-soak [UPDATES] [PRESSES]
 
+#include "app/fonts.h"
 #include "app/moon_window.h"
 #include "platform/system/services.h"
 #include "platform/headless/headless.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     sys::FixedServices services;
     services.month = 3;
     sys::set_services(&services);
+    kestavar::hand_fonts_to_toolkit();
     kestavar::MoonWindow form;
     headless::Backend backend{965, 611};
     forms::Host host(form, backend);

@@ -52,10 +52,9 @@ using Picture = std::shared_ptr<const PictureData>;
 Picture make_picture(gfx::Bitmap pixels, std::vector<std::uint8_t> alpha = {});
 
 struct Font {
-    std::string Name = "Arial"; // "Arial" or "Arial Black"
-    double Size = 8.25;         // points at 96 dpi
+    std::string Name;   // one the program handed over (text.h); any other: its first
+    double Size = 8.25; // points at 96 dpi
     bool Bold = false;
-    int Charset = 0; // 204 = Cyrillic; our embedded fonts cover it either way
 };
 
 class Canvas;

@@ -1,18 +1,19 @@
-// Label text with stb_truetype and the two embedded fonts; text that they
-// cannot draw (characters they lack, right-to-left paragraphs) goes to the
-// platform a run at a time (font_fallback.h). Glyphs are rasterised once per
-// (font, pixel size, code point) and runs once per (pixel size, text), and
-// kept, because every composite paints every visible label again.
+// Label text with stb_truetype and the fonts the program handed over
+// (set_fonts); text that they cannot draw (characters they lack, right-to-left
+// paragraphs) goes to the platform a run at a time (font_fallback.h). Glyphs
+// are rasterised once per (font, pixel size, code point) and runs once per
+// (pixel size, text), and kept, because every composite paints every visible
+// label again.
 
 #include "platform/forms/text.h"
 
-#include "assets/fonts.h"
 #include "platform/forms/font_fallback.h"
 #include "platform/forms/text_utf8.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -30,6 +31,8 @@ constexpr int kMaxPixelSize = 512;
 // The program shows a few dozen distinct glyphs; the cap only guards against
 // captions that walk through thousands of code points.
 constexpr std::size_t kMaxCachedGlyphs = 4096;
+// A font's place in the list is a byte of the glyph cache's key.
+constexpr std::size_t kMaxFonts = 256;
 
 struct Face {
     stbtt_fontinfo info{};
@@ -47,22 +50,35 @@ struct Face {
     }
 };
 
-enum class FaceId : std::uint8_t { Regular = 0, Black = 1 };
-
-const Face& face(FaceId id) {
-    static const Face regular(assets::font_regular());
-    static const Face black(assets::font_black());
-    return id == FaceId::Black ? black : regular;
+char lower_case(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-bool names_black(const std::string& name) {
-    constexpr std::string_view black = "arial black";
-    if (name.size() != black.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] - 'A' + 'a') : name[i];
-        if (c != black[i]) return false;
-    }
-    return true;
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return lower_case(x) == lower_case(y); });
+}
+
+// The fonts the program handed over, each loaded once; a font's place in the
+// list is its id in the caches below.
+struct Installed {
+    EmbeddedFont font;
+    std::unique_ptr<Face> face;
+};
+
+std::vector<Installed>& installed() {
+    static std::vector<Installed> fonts;
+    return fonts;
+}
+
+// The font `name` asks for: the one of that name, else the first; none when
+// the program handed over no fonts.
+std::size_t font_named(std::string_view name) {
+    const std::vector<Installed>& fonts = installed();
+    for (std::size_t i = 0; i < fonts.size(); ++i)
+        if (same_name(fonts[i].font.name, name)) return i;
+    return 0;
 }
 
 // Sizes are points at 96 dpi, as the program's layout was made for.
@@ -74,8 +90,9 @@ int pixel_size(double points) {
 
 // One font at one size, with everything a layout needs.
 struct Style {
-    FaceId id = FaceId::Regular;
-    const Face* face = nullptr;
+    std::uint8_t id = 0; // the font's place in installed()
+    bool heavy = false;
+    const Face* face = nullptr; // nullptr: no fonts, nothing to draw
     int px = 1;
     bool embolden = false;
     float scale = 0;
@@ -83,14 +100,19 @@ struct Style {
     int baseline = 0; // from the top of a line
 };
 
+// Only under the cache mutex: set_fonts() may replace the faces.
 Style style_for(const Font& font) {
     Style s;
-    s.id = names_black(font.Name) ? FaceId::Black : FaceId::Regular;
-    s.face = &face(s.id);
+    if (installed().empty()) return s;
+    const std::size_t id = font_named(font.Name);
+    const Installed& chosen = installed()[id];
+    if (!chosen.face->ok) return s;
+    s.id = std::uint8_t(id);
+    s.heavy = chosen.font.heavy;
+    s.face = chosen.face.get();
     s.px = pixel_size(font.Size);
-    // The heavy face is already black; only the regular one is thickened.
-    s.embolden = font.Bold && s.id == FaceId::Regular;
-    if (!s.face->ok) return s;
+    // A heavy face is bold already; only the others are thickened.
+    s.embolden = font.Bold && !s.heavy;
     s.scale = stbtt_ScaleForMappingEmToPixels(&s.face->info, float(s.px));
     const Face& f = *s.face;
     s.line_height = std::max(1, int(std::lround((f.ascent - f.descent + f.line_gap) * s.scale)));
@@ -125,7 +147,7 @@ class GlyphCache {
     const Glyph& run(const Style& s, std::u32string_view text, bool right_to_left) {
         std::u32string key;
         key.reserve(text.size() + 2);
-        key += char32_t((std::uint32_t(s.px) << 2) | (std::uint32_t(s.id == FaceId::Black) << 1) |
+        key += char32_t((std::uint32_t(s.px) << 2) | (std::uint32_t(s.heavy) << 1) |
                         std::uint32_t(right_to_left));
         key += U'/';
         key.append(text);
@@ -195,13 +217,13 @@ class GlyphCache {
         return g;
     }
 
-    // The heavy face asks the platform for a bold one.
+    // A heavy face asks the platform for a bold one.
     [[gnu::noinline]] static Glyph draw_run(const Style& s, std::u32string_view text,
                                             bool right_to_left) {
         Glyph g;
         FontFallback* fallback = font_fallback();
         if (fallback == nullptr) return g;
-        RunImage image = fallback->draw_run(text, {s.px, s.id == FaceId::Black, right_to_left});
+        RunImage image = fallback->draw_run(text, {s.px, s.heavy, right_to_left});
         // What comes back from outside is checked before it is painted.
         if (!std::isfinite(image.advance) || std::fabs(image.advance) > float(kMaxRunPixels))
             return g;
@@ -428,7 +450,8 @@ class LayoutCache {
     const std::vector<Line>& get(const Style& s, std::string_view utf8, int wrap_width_px) {
         std::string key;
         key.reserve(utf8.size() + 16);
-        key += char('0' + int(s.id));
+        key += std::to_string(s.id);
+        key += '.';
         key += s.embolden ? 'b' : 'n';
         key += std::to_string(s.px);
         key += '/';
@@ -544,10 +567,31 @@ COLORREF blend(COLORREF dst, COLORREF src, std::uint32_t alpha) {
 
 } // namespace
 
-Size measure(const Font& font, std::string_view utf8, int wrap_width_px) {
-    const Style s = style_for(font);
-    if (!s.face->ok) return {};
+void set_fonts(std::vector<EmbeddedFont> fonts) {
+    if (fonts.size() > kMaxFonts) fonts.resize(kMaxFonts);
     std::lock_guard lock(cache_mutex());
+    std::vector<Installed>& now = installed();
+    const bool same =
+        fonts.size() == now.size() &&
+        std::equal(fonts.begin(), fonts.end(), now.begin(), [](const EmbeddedFont& a, const Installed& b) {
+            return a.name == b.font.name && a.data.data() == b.font.data.data() &&
+                   a.data.size() == b.font.data.size() && a.heavy == b.font.heavy;
+        });
+    if (same) return;
+    // Glyphs and layouts point into the faces they were made with.
+    cache().clear();
+    layouts().clear();
+    now.clear();
+    for (EmbeddedFont& font : fonts) {
+        auto face = std::make_unique<Face>(font.data);
+        now.push_back({std::move(font), std::move(face)});
+    }
+}
+
+Size measure(const Font& font, std::string_view utf8, int wrap_width_px) {
+    std::lock_guard lock(cache_mutex());
+    const Style s = style_for(font);
+    if (s.face == nullptr) return {};
     trim_caches();
     const std::vector<Line>& lines = lay_out(s, utf8, wrap_width_px);
     float widest = 0;
@@ -560,9 +604,9 @@ void draw(gfx::Bitmap& target, const gfx::IntRect& clip, const gfx::IntRect& box
           std::string_view utf8, COLORREF colour, Alignment alignment, bool word_wrap) {
     const gfx::IntRect visible = clip.intersected(box).intersected(target.rect());
     if (visible.empty() || utf8.empty()) return;
-    const Style s = style_for(font);
-    if (!s.face->ok) return;
     std::lock_guard lock(cache_mutex());
+    const Style s = style_for(font);
+    if (s.face == nullptr) return;
     trim_caches();
     const std::vector<Line>& lines = lay_out(s, utf8, word_wrap ? std::max(1, box.width()) : 0);
 
@@ -588,9 +632,9 @@ void draw(gfx::Bitmap& target, const gfx::IntRect& clip, const gfx::IntRect& box
 }
 
 bool can_show(const Font& font, std::string_view utf8) {
-    const Style s = style_for(font);
-    if (!s.face->ok) return false;
     std::lock_guard lock(cache_mutex());
+    const Style s = style_for(font);
+    if (s.face == nullptr) return false;
     trim_caches();
     const Text t = text_of(s, utf8);
     FontFallback* fallback = font_fallback();

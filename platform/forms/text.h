@@ -1,12 +1,33 @@
 #pragma once
-// Label text: embedded fonts, measured and painted with anti-aliasing. Text is
-// painted into the framebuffer at composite time, never into a panel's bitmap.
+// Label text: the fonts the program hands over, measured and painted with
+// anti-aliasing. Text is painted into the framebuffer at composite time, never
+// into a panel's bitmap.
 
 #include "platform/forms/forms.h"
 
+#include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace forms::text {
+
+// A font the program carries, under the name its labels ask for it by.
+struct EmbeddedFont {
+    std::string name;                   // as in Font::Name, letter case aside
+    std::span<const std::uint8_t> data; // a TrueType file, alive as long as the program
+    // Bold already: a bold label is not thickened further, and characters the
+    // font lacks come from the system's bold fonts.
+    bool heavy = false;
+};
+
+// Hands the toolkit the program's fonts, before any text is measured or
+// drawn; whoever makes the host does it, as with the fallback
+// (font_fallback.h). A label is drawn in the font its Font::Name names, or in
+// the first for any other name; with none, labels show no text. Handing over
+// the same list again changes nothing.
+void set_fonts(std::vector<EmbeddedFont> fonts);
 
 struct Size {
     int width = 0, height = 0;

@@ -2,6 +2,7 @@
 // a caption in Russian, a month name from the locale, a scroll bar that moves
 // a box, and a panel that follows the mouse while a button is held.
 
+#include "app/fonts.h"
 #include "assets/assets.h"
 #include "platform/desktop/desktop.h"
 #include "platform/system/system_services.h"
@@ -11,6 +12,7 @@
 int main() {
     const auto services = make_system_services();
     sys::set_services(services.get());
+    kestavar::hand_fonts_to_toolkit();
 
     forms::Form form("Form1", 965, 611);
     form.SetCaption("Kestavar");
@@ -30,7 +32,7 @@ int main() {
     title->SetHeight(15 * 55);
     title->SetBackStyleTransparent(true);
     title->SetForeColor(gfx::RGB(0, 255, 0));
-    title->SetFont({"Arial", 12, false, 204});
+    title->SetFont({"Arial", 12, false});
     title->SetAlignment(forms::Alignment::Center);
     title->SetWordWrap(true);
     title->SetCaption("Вид в текущем месяце в различных широтах, при выбранной освещенности.");
@@ -39,7 +41,7 @@ int main() {
     month->Move(15 * 12, 15 * 10);
     month->SetBackStyleTransparent(true);
     month->SetForeColor(gfx::RGB(255, 255, 0));
-    month->SetFont({"Arial Black", 9.75, false, 204});
+    month->SetFont({"Arial Black", 9.75, false});
     month->SetAutoSize(true);
     month->SetCaption(sys::services().month_name(sys::services().current_month()) + " 1" +
                       sys::services().decimal_separator() + "5");

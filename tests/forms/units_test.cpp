@@ -120,7 +120,7 @@ TEST_F(Units, UnstretchedImageTakesItsPictureSize) {
 }
 
 TEST_F(Units, AutoSizedLabelTakesTheMeasuredTextSize) {
-    Font font{"Arial Black", 9.75, false, 204};
+    Font font{"Arial Black", 9.75, false};
     const text::Size size = text::measure(font, "Illumination 20 %");
 
     auto* twips_label = form.add<Label>("Label3");
@@ -162,7 +162,7 @@ TEST_F(Units, ControlArrayCopyHasThePrototypesPropertiesAndStartsHidden) {
     first->SetHeight(19);
     first->SetForeColor(kWhite);
     first->SetBackStyleTransparent(true);
-    first->SetFont(Font{"Arial", 8.25, false, 204});
+    first->SetFont(Font{"Arial", 8.25, false});
     first->SetCaption("January");
     auto* other = strip->add<Shape>("Shape");
 
@@ -180,7 +180,7 @@ TEST_F(Units, ControlArrayCopyHasThePrototypesPropertiesAndStartsHidden) {
     EXPECT_EQ(copy->ForeColor(), kWhite);
     EXPECT_TRUE(copy->BackStyleTransparent());
     EXPECT_EQ(copy->GetFont().Name, "Arial");
-    EXPECT_EQ(copy->GetFont().Charset, 204);
+    EXPECT_EQ(copy->GetFont().Size, 8.25);
     (void)other;
 }
 

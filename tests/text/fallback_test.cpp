@@ -25,8 +25,8 @@ using forms::text::RunStyle;
 constexpr gfx::COLORREF kGround = gfx::RGB(0, 0, 128);
 constexpr gfx::COLORREF kInk = gfx::RGB(255, 255, 255);
 
-const Font kArial{"Arial", 8.25, false, 204};
-const Font kArialBlack{"Arial Black", 9.75, false, 204};
+const Font kArial{"Arial", 8.25, false};
+const Font kArialBlack{"Arial Black", 9.75, false};
 
 gfx::Bitmap drawn(const Font& font, const std::string& text, int width = 120) {
     gfx::Bitmap b(width, 30, kGround);

@@ -1,5 +1,9 @@
 #include "platform/forms/text.h"
 
+#include "app/fonts.h"
+#include "assets/fonts.h"
+#include "platform/forms/font_fallback.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,10 +21,10 @@ constexpr gfx::COLORREF kGround = gfx::RGB(0, 0, 64);
 constexpr gfx::COLORREF kInk = gfx::RGB(255, 255, 0);
 
 Font arial(double points = 8.25) {
-    return Font{"Arial", points, false, 204};
+    return Font{"Arial", points, false};
 }
 Font arial_black(double points = 9.75) {
-    return Font{"Arial Black", points, false, 204};
+    return Font{"Arial Black", points, false};
 }
 
 const char* const kSentence =
@@ -226,6 +230,63 @@ TEST(TextDraw, ArialBlackIsHeavierThanArial) {
 TEST(TextDraw, DrawingTwiceOverTheGroundGivesTheSamePixels) {
     const gfx::IntRect box{5, 5, 200, 40};
     EXPECT_EQ(drawn(arial(), "Degree -11.75", box), drawn(arial(), "Degree -11.75", box));
+}
+
+// Hands the toolkit other fonts for one test, and the program's again after it.
+class OtherFonts {
+  public:
+    explicit OtherFonts(std::vector<forms::text::EmbeddedFont> fonts) {
+        forms::text::set_fonts(std::move(fonts));
+    }
+    ~OtherFonts() { kestavar::hand_fonts_to_toolkit(); }
+};
+
+TEST(HandedOverFonts, ANameIsFoundWhateverItsCaseAndAnyOtherNameGetsTheFirstFont) {
+    const gfx::IntRect box{5, 5, 300, 40};
+    const struct {
+        const char* name;
+        Font same_as;
+    } cases[] = {
+        {"ARIAL BLACK", arial_black(12)}, {"arial", arial(12)},
+        {"Helvetica", arial(12)},         {"", arial(12)},
+        {"Arial Black ", arial(12)}, // a name is matched whole
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drawn(Font{c.name, 12, false}, "Широта Degree", box),
+                  drawn(c.same_as, "Широта Degree", box))
+            << c.name;
+}
+
+TEST(HandedOverFonts, WithoutFontsLabelsShowNoText) {
+    OtherFonts none({});
+    gfx::Bitmap b(100, 30, kGround);
+    draw(b, b.rect(), b.rect(), arial(), "Degree", kInk, Alignment::Left, false);
+    EXPECT_EQ(ink_count(b), 0);
+    EXPECT_EQ(measure(arial(), "Degree").width, 0);
+    EXPECT_EQ(measure(arial(), "Degree").height, 0);
+    EXPECT_FALSE(forms::text::can_show(arial(), "Degree"));
+}
+
+TEST(HandedOverFonts, OtherFontsReplaceWhatWasDrawnBefore) {
+    const gfx::IntRect box{5, 5, 300, 40};
+    const gfx::Bitmap black = drawn(arial_black(12), "Широта", box);
+    const gfx::Bitmap regular = drawn(arial(12), "Широта", box);
+    {
+        // The same file under the other name: glyphs kept for the old list must not be reused.
+        OtherFonts swapped({{"Arial", assets::font_black(), true},
+                            {"Arial Black", assets::font_regular()}});
+        EXPECT_EQ(drawn(arial(12), "Широта", box), black);
+        EXPECT_EQ(drawn(arial_black(12), "Широта", box), regular);
+    }
+    EXPECT_EQ(drawn(arial(12), "Широта", box), regular);
+}
+
+TEST(HandedOverFonts, OnlyAFontThatIsNotHeavyIsThickenedForBold) {
+    Font bold_black = arial_black();
+    bold_black.Bold = true;
+    EXPECT_EQ(measure(bold_black, "Degree").width, measure(arial_black(), "Degree").width);
+    OtherFonts light_black({{"Arial Black", assets::font_black(), false}});
+    EXPECT_GT(measure(bold_black, "Degree").width, measure(arial_black(), "Degree").width);
 }
 
 } // namespace
