@@ -3,12 +3,6 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-// The decoder is compiled once, in the assets library; only its declarations here.
-#include <stb_image.h>
-
-#include <fstream>
-#include <iterator>
-
 namespace headless {
 
 Backend::Backend(int width_px, int height_px) : m_screen(width_px, height_px) {}
@@ -43,25 +37,6 @@ bool save_png(const gfx::Bitmap& bitmap, const std::string& path) {
         }
     }
     return stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3) != 0;
-}
-
-std::optional<gfx::Bitmap> load_png(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::vector<unsigned char> data{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    if (data.empty()) return std::nullopt;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* rgb = stbi_load_from_memory(data.data(), int(data.size()), &w, &h, &channels, 3);
-    if (!rgb) return std::nullopt;
-    gfx::Bitmap out(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const stbi_uc* p = rgb + (std::size_t(y) * w + x) * 3;
-            out.set_pixel(x, y, gfx::RGB(p[0], p[1], p[2]));
-        }
-    stbi_image_free(rgb);
-    return out;
 }
 
 } // namespace headless

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +41,6 @@ class Backend : public forms::Backend {
 
 // Writes the bitmap as an opaque 8-bit RGB PNG; false when the file cannot be written.
 bool save_png(const gfx::Bitmap& bitmap, const std::string& path);
-// Reads a PNG back (alpha is dropped); nothing when it cannot be read.
-std::optional<gfx::Bitmap> load_png(const std::string& path);
 
 // A window system whose input is a script, one command a line, in client
 // pixels, for forms::run:

@@ -1,9 +1,9 @@
 // Every embedded picture decodes to its laid-out size with the ground the program expects.
 
 #include "assets/assets.h"
+#include "tests/png_file.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <array>
@@ -121,23 +121,9 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
 // A PNG file's pixels, and its alpha when any pixel is not opaque, read by
 // stb_image: what the program showed when it decoded its PNG files itself.
 assets::Decoded png_picture(const std::vector<std::uint8_t>& png) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* rgba = stbi_load_from_memory(png.data(), int(png.size()), &w, &h, &channels, 4);
-    assets::Decoded out;
-    if (!rgba) return out;
-    out.pixels = gfx::Bitmap(w, h);
-    std::vector<std::uint8_t> alpha(std::size_t(w) * h);
-    bool opaque = true;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const stbi_uc* p = rgba + (std::size_t(y) * w + x) * 4;
-            out.pixels.set_pixel(x, y, gfx::RGB(p[0], p[1], p[2]));
-            alpha[std::size_t(y) * w + x] = p[3];
-            opaque &= p[3] == 255;
-        }
-    stbi_image_free(rgba);
-    if (!opaque) out.alpha = std::move(alpha);
-    return out;
+    std::optional<png_file::Picture> picture = png_file::decode(png);
+    if (!picture) return {};
+    return {std::move(picture->pixels), std::move(picture->alpha)};
 }
 
 // The map stored as runs is the map drawn in the PNG, pixel for pixel.

@@ -1,6 +1,7 @@
 // The screenless backend, PNG files and the script backend.
 
 #include "platform/headless/headless.h"
+#include "tests/png_file.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,16 @@ TEST(Png, RoundTripKeepsEveryColourExactly) {
     b.set_pixel(1, 0, RGB(255, 0, 255));
     const std::string path = temp_path("kestavar-roundtrip");
     ASSERT_TRUE(headless::save_png(b, path));
-    const auto back = headless::load_png(path);
+    const auto back = png_file::read(path);
     std::remove(path.c_str());
     ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(*back, b);
+    EXPECT_EQ(back->pixels, b);
+    EXPECT_TRUE(back->alpha.empty());
 }
 
 TEST(Png, UnwritablePathOrEmptyBitmapFails) {
     EXPECT_FALSE(headless::save_png(gfx::Bitmap(2, 2), "/nonexistent-dir/x/y.png"));
     EXPECT_FALSE(headless::save_png(gfx::Bitmap(), temp_path("kestavar-empty")));
-    EXPECT_FALSE(headless::load_png("/nonexistent-dir/none.png").has_value());
 }
 
 // A window with a scroll bar and a panel that records its mouse events, run
@@ -129,11 +130,11 @@ TEST_F(Script, CloseEndsTheScript) {
 TEST_F(Script, SaveWritesTheWindowAsShown) {
     const std::string path = temp_path("kestavar-script-save");
     EXPECT_TRUE(run("key End\nsave " + path + "\n"));
-    const auto saved = headless::load_png(path);
+    const auto saved = png_file::read(path);
     std::remove(path.c_str());
     ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(*saved, form.framebuffer());
-    EXPECT_EQ(*saved, backend.screen());
+    EXPECT_EQ(saved->pixels, form.framebuffer());
+    EXPECT_EQ(saved->pixels, backend.screen());
 }
 
 TEST(Backend, PumpPostsTheSystemsEventsAndPresentKeepsTheFrame) {

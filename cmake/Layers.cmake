@@ -1,0 +1,57 @@
+# Writes down, for tests/layers, what every library of the build links and
+# where its sources lie: one line per library, "name<TAB>folders<TAB>linked",
+# the folders relative to the source tree and both lists ';'-separated. Only
+# the project's own libraries are listed; linked names that are not among them
+# (system libraries, imported targets) are left out. Included last, when every
+# target exists.
+
+function(kestavar_targets_in dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    kestavar_targets_in(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+kestavar_targets_in(${CMAKE_SOURCE_DIR} all_targets)
+set(libraries "")
+foreach(target ${all_targets})
+  get_target_property(type ${target} TYPE)
+  if(type MATCHES "^(STATIC|SHARED|OBJECT|INTERFACE)_LIBRARY$")
+    list(APPEND libraries ${target})
+  endif()
+endforeach()
+
+set(lines "")
+foreach(target ${libraries})
+  get_target_property(sources ${target} SOURCES)
+  if(NOT sources)
+    set(sources "")
+  endif()
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(folders "")
+  foreach(source ${sources})
+    if(source MATCHES "^\\$<") # generator expressions name no folder of ours
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(GET path PARENT_PATH folder)
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${folder})
+    list(APPEND folders ${folder})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  get_target_property(linked ${target} LINK_LIBRARIES)
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  set(ours "")
+  foreach(name ${linked} ${interface})
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" name "${name}")
+    if(name IN_LIST libraries)
+      list(APPEND ours ${name})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES ours)
+  string(APPEND lines "${target}\t${folders}\t${ours}\n")
+endforeach()
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/layers/targets.txt CONTENT "${lines}" @ONLY)
