@@ -19,6 +19,7 @@
 #include "platform/fonts_fc/system_fonts.h"
 #include "platform/forms/font_fallback.h"
 #include "platform/system/services.h"
+#include "tests/gfx/region_bands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,7 +240,7 @@ void check_region_values(const gfx::Region& r, Input& in) {
     long long area = 0;
     int bands = 0;
     std::vector<std::pair<int, std::vector<gfx::Region::Span>>> rows;
-    for (const gfx::Region::Band& b : r.bands()) {
+    for (const gfx::test::Band& b : gfx::test::bands(r)) {
         ++bands;
         for (const gfx::Region::Span& s : b.spans)
             area += (long long)(b.bottom - b.top) * (s.right - s.left);

@@ -5,6 +5,7 @@
 // and the recorded picture is taken back rather than composed again.
 
 #include "fuzz/window_state.h"
+#include "platform/forms/form_testing.h"
 
 #include <string>
 
@@ -315,7 +316,7 @@ int WindowState::restore(const gfx::IntRect& composed) {
     // is taken back instead, over what the input composed (pixels drawn and
     // shown, then put back unseen, included) and over what waits. The first
     // time, with no picture recorded yet, the window is composed whole.
-    if (!m_form.take_picture(m_picture, composed)) {
+    if (!forms::FormTesting::take_picture(m_form, m_picture, composed)) {
         m_form.mark_dirty({0, 0, m_form.width_px(), m_form.height_px()});
         m_form.framebuffer();
     }

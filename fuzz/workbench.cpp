@@ -2,6 +2,7 @@
 
 #include "platform/forms/font_fallback.h"
 #include "platform/forms/text.h"
+#include "tests/gfx/region_bands.h"
 
 #include <cmath>
 #include <cstdio>
@@ -421,8 +422,8 @@ void Workbench::draw_step(Input& in) {
             const int sx = in.byte() % src.width(), sy = in.byte() % src.height();
             const int sw = 1 + in.byte() % (src.width() - sx), sh = 1 + in.byte() % (src.height() - sy);
             const gfx::COLORREF key = (in.byte() & 1) ? src.pixel(sx, sy) : colour(in);
-            const auto blt = (in.byte() & 1) ? gfx::TransparentBlt : gfx::GdiTransparentBlt;
-            blt(dc, in.byte() % 64 - 16, in.byte() % 64 - 16, 1 + in.byte() % 80, 1 + in.byte() % 80,
+            in.byte(); // chose between two names of the copy once; the seeds keep their meaning
+            gfx::TransparentBlt(dc, in.byte() % 64 - 16, in.byte() % 64 - 16, 1 + in.byte() % 80, 1 + in.byte() % 80,
                 from, sx, sy, sw, sh, key);
             break;
         }
@@ -444,7 +445,7 @@ void Workbench::draw_step(Input& in) {
                 }
             }
             long long area = 0;
-            for (const gfx::Region::Band& band : r.bands())
+            for (const gfx::test::Band& band : gfx::test::bands(r))
                 for (const gfx::Region::Span& span : band.spans)
                     area += (long long)(band.bottom - band.top) * (span.right - span.left);
             if (area != r.area()) fail("a combined shape's bands disagree with its area");

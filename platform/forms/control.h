@@ -241,7 +241,6 @@ class Container : public Control {
 };
 
 // Window calls.
-HWND GetFormWindow(const Form& f);
 gfx::BOOL SetWindowRgn(HWND hwnd, HRGN rgn, gfx::BOOL redraw); // the window owns rgn from now on
 HWND SetCapture(HWND hwnd);                                    // returns the previous holder
 gfx::BOOL ReleaseCapture();

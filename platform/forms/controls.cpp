@@ -648,10 +648,6 @@ Form::~Form() = default;
 
 // --- window calls ----------------------------------------------------------
 
-HWND GetFormWindow(const Form& f) {
-    return f.hWnd();
-}
-
 Control* control_of(HWND hwnd) {
     if (hwnd == 0) return nullptr;
     auto& table = windows().controls;

@@ -48,12 +48,6 @@ class Form : public Container {
     gfx::IntRect compose_dirty();
     // Repaints `area` now, whatever else is waiting; returns what was repainted.
     gfx::IntRect compose_area(const gfx::IntRect& area);
-    // Takes a picture composed earlier as the framebuffer again, for a caller
-    // that has put every control back as it was then: `picture` is copied in
-    // over `area` and over whatever waits to be repainted, and nothing waits
-    // any more. Pixels elsewhere must already match the picture. A picture not
-    // of the client size changes nothing; returns whether it was taken.
-    bool take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area);
 
     // The control at a client pixel that takes mouse input there (frontmost
     // visible windowed control whose window region contains the point).
@@ -66,6 +60,9 @@ class Form : public Container {
   private:
     std::unique_ptr<Control> clone() const override { return nullptr; } // one window, no arrays
     Form* as_form() const override { return const_cast<Form*>(this); }
+    // See FormTesting (form_testing.h).
+    bool take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area);
+    friend struct FormTesting;
     int m_client_width;
     int m_client_height;
     gfx::Bitmap m_framebuffer;

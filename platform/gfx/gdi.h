@@ -82,14 +82,11 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL FillRgn(HDC dc, HRGN rgn, COLORREF colour);
 
-// One operation under two names. Stretches the source rectangle onto the
-// destination rectangle (through the destination's world transform) with
-// nearest-neighbour sampling; destination pixels stay untouched wherever the
-// source pixel equals `key` exactly.
+// Stretches the source rectangle onto the destination rectangle (through the
+// destination's world transform) with nearest-neighbour sampling; destination
+// pixels stay untouched wherever the source pixel equals `key` exactly.
 BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                     COLORREF key);
-BOOL GdiTransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                       COLORREF key);
 
 // The same copy, for drawing only the pixels that a later shrink will read:
 // what TransparentBlt would leave at columns cols[k] of device row `row` of

@@ -166,7 +166,6 @@ template <class Op> detail::IntStore merge(const detail::IntStore& a, const deta
 struct RegionAccess {
     static detail::IntStore& data(Region& r) { return r.m_data; }
     static const detail::IntStore& data(const Region& r) { return r.m_data; }
-    static void changed(Region& r) { r.m_cache.valid = false; }
 };
 
 bool Region::fits_shape_box(int left, int top, int right, int bottom) {
@@ -181,23 +180,6 @@ Region Region::rect(int left, int top, int right, int bottom) {
     Region out;
     if (l < r && t < b) out.m_data = {t, b, 1, l, r};
     return out;
-}
-
-const std::vector<Region::Band>& Region::bands() const {
-    if (!m_cache.valid) {
-        m_cache.bands.clear();
-        const int* p = m_data.data();
-        const int* end = p + m_data.size();
-        for (; p != end; p = next_band(p)) {
-            Band band{p[0], p[1], {}};
-            band.spans.reserve(std::size_t(p[2]));
-            for (int i = 0; i < p[2]; ++i)
-                band.spans.push_back({p[3 + 2 * i], p[4 + 2 * i]});
-            m_cache.bands.push_back(std::move(band));
-        }
-        m_cache.valid = true;
-    }
-    return m_cache.bands;
 }
 
 int Region::band_count() const {
@@ -284,7 +266,6 @@ Region Region::translated(int dx, int dy) const {
 
 void Region::translate_by(int dx, int dy) {
     if (m_data.empty() || (dx == 0 && dy == 0)) return;
-    m_cache.valid = false;
     const IntRect b = bounds();
     const long long lim = kCoordLimit;
     const bool fits = (long long)b.left + dx >= -lim && (long long)b.right + dx <= lim &&
@@ -353,13 +334,11 @@ void RegionBuilder::add_row(int y, std::vector<Region::Span> spans) {
     m_last_band = w.last_band();
     m_last_y = y;
     m_open = true;
-    RegionAccess::changed(m_region);
 }
 
 Region RegionBuilder::take() {
     Region out = std::move(m_region);
     m_region = Region();
-    RegionAccess::changed(out);
     m_open = false;
     m_last_y = 0;
     m_last_band = 0;

@@ -32,11 +32,6 @@ class Region {
         int left, right; // right is outside
         bool operator==(const Span&) const = default;
     };
-    struct Band {
-        int top, bottom; // bottom is outside
-        std::vector<Span> spans;
-        bool operator==(const Band&) const = default;
-    };
 
     Region() = default;
     static Region rect(int left, int top, int right, int bottom);    // corners used ordered
@@ -50,7 +45,6 @@ class Region {
     IntRect bounds() const;
     bool contains(int x, int y) const;
     long long area() const;
-    const std::vector<Band>& bands() const; // built on first use after a change
 
     Region united(const Region& other) const;
     Region intersected(const Region& other) const;
@@ -72,8 +66,8 @@ class Region {
     // True when the ordered box is small enough for ellipse and round-rect shapes.
     static bool fits_shape_box(int left, int top, int right, int bottom);
 
-    // Calls f(top, bottom, left, right) for every span, band by band, without
-    // building the Band vectors that bands() returns.
+    // Calls f(top, bottom, left, right) for every span, band by band, top to
+    // bottom and left to right.
     template <class F> void for_each_span(F&& f) const {
         const int* p = m_data.data();
         const int* end = p + m_data.size();
@@ -93,26 +87,6 @@ class Region {
     // Bands are sorted, non-empty and never two equal ones touching, which
     // makes equal pixel sets compare equal.
     detail::IntStore m_data;
-
-    // bands() builds its vectors on demand; the copy is never part of the value.
-    struct BandCache {
-        std::vector<Band> bands;
-        bool valid = false;
-        BandCache() = default;
-        BandCache(const BandCache&) {}
-        BandCache(BandCache&& other) noexcept { other.valid = false; }
-        BandCache& operator=(const BandCache&) {
-            valid = false;
-            return *this;
-        }
-        BandCache& operator=(BandCache&& other) noexcept {
-            valid = false;
-            other.valid = false;
-            return *this;
-        }
-        bool operator==(const BandCache&) const { return true; }
-    };
-    mutable BandCache m_cache;
 
     friend class RegionBuilder;
     friend struct RegionAccess;

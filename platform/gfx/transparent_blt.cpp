@@ -398,9 +398,4 @@ BOOL transparent_blt_columns(HDC dst, int row, std::span<const int> cols, std::s
     return TRUE;
 }
 
-BOOL GdiTransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                       COLORREF key) {
-    return TransparentBlt(dst, x, y, w, h, src, sx, sy, sw, sh, key);
-}
-
 } // namespace gfx

@@ -2,6 +2,7 @@
 // containers and window regions, and the look of borders, shapes and images.
 
 #include "form_fixture.h"
+#include "platform/forms/form_testing.h"
 
 namespace forms_test {
 namespace {
@@ -259,7 +260,7 @@ TEST_F(Compose, TakingAPictureBackCopiesTheBoxAndWhatWaits) {
     EXPECT_TRUE(form.dirty());
     gfx::Bitmap drawn = form.composed_framebuffer();
     drawn.fill_rect({100, 50, 120, 70}, kGreen);
-    ASSERT_TRUE(form.take_picture(drawn, {100, 50, 120, 70}));
+    ASSERT_TRUE(FormTesting::take_picture(form, drawn, {100, 50, 120, 70}));
     EXPECT_FALSE(form.dirty());
     const gfx::Bitmap& now = form.composed_framebuffer();
     EXPECT_EQ(now.pixel(110, 60), kGreen); // the box given
@@ -269,7 +270,7 @@ TEST_F(Compose, TakingAPictureBackCopiesTheBoxAndWhatWaits) {
     // Outside the box and what waits, the framebuffer keeps its own pixels.
     gfx::Bitmap other = before;
     other.fill(kBlack);
-    ASSERT_TRUE(form.take_picture(other, {0, 0, 5, 5}));
+    ASSERT_TRUE(FormTesting::take_picture(form, other, {0, 0, 5, 5}));
     EXPECT_EQ(form.composed_framebuffer().pixel(2, 2), kBlack);
     EXPECT_EQ(form.composed_framebuffer().pixel(110, 60), kGreen);
 }
@@ -279,7 +280,7 @@ TEST_F(Compose, APictureOfAnotherSizeIsNotTaken) {
     const gfx::Bitmap before = form.composed_framebuffer();
     for (const gfx::Bitmap& wrong : {gfx::Bitmap(), gfx::Bitmap(kWidth - 1, kHeight, kRed),
                                      gfx::Bitmap(kWidth, kHeight + 1, kRed)}) {
-        EXPECT_FALSE(form.take_picture(wrong, {0, 0, kWidth, kHeight}));
+        EXPECT_FALSE(FormTesting::take_picture(form, wrong, {0, 0, kWidth, kHeight}));
         EXPECT_EQ(form.composed_framebuffer(), before);
     }
 }

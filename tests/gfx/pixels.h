@@ -3,6 +3,7 @@
 // state the expected pixels as a picture.
 
 #include "platform/gfx/gdi.h"
+#include "tests/gfx/region_bands.h"
 
 #include <memory>
 #include <ostream>
@@ -14,7 +15,7 @@ namespace gfx {
 // Failure messages show a region as its bands.
 inline void PrintTo(const Region& r, std::ostream* os) {
     *os << "{";
-    for (const auto& band : r.bands()) {
+    for (const auto& band : test::bands(r)) {
         *os << " y" << band.top << ".." << band.bottom << ":";
         for (const auto& s : band.spans)
             *os << " [" << s.left << "," << s.right << ")";
@@ -53,7 +54,7 @@ inline std::vector<std::string> picture(const Bitmap& b, COLORREF colour) {
 // The region's pixels found by walking its bands, independently of contains().
 inline std::vector<std::string> picture_from_bands(const Region& r, int x0, int y0, int w, int h) {
     std::vector<std::string> rows(std::size_t(h), std::string(std::size_t(w), '.'));
-    for (const auto& band : r.bands())
+    for (const auto& band : bands(r))
         for (int y = band.top; y < band.bottom; ++y)
             for (const auto& s : band.spans)
                 for (int x = s.left; x < s.right; ++x)

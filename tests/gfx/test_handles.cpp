@@ -117,7 +117,6 @@ TEST_F(Handles, ContextCallsOnDeadHandlesFailAndChangeNothing) {
         EXPECT_FALSE(FillRgn(dead, rgn, RGB(9, 9, 9)));
         EXPECT_FALSE(TransparentBlt(dead, 0, 0, 8, 8, live, 0, 0, 8, 8, 0));
         EXPECT_FALSE(TransparentBlt(live, 0, 0, 8, 8, dead, 0, 0, 8, 8, 0));
-        EXPECT_FALSE(GdiTransparentBlt(dead, 0, 0, 8, 8, live, 0, 0, 8, 8, 0));
     }
     EXPECT_FALSE(FillRgn(live, dead_regions()[0], RGB(9, 9, 9)));
     EXPECT_EQ(bitmap, before);

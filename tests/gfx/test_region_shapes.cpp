@@ -14,6 +14,8 @@ namespace {
 
 using test::picture;
 using test::picture_from_bands;
+using test::Band;
+using test::bands;
 using Rows = std::vector<std::string>;
 
 struct ShapeCase {
@@ -253,22 +255,22 @@ TEST(RegionShapes, AbsurdBoxesStayBounded) {
 
 TEST(RegionShapes, BandsListRowsWithEqualSpansOnce) {
     const Region r = Region::rect(0, 0, 10, 10).united(Region::rect(0, 10, 10, 20));
-    ASSERT_EQ(r.bands().size(), 1u);
-    EXPECT_EQ(r.bands()[0], (Region::Band{0, 20, {{0, 10}}}));
+    ASSERT_EQ(bands(r).size(), 1u);
+    EXPECT_EQ(bands(r)[0], (Band{0, 20, {{0, 10}}}));
     EXPECT_TRUE(r.is_rect());
 }
 
 TEST(RegionShapes, BandsFollowEveryChange) {
     Region r = Region::rect(0, 0, 2, 2);
-    ASSERT_EQ(r.bands().size(), 1u);
+    ASSERT_EQ(bands(r).size(), 1u);
     r.translate_by(5, 1);
-    EXPECT_EQ(r.bands()[0], (Region::Band{1, 3, {{5, 7}}}));
+    EXPECT_EQ(bands(r)[0], (Band{1, 3, {{5, 7}}}));
     Region moved = std::move(r);
-    EXPECT_EQ(moved.bands()[0], (Region::Band{1, 3, {{5, 7}}}));
+    EXPECT_EQ(bands(moved)[0], (Band{1, 3, {{5, 7}}}));
     r = Region::ellipse(0, 0, 4, 4);
-    EXPECT_EQ(r.bands().size(), 3u);
+    EXPECT_EQ(bands(r).size(), 3u);
     moved = r;
-    EXPECT_EQ(moved.bands(), r.bands());
+    EXPECT_EQ(bands(moved), bands(r));
 }
 
 TEST(RegionBuilder, JoinsEqualRowsAndTouchingSpans) {
@@ -279,7 +281,7 @@ TEST(RegionBuilder, JoinsEqualRowsAndTouchingSpans) {
     b.add_row(2, {{0, 1}});         // out of order, folded in
     const Region r = b.take();
     EXPECT_EQ(picture(r, 0, 0, 7, 4), (Rows{"####...", "####...", "#......", ".#...#."}));
-    EXPECT_EQ(r.bands().front(), (Region::Band{0, 2, {{0, 4}}}));
+    EXPECT_EQ(bands(r).front(), (Band{0, 2, {{0, 4}}}));
     EXPECT_TRUE(b.take().empty());
 }
 
