@@ -6,6 +6,7 @@
 // so every framebuffer pixel is written about once by the windowed layer. A
 // container's own surface and its windowless children fill what is left.
 
+#include "platform/forms/edge_colours.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/text.h"
 
@@ -173,10 +174,6 @@ void draw_picture(gfx::Bitmap& fb, const Clip& clip, const PictureData& pic, con
 
 // The classic 2-px sunken edge around a picture panel's client area.
 void draw_sunken_edge(gfx::Bitmap& fb, const Clip& clip, const IntRect& outer) {
-    constexpr COLORREF kShadow = gfx::RGB(160, 160, 160);
-    constexpr COLORREF kDarkShadow = gfx::RGB(105, 105, 105);
-    constexpr COLORREF kHighlight = gfx::RGB(255, 255, 255);
-    constexpr COLORREF kLight = gfx::RGB(227, 227, 227);
     auto edge = [&](const IntRect& r, COLORREF top_left, COLORREF bottom_right) {
         if (r.empty()) return;
         // Bottom and right first, so the corners they share with top and left go to those.
@@ -185,8 +182,8 @@ void draw_sunken_edge(gfx::Bitmap& fb, const Clip& clip, const IntRect& outer) {
         fill(fb, clip, {r.left, r.top, r.right - 1, r.top + 1}, top_left);
         fill(fb, clip, {r.left, r.top, r.left + 1, r.bottom - 1}, top_left);
     };
-    edge(outer, kShadow, kHighlight);
-    edge(inset(outer, 1), kDarkShadow, kLight);
+    edge(outer, forms::edge::kShadow, forms::edge::kHighlight);
+    edge(inset(outer, 1), forms::edge::kDarkShadow, forms::edge::kLight);
 }
 
 void paint_label(gfx::Bitmap& fb, const Clip& clip, const Label& label, const IntRect& box) {

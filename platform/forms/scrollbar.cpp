@@ -3,6 +3,7 @@
 // the wheel. Min may exceed Max: the bar then runs from Min at the left to Max
 // at the right all the same, and every step moves "towards Max" accordingly.
 
+#include "platform/forms/edge_colours.h"
 #include "platform/forms/forms.h"
 
 #include <algorithm>
@@ -13,11 +14,13 @@ namespace forms {
 namespace {
 
 constexpr COLORREF kFace = kButtonFaceColour;
-constexpr COLORREF kLight = gfx::RGB(227, 227, 227);
-constexpr COLORREF kHighlight = gfx::RGB(255, 255, 255);
-constexpr COLORREF kShadow = gfx::RGB(160, 160, 160);
-constexpr COLORREF kDarkShadow = gfx::RGB(0, 0, 0);
-constexpr COLORREF kPressedTrough = gfx::RGB(105, 105, 105);
+using edge::kHighlight;
+using edge::kLight;
+using edge::kShadow;
+// The buttons' outer line below and right, and the arrows, are black.
+constexpr COLORREF kBlack = gfx::RGB(0, 0, 0);
+// A trough held pressed is dithered black and dark grey.
+constexpr COLORREF kPressedTrough = edge::kDarkShadow;
 
 // One catch-up of auto-repeat never runs more steps than this, however long
 // the clock jumped.
@@ -27,8 +30,8 @@ void draw_raised(gfx::Bitmap& b, const gfx::IntRect& r) {
     if (r.empty()) return;
     b.fill_rect(r, kFace);
     // Outer line light above and left, black below and right; inner line white and grey.
-    b.fill_rect({r.left, r.bottom - 1, r.right, r.bottom}, kDarkShadow);
-    b.fill_rect({r.right - 1, r.top, r.right, r.bottom}, kDarkShadow);
+    b.fill_rect({r.left, r.bottom - 1, r.right, r.bottom}, kBlack);
+    b.fill_rect({r.right - 1, r.top, r.right, r.bottom}, kBlack);
     b.fill_rect({r.left, r.top, r.right - 1, r.top + 1}, kLight);
     b.fill_rect({r.left, r.top, r.left + 1, r.bottom - 1}, kLight);
     if (r.width() > 2 && r.height() > 2) {
@@ -328,10 +331,10 @@ const gfx::Bitmap& HScrollBar::face() const {
                                          : gfx::IntRect{thumb.right, 0, w - b, h};
         for (int y = pressed.top; y < pressed.bottom; ++y)
             for (int x = pressed.left; x < pressed.right; ++x)
-                m_face.set_pixel(x, y, ((x + y) & 1) ? kDarkShadow : kPressedTrough);
+                m_face.set_pixel(x, y, ((x + y) & 1) ? kBlack : kPressedTrough);
     }
 
-    const COLORREF glyph = Enabled() ? kDarkShadow : kShadow;
+    const COLORREF glyph = Enabled() ? kBlack : kShadow;
     const gfx::IntRect left_button{0, 0, b, h};
     const gfx::IntRect right_button{w - b, 0, w, h};
     const bool left_down = over && m_pressed == Part::LeftArrow;

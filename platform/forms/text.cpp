@@ -8,7 +8,7 @@
 #include "platform/forms/text.h"
 
 #include "platform/forms/font_fallback.h"
-#include "platform/forms/text_utf8.h"
+#include "platform/unicode/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -499,7 +499,7 @@ Text text_of(const Style& s, std::string_view utf8) {
     Text t;
     t.cps.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();)
-        t.cps.push_back(decode_utf8(utf8, pos));
+        t.cps.push_back(unicode::decode_utf8(utf8, pos));
     t.run_end.assign(t.cps.size(), 0);
     t.run_rtl.assign(t.cps.size(), 0);
     std::size_t begin = 0;

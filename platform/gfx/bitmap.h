@@ -2,6 +2,8 @@
 // A 32-bit pixel bitmap. Each pixel holds a colour value exactly as the program
 // writes it, 0x00BBGGRR, so key colours compare by plain equality.
 
+#include "uncleared.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -12,16 +14,8 @@ namespace gfx {
 
 using COLORREF = std::uint32_t;
 
-// Pixel storage leaves new pixels unwritten: a bitmap fills every pixel it
-// makes itself, so clearing them first would only write the memory twice.
-// (Copies still copy in bulk: only construction without a value is changed.)
-template <class T> struct UnclearedAllocator : std::allocator<T> {
-    template <class U> struct rebind { using other = UnclearedAllocator<U>; };
-    UnclearedAllocator() = default;
-    template <class U> UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
-    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-};
-using PixelVector = std::vector<std::uint32_t, UnclearedAllocator<std::uint32_t>>;
+// A bitmap fills every pixel it makes itself.
+using PixelVector = UnclearedVector<std::uint32_t>;
 
 constexpr COLORREF RGB(int r, int g, int b) {
     return COLORREF(r & 0xFF) | (COLORREF(g & 0xFF) << 8) | (COLORREF(b & 0xFF) << 16);

@@ -3,27 +3,16 @@
 // pixman keeps its regions: every combination is one merge over two band lists.
 
 #include "bitmap.h"
+#include "uncleared.h"
 
 #include <cstddef>
-#include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 namespace gfx {
 
 namespace detail {
-// Lets a vector of ints grow without zeroing words that are about to be written.
-template <class T> struct UninitAllocator : std::allocator<T> {
-    template <class U> struct rebind { using other = UninitAllocator<U>; };
-    UninitAllocator() = default;
-    template <class U> UninitAllocator(const UninitAllocator<U>&) noexcept {}
-    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-    template <class U, class... Args> void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-using IntStore = std::vector<int, UninitAllocator<int>>;
+// A region's words grow without zeroing words that are about to be written.
+using IntStore = UnclearedVector<int>;
 } // namespace detail
 
 class Region {

@@ -1,5 +1,7 @@
 #include "platform/system/month_names.h"
 
+#include "platform/unicode/utf8.h"
+
 namespace month_names {
 
 char32_t to_upper(char32_t c) {
@@ -31,59 +33,6 @@ namespace {
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// Decodes the code point at the start of `s`; its length in bytes, or 0 when
-// the bytes there are not well-formed UTF-8.
-std::size_t decode(std::string_view s, char32_t& out) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    if (s.empty()) return 0;
-    const unsigned char b0 = byte(0);
-    std::size_t length = 0;
-    char32_t c = 0;
-    if (b0 < 0x80) {
-        out = b0;
-        return 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2, c = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3, c = b0 & 0x0F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4, c = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (s.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (byte(i) & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not text.
-    if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
-        (c >= 0xD800 && c <= 0xDFFF))
-        return 0;
-    out = c;
-    return length;
-}
-
-std::string encode(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 } // namespace
 
 std::string shown(int month, std::string_view raw) {
@@ -94,10 +43,12 @@ std::string shown(int month, std::string_view raw) {
 std::string display_name(std::string_view raw) {
     while (!raw.empty() && is_space(raw.front())) raw.remove_prefix(1);
     while (!raw.empty() && is_space(raw.back())) raw.remove_suffix(1);
-    char32_t first = 0;
-    const std::size_t length = decode(raw, first);
-    if (length == 0) return std::string(raw);
-    return encode(to_upper(first)) + std::string(raw.substr(length));
+    if (raw.empty()) return {};
+    std::size_t length = 0;
+    const char32_t first = unicode::decode_utf8(raw, length);
+    // Broken UTF-8 is passed on untouched; so is a real U+FFFD, which has no case.
+    if (first == unicode::kReplacementCharacter) return std::string(raw);
+    return unicode::encode_utf8(to_upper(first)) + std::string(raw.substr(length));
 }
 
 } // namespace month_names

@@ -33,6 +33,12 @@ const NameCase kNames[] = {
     {"", ""},
     {"\xFF\xFEoops", "\xFF\xFEoops"}, // not UTF-8: passed through untouched
     {"\xD0", "\xD0"},                 // a truncated sequence
+    {"\xC0\xAF" "ab", "\xC0\xAF" "ab"}, // an overlong form
+    {"\xED\xA0\x80" "ab", "\xED\xA0\x80" "ab"}, // a surrogate
+    {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80"}, // past U+10FFFF
+    {"\xEF\xBF\xBD" "ab", "\xEF\xBF\xBD" "ab"}, // U+FFFD itself, which has no case
+    {"\xF0\x9F\x8C\x99moon", "\xF0\x9F\x8C\x99moon"}, // four bytes, no case
+    {"ǆ", "ǆ"},                    // beyond the alphabets the rule knows: kept
 };
 
 class MonthDisplayName : public ::testing::TestWithParam<NameCase> {};

@@ -1,4 +1,4 @@
-#include "platform/forms/text_utf8.h"
+#include "platform/unicode/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using forms::text::decode_utf8;
+using unicode::decode_utf8;
 
 std::u32string decode_all(std::string_view s) {
     std::u32string out;
