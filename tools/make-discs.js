@@ -10,7 +10,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const png = require('./png.js');
+const picture = require('./picture.js');
 
 const SIZE = 140;
 const CENTRE = 70;
@@ -21,7 +21,7 @@ const MARE_GREY = 55;
 const HIGHLAND_GREY = 122;
 
 function loadMap(file) {
-    const img = png.decode(fs.readFileSync(file));
+    const img = picture.decode(fs.readFileSync(file));
     const grey = new Float64Array(img.width * img.height);
     for (let i = 0; i < grey.length; i++) grey[i] = img.data[i * 4];
     return { width: img.width, height: img.height, grey };
@@ -49,7 +49,7 @@ function albedo(map, u, v) {
 
 // Renders a disc of the given radius about the square's centre, 4 x 4 samples per pixel.
 function render(map, radius, tone) {
-    const img = png.create(SIZE, SIZE);
+    const img = picture.create(SIZE, SIZE);
     const N = 4;
     for (let y = 0; y < SIZE; y++) {
         for (let x = 0; x < SIZE; x++) {
@@ -94,8 +94,8 @@ function main() {
     // Earthshine: the same surface, dim.
     const dark = render(map, 68, (a) => clamp(12, 70, 16 + 36 * a));
     checkFacts('dark_disc', dark, 70, 20);
-    fs.writeFileSync(path.join(outDir, 'bright_disc.png'), png.encode(bright));
-    fs.writeFileSync(path.join(outDir, 'dark_disc.png'), png.encode(dark));
+    fs.writeFileSync(path.join(outDir, 'bright_disc.png'), picture.encode(bright));
+    fs.writeFileSync(path.join(outDir, 'dark_disc.png'), picture.encode(dark));
     console.log('bright_disc.png, dark_disc.png 140x140');
 }
 

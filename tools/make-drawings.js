@@ -8,7 +8,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const png = require('./png.js');
+const picture = require('./picture.js');
 
 const ROOT = path.join(__dirname, '..');
 const SRC = path.join(ROOT, 'assets', 'src');
@@ -38,7 +38,7 @@ function rasterise(source, width, height, keepAspect) {
     const args = ['-w', String(width), '-h', String(height)];
     if (keepAspect) args.push('-a');
     execFileSync('rsvg-convert', [...args, '-o', out, path.join(SRC, `${source}.svg`)]);
-    const img = png.decode(fs.readFileSync(out));
+    const img = picture.decode(fs.readFileSync(out));
     if (!keepAspect && (img.width !== width || img.height !== height)) {
         throw new Error(`${source}: rsvg-convert gave ${img.width}x${img.height}, wanted ${width}x${height}`);
     }
@@ -70,7 +70,7 @@ function finishGround(img, ground) {
 }
 
 function padToSquare(img, size) {
-    const out = png.create(size, size, [0, 0, 0, 0]);
+    const out = picture.create(size, size, [0, 0, 0, 0]);
     const ox = Math.floor((size - img.width) / 2), oy = Math.floor((size - img.height) / 2);
     for (let y = 0; y < img.height; y++) {
         for (let x = 0; x < img.width; x++) {
@@ -89,7 +89,7 @@ function writeIco(file, images) {
     header.writeUInt16LE(images.length, 4);
     let offset = header.length;
     const bodies = images.map((img, k) => {
-        const body = png.encode(img, { rgba: true });
+        const body = picture.encode(img, { rgba: true });
         const e = 6 + 16 * k;
         header[e] = img.width >= 256 ? 0 : img.width;
         header[e + 1] = img.height >= 256 ? 0 : img.height;
@@ -112,7 +112,7 @@ function main() {
     for (const [name, w, h, ground, source] of DRAWINGS) {
         const img = finishGround(rasterise(source, w, h, false), ground);
         made[name] = img;
-        fs.writeFileSync(path.join(outDir, `${name}.png`), png.encode(img));
+        fs.writeFileSync(path.join(outDir, `${name}.png`), picture.encode(img));
         console.log(`${name}.png ${w}x${h} ${ground}`);
     }
     for (const size of DESKTOP_SIZES) {
@@ -120,7 +120,7 @@ function main() {
         const img = padToSquare(finishGround(rasterise(source, size, size, true), 'soft'), size);
         const dir = path.join(desktopDir, 'hicolor', `${size}x${size}`, 'apps');
         fs.mkdirSync(dir, { recursive: true });
-        fs.writeFileSync(path.join(dir, 'kestavar.png'), png.encode(img, { rgba: true }));
+        fs.writeFileSync(path.join(dir, 'kestavar.png'), picture.encode(img, { rgba: true }));
     }
     const scalable = path.join(desktopDir, 'hicolor', 'scalable', 'apps');
     fs.mkdirSync(scalable, { recursive: true });

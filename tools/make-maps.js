@@ -6,7 +6,7 @@
 const fs = require('fs');
 const path = require('path');
 const topojson = require('topojson-client');
-const png = require('./png.js');
+const picture = require('./picture.js');
 
 const SEA = [226, 220, 246];        // pale lavender
 const INK = [38, 36, 92];           // tick marks and degree numbers
@@ -22,6 +22,12 @@ const PALETTE = [
     [128, 204, 196],  // teal
     [196, 222, 120],  // lime, only if the first six do not suffice
 ];
+
+function countColours(img) {
+    const colours = new Set();
+    for (let i = 0; i < img.data.length; i += 4) colours.add(img.data.readUInt32BE(i));
+    return colours.size;
+}
 
 function loadCountries() {
     const topology = require('world-atlas/countries-50m.json');
@@ -161,7 +167,7 @@ function shrink(ids, factor) {
 }
 
 function paint(ids, width, height, colourOf) {
-    const img = png.create(width, height);
+    const img = picture.create(width, height);
     for (let i = 0; i < width * height; i++) {
         const c = ids[i] < 0 ? SEA : PALETTE[colourOf[ids[i]]];
         img.data.set([c[0], c[1], c[2], 255], i * 4);
@@ -281,9 +287,9 @@ function main() {
     drawTicks(largeImg, 6, 14, 2);
 
     for (const [name, img] of [['world_small', smallImg], ['world_large', largeImg]]) {
-        const n = png.countColours(img);
+        const n = countColours(img);
         if (n > 64) throw new Error(`${name} has ${n} colours`);
-        fs.writeFileSync(path.join(outDir, `${name}.png`), png.encode(img));
+        fs.writeFileSync(path.join(outDir, `${name}.png`), picture.encode(img));
         console.log(`${name}.png ${img.width}x${img.height}, ${n} colours`);
     }
 }

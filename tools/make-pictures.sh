@@ -2,8 +2,11 @@
 # Regenerates every picture of the program into assets/ (and the desktop icons into assets/desktop/).
 # The pictures are committed, so building never runs this; run it after changing a generator or a
 # drawing in assets/src/. Installs what it needs: rsvg-convert (librsvg2-bin), Node and npm, and the
-# map data (world-atlas, topojson-client) through npm ci. The discs are drawn from the committed
-# albedo map assets/src/moon_albedo.png, which tools/fetch-moon-map.sh made.
+# map data (world-atlas, topojson-client) and the PNG reader and writer (pngjs) through npm ci. The
+# discs are drawn from the committed albedo map assets/src/moon_albedo.png, which
+# tools/fetch-moon-map.sh made. pngjs writes no palettes, so a picture made again is larger than the
+# committed one (which the old hand-written writer made) but has the same pixels; the program
+# embeds pixels, not files.
 set -euo pipefail
 
 tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

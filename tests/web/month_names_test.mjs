@@ -14,7 +14,7 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { canvasPixels, launch, open, pagePoint, serve, settle } from './page.mjs';
-import { readPng, writePng } from './png.mjs';
+import { PNG } from 'pngjs';
 
 const [pageDir, snapshotTool, outDir] = process.argv.slice(2);
 mkdirSync(outDir, { recursive: true });
@@ -69,7 +69,7 @@ try {
   for (const [lang, language] of [['ja-JP', 'jpn'], ['ar-EG', 'ara'], ['hi-IN', 'hin'], ['th-TH', 'tha'], ['ar-SA', 'ara']]) {
     const shown = await pressed(browser, server.origin, lang, log);
     const png = join(outDir, `page_${lang}.png`);
-    writeFileSync(png, writePng(shown.frame));
+    writeFileSync(png, PNG.sync.write(shown.frame));
     const ocr = spawnSync(stripOcr, [png, language, shown.names.join(';')], { encoding: 'utf8' });
     const lines = ocr.stdout.trim().split('\n');
     const read = lines.filter((l) => l.includes(' read ')).map((l) => l.split(' read ')[1].split(' for ')[0]);
@@ -97,12 +97,12 @@ try {
   const env = { ...process.env, KESTAVAR_MONTH: '3', LANG: 'ar_SA.UTF-8', FONTCONFIG_FILE: fonts };
   for (const v of ['LC_ALL', 'LC_TIME', 'LC_NUMERIC', 'LANGUAGE']) delete env[v];
   execFileSync(snapshotTool, [png, script], { env, stdio: ['ignore', 'inherit', 'inherit'] });
-  const expected = readPng(readFileSync(png));
+  const expected = PNG.sync.read(readFileSync(png));
   let differ = 0;
-  for (let i = 0; i < expected.rgba.length; i += 4)
-    if (expected.rgba[i] !== shown.frame.rgba[i] || expected.rgba[i + 1] !== shown.frame.rgba[i + 1] ||
-        expected.rgba[i + 2] !== shown.frame.rgba[i + 2]) differ++;
-  if (differ) writeFileSync(join(outDir, 'ar-SA_latin_only.page.png'), writePng(shown.frame));
+  for (let i = 0; i < expected.data.length; i += 4)
+    if (expected.data[i] !== shown.frame.data[i] || expected.data[i + 1] !== shown.frame.data[i + 1] ||
+        expected.data[i + 2] !== shown.frame.data[i + 2]) differ++;
+  if (differ) writeFileSync(join(outDir, 'ar-SA_latin_only.page.png'), PNG.sync.write(shown.frame));
   check(differ === 0 && expected.width === shown.frame.width,
         `ar-SA without an Arabic font: the page shows the months' numbers and "Degree 101.75", ` +
         `as the snapshot tool does (${differ} pixels differ)`);

@@ -15,7 +15,7 @@ import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync,
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { canvasPixels, launchWithProfile, openIn, serve, settle } from './page.mjs';
-import { readPng, writePng } from './png.mjs';
+import { PNG } from 'pngjs';
 
 const [pageDir, snapshotTool, installable, workerTemplate, icon, outDir] = process.argv.slice(2);
 mkdirSync(outDir, { recursive: true });
@@ -30,7 +30,7 @@ const QUERY = '?month=3&lang=en-US';
 const env = { ...process.env, KESTAVAR_MONTH: '3', LANG: 'en_US.UTF-8' };
 for (const v of ['LC_ALL', 'LC_TIME', 'LC_NUMERIC', 'LANGUAGE']) delete env[v];
 execFileSync(snapshotTool, [join(outDir, 'offline.expected.png')], { env, stdio: 'inherit' });
-const expected = readPng(readFileSync(join(outDir, 'offline.expected.png')));
+const expected = PNG.sync.read(readFileSync(join(outDir, 'offline.expected.png')));
 
 // A copy of the page as a later version: index.html changed, the app's files
 // made again from it (as the build makes them).
@@ -79,15 +79,15 @@ try {
         `the manifest is read without errors (${JSON.stringify(manifestErrors)})`);
 
   // The app's icons are the program's 32 x 32 icon with each pixel a block.
-  const small = readPng(readFileSync(icon));
+  const small = PNG.sync.read(readFileSync(icon));
   for (const size of [192, 512]) {
-    const big = readPng(readFileSync(join(pageDir, `icon-${size}.png`)));
+    const big = PNG.sync.read(readFileSync(join(pageDir, `icon-${size}.png`)));
     const factor = size / small.width;
     let differ = big.width === size && big.height === size ? 0 : -1;
     for (let y = 0; differ >= 0 && y < size; ++y)
       for (let x = 0; x < size; ++x)
-        if (big.rgba.readUInt32BE((y * size + x) * 4) !==
-            small.rgba.readUInt32BE((Math.floor(y / factor) * small.width + Math.floor(x / factor)) * 4)) differ++;
+        if (big.data.readUInt32BE((y * size + x) * 4) !==
+            small.data.readUInt32BE((Math.floor(y / factor) * small.width + Math.floor(x / factor)) * 4)) differ++;
     check(differ === 0, `icon-${size}.png is the program's icon, each pixel ${factor} x ${factor} ` +
           `(${differ < 0 ? 'size differs' : differ + ' pixels differ'})`);
   }
@@ -105,11 +105,11 @@ try {
   await settle(page);
   const frame = await canvasPixels(page);
   let differ = frame.width === expected.width && frame.height === expected.height ? 0 : -1;
-  for (let i = 0; differ >= 0 && i < frame.rgba.length; i += 4)
-    if (frame.rgba[i] !== expected.rgba[i] || frame.rgba[i + 1] !== expected.rgba[i + 1] ||
-        frame.rgba[i + 2] !== expected.rgba[i + 2]) differ++;
+  for (let i = 0; differ >= 0 && i < frame.data.length; i += 4)
+    if (frame.data[i] !== expected.data[i] || frame.data[i + 1] !== expected.data[i + 1] ||
+        frame.data[i + 2] !== expected.data[i + 2]) differ++;
   await page.screenshot({ path: join(outDir, 'offline.page.png') });
-  if (differ) writeFileSync(join(outDir, 'offline.canvas.png'), writePng(frame));
+  if (differ) writeFileSync(join(outDir, 'offline.canvas.png'), PNG.sync.write(frame));
   check(differ === 0, `offline, with the server stopped, a reload shows the first frame of the ` +
         `snapshot (${differ < 0 ? 'size differs' : differ + ' pixels differ'})`);
 

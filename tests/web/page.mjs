@@ -108,7 +108,8 @@ export async function settle(page) {
                              { timeout: 20000, polling: 5 });
 }
 
-// The frame the program put on the page, one pixel to the window pixel, as RGBA bytes.
+// The frame the program put on the page, one pixel to the window pixel, as RGBA bytes: a picture
+// as pngjs reads and writes it.
 export async function canvasPixels(page) {
   const b64 = await page.evaluate(() => {
     const c = window.kestavar.frame();
@@ -118,7 +119,7 @@ export async function canvasPixels(page) {
       s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
     return [c.width, c.height, btoa(s)];
   });
-  return { width: b64[0], height: b64[1], rgba: Buffer.from(b64[2], 'base64') };
+  return { width: b64[0], height: b64[1], data: Buffer.from(b64[2], 'base64') };
 }
 
 // Page coordinates of the middle of window pixel (x, y).

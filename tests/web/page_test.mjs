@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { canvasPixels, launch, open, pagePoint, serve, settle } from './page.mjs';
-import { readPng, writePng } from './png.mjs';
+import { PNG } from 'pngjs';
 
 const [pageDir, snapshotTool, outDir] = process.argv.slice(2);
 mkdirSync(outDir, { recursive: true });
@@ -63,7 +63,7 @@ function snapshot(c) {
   const env = { ...process.env, KESTAVAR_MONTH: '3', ...c.env };
   for (const v of ['LC_ALL', 'LC_TIME', 'LC_NUMERIC', 'LANGUAGE']) delete env[v];
   execFileSync(snapshotTool, [png, script], { env, stdio: ['ignore', 'inherit', 'inherit'] });
-  return readPng(readFileSync(png));
+  return PNG.sync.read(readFileSync(png));
 }
 
 async function act(page, step, pointer) {
@@ -96,13 +96,13 @@ function compare(name, actual, expected) {
   let differ = 0, first = null;
   for (let i = 0; i < actual.width * actual.height; ++i) {
     const o = i * 4;
-    if (actual.rgba[o] !== expected.rgba[o] || actual.rgba[o + 1] !== expected.rgba[o + 1] ||
-        actual.rgba[o + 2] !== expected.rgba[o + 2] || actual.rgba[o + 3] !== 255) {
+    if (actual.data[o] !== expected.data[o] || actual.data[o + 1] !== expected.data[o + 1] ||
+        actual.data[o + 2] !== expected.data[o + 2] || actual.data[o + 3] !== 255) {
       if (!first) first = [i % actual.width, Math.floor(i / actual.width)];
       differ++;
     }
   }
-  if (differ) writeFileSync(join(outDir, `${name}.page.png`), writePng(actual));
+  if (differ) writeFileSync(join(outDir, `${name}.page.png`), PNG.sync.write(actual));
   check(differ === 0, `${name}: the canvas equals the snapshot of the same steps` +
         (differ ? ` (${differ} pixels differ, the first at ${first}; see ${name}.page.png)` : ''));
 }
@@ -182,17 +182,17 @@ try {
       const b = document.getElementById('kestavar').getBoundingClientRect();
       return { x: b.left, y: b.top, width: b.width, height: b.height };
     });
-    const shot = readPng(await page.screenshot({ clip: box, scale: 'device' }));
+    const shot = PNG.sync.read(await page.screenshot({ clip: box, scale: 'device' }));
     const frame = await canvasPixels(page);
     const zoom = Math.max(1, Math.round(ratio));
     let differ = 0;
     for (let y = 0; y < 611 * zoom; ++y)
       for (let x = 0; x < 965 * zoom; ++x) {
         const s = (y * shot.width + x) * 4, o = (Math.floor(y / zoom) * 965 + Math.floor(x / zoom)) * 4;
-        if (shot.rgba[s] !== frame.rgba[o] || shot.rgba[s + 1] !== frame.rgba[o + 1] ||
-            shot.rgba[s + 2] !== frame.rgba[o + 2]) differ++;
+        if (shot.data[s] !== frame.data[o] || shot.data[s + 1] !== frame.data[o + 1] ||
+            shot.data[s + 2] !== frame.data[o + 2]) differ++;
       }
-    if (differ) writeFileSync(join(outDir, `screen_at_${ratio}.png`), writePng(shot));
+    if (differ) writeFileSync(join(outDir, `screen_at_${ratio}.png`), PNG.sync.write(shot));
     check(differ === 0 && shot.width >= 965 * zoom && shot.height >= 611 * zoom,
           `at a device pixel ratio of ${ratio} the screen shows each window pixel as ${zoom} x ${zoom} ` +
           `screen pixels of its colour (${differ} differ)`);
