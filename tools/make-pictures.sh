@@ -4,9 +4,8 @@
 # drawing in assets/src/. Installs what it needs: rsvg-convert (librsvg2-bin), Node and npm, and the
 # map data (world-atlas, topojson-client) and the PNG reader and writer (pngjs) through npm ci. The
 # discs are drawn from the committed albedo map assets/src/moon_albedo.png, which
-# tools/fetch-moon-map.sh made. pngjs writes no palettes, so a picture made again is larger than the
-# committed one (which the old hand-written writer made) but has the same pixels; the program
-# embeds pixels, not files.
+# tools/fetch-moon-map.sh made. pngjs writes no palettes, so a picture made again may be a larger
+# file than the committed one, with the same pixels: the program embeds pixels, not files.
 set -euo pipefail
 
 tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
