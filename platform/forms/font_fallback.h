@@ -1,11 +1,11 @@
 #pragma once
-// Text the embedded fonts cannot draw (Japanese, Arabic, Devanagari, Thai, ...
+// Text the program's fonts (text.h) cannot draw (Japanese, Arabic, Devanagari, Thai, ...
 // month names) is drawn by the platform with the fonts and the shaper of the
 // machine, a run at a time: fontconfig with HarfBuzz and FriBiDi on Linux
 // (platform/fonts_fc), the canvas in a browser, Uniscribe on Windows. The
 // platform hands back the run as coverage, which the text layer composes in
-// the label's colour like the glyphs of the embedded fonts. With no platform
-// installed, only the embedded fonts draw.
+// the label's colour like the glyphs of the program's fonts. With no
+// platform installed, only the program's fonts draw.
 
 #include "platform/forms/forms.h"
 
@@ -44,7 +44,7 @@ class FontFallback {
     virtual RunImage draw_run(std::u32string_view run, const RunStyle& style) = 0;
 };
 
-// Installs `fallback` (not owned; nullptr: the embedded fonts only). Runs and
+// Installs `fallback` (not owned; nullptr: the program's fonts only). Runs and
 // layouts made with the previous one are dropped.
 void set_font_fallback(FontFallback* fallback);
 FontFallback* font_fallback();
@@ -52,7 +52,7 @@ FontFallback* font_fallback();
 std::uint64_t font_fallback_generation();
 
 // Whether every character of `utf8` that has something to show is drawn by
-// `font`'s embedded face or by a font of the machine.
+// the program's font that `font` names or by a font of the machine.
 bool can_show(const Font& font, std::string_view utf8);
 
 // Whether `cp` belongs to a right-to-left script (Hebrew, Arabic, Syriac, ...):

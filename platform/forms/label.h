@@ -1,5 +1,5 @@
 #pragma once
-// A caption, drawn with the embedded fonts when the container is painted.
+// A caption, drawn in the program's fonts (text.h) when the container is painted.
 
 #include "platform/forms/control.h"
 
