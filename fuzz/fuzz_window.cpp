@@ -333,15 +333,16 @@ void run(Input& in, Fixture& f) {
             host.post(mouse(forms::Event::Type::MouseUp, x, y, forms::vbLeftButton));
             break;
         }
-        case 6: { // keys: mostly the ones a scroll bar answers
-            static constexpr int kKeys[] = {forms::Key::Left,   forms::Key::Right,
-                                            forms::Key::Up,     forms::Key::Down,
-                                            forms::Key::PageUp, forms::Key::PageDown,
-                                            forms::Key::Home,   forms::Key::End};
+        case 6: { // keys: mostly the ones the scroll bar and the map answer, Shift now and then
+            static constexpr int kKeys[] = {
+                forms::Key::Left,     forms::Key::Right, forms::Key::Up,  forms::Key::Down,
+                forms::Key::PageUp,   forms::Key::PageDown, forms::Key::Home, forms::Key::End,
+                forms::Key::Tab,      forms::Key::Return, forms::Key::Space, forms::Key::Escape};
             forms::Event e;
             e.type = (in.byte() % 8 == 0) ? forms::Event::Type::KeyUp : forms::Event::Type::KeyDown;
             const std::uint8_t k = in.byte();
-            e.key = k < 224 ? kKeys[k % 8] : k;
+            e.key = k < 240 ? kKeys[k % std::size(kKeys)] : k;
+            e.shift = (k & 0x10) ? forms::vbShiftMask : 0;
             host.post(e);
             break;
         }

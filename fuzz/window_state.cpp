@@ -190,6 +190,8 @@ WindowState::~WindowState() = default;
 
 int WindowState::restore(const gfx::IntRect& composed) {
     forms::ReleaseCapture();
+    // The keyboard's focus mark goes with the host that drew it.
+    m_form.set_focus_mark(std::nullopt);
 
     // Window regions first: every window gives its region back, so what is
     // left in the table leaked.

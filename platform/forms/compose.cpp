@@ -376,6 +376,7 @@ void Form::compose(gfx::Bitmap& framebuffer, const gfx::IntRect& area) const {
         framebuffer = gfx::Bitmap(m_client_width, m_client_height);
     const IntRect client{0, 0, m_client_width, m_client_height};
     paint_contents(framebuffer, *this, Clip(area.intersected(client)), client);
+    if (m_focus_mark) draw_focus_mark(framebuffer, *m_focus_mark, area.intersected(client));
 }
 
 Control* Form::hit_test(int x, int y) const {

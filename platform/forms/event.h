@@ -33,8 +33,9 @@ struct Event {
 namespace Key {
 constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, PageUp = 0x21, PageDown = 0x22,
               Home = 0x24, End = 0x23;
-// Not in the table below yet: no control takes them, and a page that took Tab
-// would keep the keyboard from leaving the canvas.
+// The keyboard focus (Tab, Shift+Tab, Escape) and a press where the keyboard
+// points (Return, Space). A web page leaves Tab to the browser, which moves
+// the focus among its elements, so the keyboard can always leave the page.
 constexpr int Tab = 0x09, Return = 0x0D, Escape = 0x1B, Space = 0x20;
 } // namespace Key
 
@@ -46,14 +47,14 @@ struct KeyName {
 };
 
 // Every key the toolkit takes. A backend passes on exactly these and no
-// others, so one row added here makes a key arrive from every window system:
-// {Key::Tab, "Tab", "Tab"}, {Key::Return, "Return", "Enter"},
-// {Key::Space, "Space", " "}, {Key::Escape, "Escape", "Escape"}.
+// others, so one row added here makes a key arrive from every window system.
 inline constexpr KeyName kKeys[] = {
     {Key::Left, "Left", "ArrowLeft"},  {Key::Right, "Right", "ArrowRight"},
     {Key::Up, "Up", "ArrowUp"},        {Key::Down, "Down", "ArrowDown"},
     {Key::PageUp, "PageUp", "PageUp"}, {Key::PageDown, "PageDown", "PageDown"},
     {Key::Home, "Home", "Home"},       {Key::End, "End", "End"},
+    {Key::Tab, "Tab", "Tab"},          {Key::Return, "Return", "Enter"},
+    {Key::Space, "Space", " "},        {Key::Escape, "Escape", "Escape"},
 };
 
 // The toolkit's key for a name in the table (SDL's and the scripts'), or for

@@ -4,6 +4,7 @@
 #include "platform/forms/control.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ class Form : public Container {
     int client_width_px() const override { return m_client_width; }
     int client_height_px() const override { return m_client_height; }
 
+    // The keyboard focus's dotted mark around a picture's client area (form
+    // pixels), painted over everything; nothing shows none. (keyboard.cpp)
+    void set_focus_mark(std::optional<gfx::IntRect> client);
+
   private:
     std::unique_ptr<Control> clone() const override { return nullptr; } // one window, no arrays
     Form* as_form() const override { return const_cast<Form*>(this); }
@@ -67,6 +72,7 @@ class Form : public Container {
     int m_client_height;
     gfx::Bitmap m_framebuffer;
     std::vector<gfx::IntRect> m_dirty; // a few disjoint-ish boxes, merged when they touch
+    std::optional<gfx::IntRect> m_focus_mark;
     std::string m_caption;
     std::vector<Picture> m_icons;
     Picture m_no_icon;

@@ -4,20 +4,24 @@
 
 #include "platform/forms/forms.h"
 
+#include <algorithm>
+
 namespace forms {
 
 namespace {
 Host* g_current = nullptr;
 
-// The first visible, enabled control that takes keys, in the order controls
-// were added, looking into each container before its next sibling.
-Control* first_key_taker(const Control& c) {
-    for (Control* child : c.children()) {
-        if (!child->Visible() || !child->Enabled()) continue;
-        if (child->takes_keys()) return child;
-        if (Control* inside = first_key_taker(*child)) return inside;
-    }
-    return nullptr;
+int to_int(double v) {
+    return int(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+Event mouse_event(Event::Type type, int x, int y, int button) {
+    Event e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    return e;
 }
 } // namespace
 
@@ -124,8 +128,89 @@ void Host::present_area(const gfx::IntRect& area) {
     if (!done.empty()) m_backend.present(m_form.composed_framebuffer(), done);
 }
 
-Control* Host::key_target() const {
-    return first_key_taker(m_form);
+HWND GetFocus() {
+    Host* h = Host::current();
+    Control* c = h ? h->focus() : nullptr;
+    return c ? c->hWnd() : 0;
+}
+
+Control* Host::focus() {
+    const std::vector<Control*> order = tab_order(m_form);
+    if (order.empty()) return nullptr;
+    // A focus that was hidden or disabled goes back to the first.
+    for (Control* c : order)
+        if (c->hWnd() == m_focus) return c;
+    return order.front();
+}
+
+void Host::set_focus(Control* c) {
+    Control* before = focus();
+    m_focus = c ? c->hWnd() : 0;
+    std::optional<gfx::IntRect> mark;
+    if (c && keyboard_pointer_area(c->hWnd()))
+        mark = static_cast<Container*>(c)->client_rect_on_form();
+    m_form.set_focus_mark(mark);
+    if (c != before)
+        if (AccessibilityListener* listener = accessibility_listener())
+            listener->focused(c ? c->hWnd() : 0);
+}
+
+KeyboardPoint& Host::point_of(Control& picture) {
+    auto it = m_points.find(picture.hWnd());
+    if (it == m_points.end()) {
+        // The middle of the picture, until the mouse or the keys move it.
+        const auto& box = static_cast<Container&>(picture);
+        it = m_points
+                 .emplace(picture.hWnd(),
+                          KeyboardPoint(*keyboard_pointer_area(picture.hWnd()),
+                                        box.client_width_px() / 2, box.client_height_px() / 2))
+                 .first;
+    }
+    return it->second;
+}
+
+std::optional<KeyboardPoint> Host::keyboard_point(HWND picture) {
+    Control* c = control_of(picture);
+    if (!c || !keyboard_pointer_area(picture)) return std::nullopt;
+    return point_of(*c);
+}
+
+void Host::key_down(const Event& e) {
+    Control* focused = focus();
+    if (!focused) return;
+    if (e.key == Key::Tab) {
+        const std::vector<Control*> order = tab_order(m_form);
+        const auto at = std::find(order.begin(), order.end(), focused) - order.begin();
+        const auto n = std::ptrdiff_t(order.size());
+        const auto next = (e.shift & vbShiftMask) ? (at + n - 1) % n : (at + 1) % n;
+        set_focus(order[std::size_t(next)]);
+        return;
+    }
+    if (e.key == Key::Escape) {
+        set_focus(tab_order(m_form).front());
+        return;
+    }
+    if (keyboard_pointer_area(focused->hWnd())) {
+        point_with_keys(*focused, e);
+        return;
+    }
+    focused->key_down(e.key);
+}
+
+// The keys make the mouse's events at the point, next in the queue, so that
+// they take the mouse's road: the capture, the control under the point, the
+// press that yields as a click does.
+void Host::point_with_keys(Control& picture, const Event& e) {
+    KeyboardPoint& point = point_of(picture);
+    const gfx::IntRect client = static_cast<Container&>(picture).client_rect_on_form();
+    const int x = client.left + point.x(), y = client.top + point.y();
+    if (point.move(e.key, e.shift)) {
+        m_queue.push_front(
+            mouse_event(Event::Type::MouseMove, client.left + point.x(), client.top + point.y(), 0));
+    } else if (e.key == Key::Return || e.key == Key::Space) {
+        m_queue.push_front(mouse_event(Event::Type::MouseUp, x, y, vbLeftButton));
+        m_queue.push_front(mouse_event(Event::Type::MouseDown, x, y, vbLeftButton));
+    }
 }
 
 Control* Host::mouse_target(int x, int y) {
@@ -145,7 +230,7 @@ void Host::dispatch(const Event& e) {
         return;
     }
     case Event::Type::KeyDown:
-        if (Control* c = key_target()) c->key_down(e.key);
+        key_down(e);
         return;
     case Event::Type::KeyUp:
         return;
@@ -166,6 +251,11 @@ void Host::dispatch_mouse(const Event& e) {
 
     const bool captured = GetCapture() != 0;
     Control* target = mouse_target(e.x, e.y);
+    // The keyboard's point follows the mouse over a picture it points at.
+    if (target && e.type == Event::Type::MouseMove && keyboard_pointer_area(target->hWnd())) {
+        const gfx::IntRect client = static_cast<Container*>(target)->client_rect_on_form();
+        point_of(*target).follow(to_int(double(e.x) - client.left), to_int(double(e.y) - client.top));
+    }
     if (target && e.type == Event::Type::MouseDown && !captured) {
         // A press keeps the mouse until the last button is let go, as a
         // window system does for the window under the pointer.

@@ -5,9 +5,13 @@
 #include "platform/forms/backend.h"
 #include "platform/forms/event.h"
 #include "platform/forms/form.h"
+#include "platform/forms/keyboard.h"
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace forms {
 
@@ -41,6 +45,14 @@ class Host {
     std::size_t pending() const { return m_queue.size(); }
     static Host* current();
 
+    // The control that has the keyboard focus: at first the first control
+    // that takes keys (a scroll bar, or a picture the keyboard points at),
+    // looking into each container before its next sibling. Tab and Shift+Tab
+    // move it along that order and round; Escape takes it back to the first.
+    Control* focus();
+    // Where the keyboard's point over `picture` is (its client pixels).
+    std::optional<KeyboardPoint> keyboard_point(HWND picture);
+
     // How deeply yields may nest before further events wait for an outer one.
     static constexpr int kMaxYieldDepth = 32;
     // How often a held mouse button lets a control repeat what it is doing
@@ -51,7 +63,10 @@ class Host {
     void dispatch(const Event& e);
     void dispatch_mouse(const Event& e);
     Control* mouse_target(int x, int y);
-    Control* key_target() const;
+    void key_down(const Event& e);
+    void set_focus(Control* c);
+    KeyboardPoint& point_of(Control& picture);
+    void point_with_keys(Control& picture, const Event& e);
     Form& m_form;
     Backend& m_backend;
     std::deque<Event> m_queue;
@@ -62,7 +77,13 @@ class Host {
     HWND m_press_capture = 0; // capture taken by a press, released with the last button
     HWND m_held = 0;          // the control the left button was pressed on, while it ticks
     std::uint64_t m_last_tick_ms = 0;
+    HWND m_focus = 0;         // 0 until the focus first moves: the first in the order
+    std::map<HWND, KeyboardPoint> m_points;
 };
+
+// The window that has the keyboard focus in the running host's form (0 when
+// no host runs or no control takes keys).
+HWND GetFocus();
 
 // Yields to pending events: all waiting events, repaints included, are handled
 // before it returns. Does nothing when no host runs.

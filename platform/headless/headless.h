@@ -47,7 +47,8 @@ bool save_png(const gfx::Bitmap& bitmap, const std::string& path);
 //   move X Y | down X Y [left|right|middle] | up X Y [button] | click X Y [button]
 //   wheel X Y N | key NAME | tick MS | close | save PATH | # comment
 // NAME is a key the toolkit takes, by its name in forms::kKeys (Left, Right,
-// Up, Down, PageUp, PageDown, Home, End). Each line is the input of one round
+// Up, Down, PageUp, PageDown, Home, End, Tab, Return, Space, Escape), with
+// Shift+ before it to hold Shift down (Shift+Tab, Shift+Left). Each line is the input of one round
 // of the loop: its events are handled, and what they changed presented,
 // before the next line is read. `tick MS` moves the clock on by MS first;
 // `save PATH` writes the window as it is then. Lines it cannot read are

@@ -97,7 +97,9 @@ void ScriptBackend::wait(int) {
         } else if (command == "key") {
             std::string name;
             in >> name;
-            const int key = forms::key_named(name);
+            // Shift+ before the key's name holds Shift down with it.
+            const bool shift = name.starts_with("Shift+");
+            const int key = forms::key_named(shift ? name.substr(6) : name);
             if (key == 0 || !at_end(in)) {
                 fail("unknown key '" + name + "'");
                 continue;
@@ -105,6 +107,7 @@ void ScriptBackend::wait(int) {
             Event e;
             e.type = Event::Type::KeyDown;
             e.key = key;
+            e.shift = shift ? forms::vbShiftMask : 0;
             queue_os_event(e);
             e.type = Event::Type::KeyUp;
             queue_os_event(e);

@@ -255,6 +255,7 @@ class Win32Backend final : public forms::Backend {
             e.type =
                 message == WM_KEYDOWN ? forms::Event::Type::KeyDown : forms::Event::Type::KeyUp;
             e.key = key;
+            e.shift = toolkit_shift(); // Shift+Tab, Shift+arrow
             post(e);
             return 0;
         }

@@ -28,6 +28,10 @@ TEST(Keys, EveryWindowSystemsNameFindsTheSameKey) {
         {"PageDown", "PageDown", 0x22, forms::Key::PageDown},
         {"Home", "Home", 0x24, forms::Key::Home},
         {"End", "End", 0x23, forms::Key::End},
+        {"Tab", "Tab", 0x09, forms::Key::Tab},
+        {"Return", "Enter", 0x0D, forms::Key::Return},
+        {"Space", " ", 0x20, forms::Key::Space},
+        {"Escape", "Escape", 0x1B, forms::Key::Escape},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(forms::key_named(c.name), c.key) << c.name;
@@ -41,10 +45,9 @@ TEST(Keys, EveryWindowSystemsNameFindsTheSameKey) {
 }
 
 TEST(Keys, KeysNoControlTakesAreNotPassedOn) {
-    for (const char* name : {"Tab", "Return", "Escape", "Space", "A", "left", "ArrowLeft", ""})
+    for (const char* name : {"Insert", "Enter", "A", "left", "ArrowLeft", "Shift+Tab", ""})
         EXPECT_EQ(forms::key_named(name), 0) << name;
-    for (long long code :
-         {0x09LL, 0x0DLL, 0x1BLL, 0x20LL, 0x29LL, 0x2ELL, 0x41LL, 0x125LL, 0xFFFFFFFFLL, -0x25LL})
+    for (long long code : {0x2DLL, 0x29LL, 0x2ELL, 0x41LL, 0x125LL, 0x109LL, 0xFFFFFFFFLL, -0x25LL})
         EXPECT_EQ(forms::key_of_code(code), 0) << std::hex << code;
 }
 

@@ -111,7 +111,7 @@ TEST_F(Script, TickMovesTheClockForAutoRepeat) {
 
 TEST_F(Script, BadLinesAreReportedWithTheirNumbersAndSkipped) {
     EXPECT_FALSE(run("move 1\n"
-                     "key Escape\n"
+                     "key Insert\n"
                      "jump 3 4\n"
                      "down 10 40 thumb\n"
                      "tick -5\n"
