@@ -38,6 +38,7 @@ void MoonWindow::on_map_hover(float x, float y) {
     longitude_readout->SetCaption(
         longitude_caption(column, to_pixels(small_map->Width()),
                           decimal_separator(sys::services(), longitude_readout->GetFont())));
+    tell_point(column, row, magnified.over_map);
 }
 
 void MoonWindow::on_map_press(float y) {
@@ -55,6 +56,7 @@ void MoonWindow::on_map_press(float y) {
                               kSlotWidth * slot, 0, kSlotWidth);
         month_strip->Refresh();
     }
+    tell_months(float(to_pixels(y)));
 }
 
 void cut_binocular_lenses(forms::HWND window) {

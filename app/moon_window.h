@@ -94,6 +94,16 @@ class MoonWindow : public forms::Form {
     LatitudeControls& latitude_row(Latitude l) { return m_latitudes[std::size_t(l)]; }
     bool waning() const;
 
+    // The map's keyboard point, and the window in words for screen readers
+    // (app/words.cpp): the controls' names, and words that follow the phase,
+    // the point on the map and a press (in the small map's pixels).
+    void open_to_the_keyboard();
+    void tell_phase(bool announce);
+    void tell_point(float x, float y, bool over_map);
+    void tell_months(float y);
+    std::string point_separator() const;
+    bool m_started = false;
+
     Disc m_disc;
     PhaseImage m_phase_image;
     std::array<LatitudeControls, kLatitudeCount> m_latitudes;

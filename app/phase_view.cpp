@@ -40,6 +40,8 @@ void MoonWindow::start() {
     }
 
     cut_binocular_lenses(binoculars->hWnd());
+    open_to_the_keyboard();
+    m_started = true;
 }
 
 bool MoonWindow::waning() const {
@@ -49,6 +51,7 @@ bool MoonWindow::waning() const {
 void MoonWindow::on_phase_change() {
     show_phase(phase_slider->Value());
     draw_latitude_panel();
+    tell_phase(m_started);
 }
 
 void MoonWindow::show_phase(std::int32_t v) {

@@ -1,0 +1,97 @@
+// What the window tells a screen reader: its controls' names and words, which
+// follow what the window shows, and an announcement for each change the pupil
+// makes, never for start-up.
+
+#include "app_fixture.h"
+#include "platform/forms/accessible.h"
+
+#include <string>
+#include <vector>
+
+namespace kestavar::testing {
+namespace {
+
+class Heard : public forms::AccessibilityListener {
+  public:
+    void announced(const std::string& text, forms::Announcement when) override {
+        said.push_back({text, when});
+    }
+    struct Said {
+        std::string text;
+        forms::Announcement when;
+    };
+    std::vector<Said> said;
+};
+
+class WordsTest : public WindowTest {
+  protected:
+    void SetUp() override { forms::SetAccessibilityListener(&heard); }
+    void TearDown() override {
+        forms::SetAccessibilityListener(nullptr);
+        WindowTest::TearDown();
+    }
+    const std::string& text(forms::Control* c) { return forms::AccessibleText(c->hWnd()); }
+    Heard heard;
+};
+
+TEST_F(WordsTest, StartUpNamesTheSliderAndTheMapAndAnnouncesNothing) {
+    start();
+    EXPECT_EQ(forms::AccessibleName(window->phase_slider->hWnd()), "Phase");
+    EXPECT_EQ(text(window->phase_slider), "Waxing, 20 % illuminated");
+    EXPECT_EQ(forms::AccessibleName(window->small_map->hWnd()), "World map");
+    EXPECT_EQ(text(window->small_map), "Equator, 0° east");
+    EXPECT_TRUE(heard.said.empty());
+}
+
+TEST_F(WordsTest, APhaseChangeIsSaidOnceTheSliderSettles) {
+    start();
+    set_phase(211);
+    EXPECT_EQ(window->illumination_readout->Caption(), "Illumination 49 %");
+    EXPECT_EQ(text(window->phase_slider), "Waning, 49 % illuminated");
+    ASSERT_EQ(heard.said.size(), 1u);
+    EXPECT_EQ(heard.said[0].text, "Waning, 49 % illuminated");
+    EXPECT_EQ(heard.said[0].when, forms::Announcement::WhenSettled);
+}
+
+TEST_F(WordsTest, AMoveOnTheMapGivesTheReadOutsInWordsAndAMoveOffItSaysNothing) {
+    start(3, ",");
+    move_on_map(7.5f, 675);
+    EXPECT_EQ(window->latitude_readout->Caption(), "45° NB");
+    EXPECT_EQ(window->longitude_readout->Caption(), "179,5° W");
+    EXPECT_EQ(text(window->small_map), "45° north, 179,5° west");
+    ASSERT_EQ(heard.said.size(), 1u);
+    EXPECT_EQ(heard.said[0].text, "45° north, 179,5° west");
+    EXPECT_EQ(heard.said[0].when, forms::Announcement::WhenSettled);
+
+    move_on_map(-300, 675);
+    EXPECT_EQ(window->longitude_readout->Caption(), "200° W");
+    EXPECT_EQ(text(window->small_map), "45° north, 179,5° west");
+    EXPECT_EQ(heard.said.size(), 1u);
+}
+
+TEST_F(WordsTest, APressIsSaidAtOnceWithEveryCaptionsAngle) {
+    for (const int phase : {29, 250}) {
+        start(3, ",");
+        set_phase(phase);
+        heard.said.clear();
+        press_on_map(1000, 2250);
+        ASSERT_EQ(heard.said.size(), 1u);
+        const std::string& words = heard.said[0].text;
+        EXPECT_EQ(heard.said[0].when, forms::Announcement::Now);
+        EXPECT_TRUE(words.starts_with("60° south: January ")) << words;
+        // Month by month, the number the caption shows under the thumbnail.
+        std::size_t at = 0;
+        for (int slot = 0; slot < 12; ++slot) {
+            const std::string caption = window->slot_angles(slot).Caption();
+            ASSERT_TRUE(caption.starts_with("Degree ")) << caption;
+            const std::string said = services.names[slot] + " " + caption.substr(7) + "°";
+            at = words.find(said, at);
+            EXPECT_NE(at, std::string::npos) << phase << ": " << said << " in " << words;
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace
+} // namespace kestavar::testing
