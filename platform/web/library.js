@@ -177,6 +177,9 @@ var LibraryKestavarPage = {
       Page.post('wheel', { x: p[0], y: p[1], buttons: Page.held, shift: Page.shift(e), wheel: pixels });
     },
     onKey: function(e) {
+      // Tab is the browser's: it moves the focus among the page's elements
+      // (accessible.js), so the keyboard can always leave the page.
+      if (e.key === 'Tab') return;
       var key = Page.code.key[e.key];
       if (!key) return;
       e.preventDefault();

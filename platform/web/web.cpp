@@ -5,6 +5,7 @@
 
 #include "platform/forms/icon.h"
 #include "platform/forms/wheel.h"
+#include "platform/web/web_accessible.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +95,10 @@ bool g_refreshed_since_frame = false;
 
 class PageBackend final : public forms::Backend {
   public:
+    // The form has loaded: the page's elements for screen readers take their
+    // places and words.
+    void show() override { describe_every_control(); }
+
     void wait(int timeout_ms) override {
         g_refreshed_since_frame = false;
         if (timeout_ms != 0) kestavar_wait_input(timeout_ms);
@@ -197,6 +202,7 @@ void run(forms::Form& form) {
     kestavar_open(form.client_width_px(), form.client_height_px(), form.Caption().c_str(),
                   backend.icon.argb.empty() ? nullptr : backend.icon.argb.data(),
                   backend.icon.width, backend.icon.height);
+    start_accessibility(form);
     forms::run(form, backend);
 }
 

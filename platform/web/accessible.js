@@ -1,0 +1,161 @@
+// The page's elements for screen readers and the keyboard. Over each control
+// of the program's Tab order lies an element at the control's place (a slider
+// for the scroll bar, an element named for the picture that the keyboard
+// points at), with the program's words; the pointer passes through them to the
+// canvas. Their keys go to the program as its own keys. The browser moves the
+// keyboard focus among them (Tab never stays inside the page), and the page
+// hands each move to the program as the keys that put its focus there: Escape
+// (back to the first control), then Tab as often as the element's place in
+// the order. Announcements go to the polite status region, a run of changes
+// only once it pauses.
+
+var LibraryKestavarAccessible = {
+  $Access__deps: ['$Page'],
+  $Access: {
+    elements: [],     // by place in the Tab order
+    box: null,        // lies over the canvas, in window pixels as per cent of the window
+    timer: 0,
+    SETTLE_MS: 700,   // a run of changes is said once it has paused this long
+
+    // A key for the program by the page's name for it, pressed and let go.
+    send: function(name) {
+      var key = Page.code.key[name];
+      if (!key) return;
+      Page.post('keydown', { buttons: Page.held, key: key });
+      Page.post('keyup', { buttons: Page.held, key: key });
+    },
+
+    // The program's focus follows the page's to element `order`.
+    focusTo: function(order) {
+      Access.send('Escape');
+      for (var i = 0; i < order; ++i) Access.send('Tab');
+    },
+
+    onKey: function(e) {
+      if (e.key === 'Tab' || e.altKey || e.ctrlKey || e.metaKey) return;
+      if (e.key === 'Escape' && e.currentTarget !== Access.elements[0]) {
+        // Back to the first control: the browser's focus goes there, and the
+        // program's follows it.
+        e.preventDefault();
+        if (e.type === 'keydown' && Access.elements[0]) Access.elements[0].focus();
+        return;
+      }
+      var key = Page.code.key[e.key];
+      if (key) {
+        e.preventDefault();
+        Page.post(e.type, { buttons: Page.held, shift: Page.shift(e), key: key });
+      }
+    },
+    onFocusIn: function(e) {
+      var order = Access.elements.indexOf(e.currentTarget);
+      if (order >= 0) Access.focusTo(order);
+    },
+    onFocusOut: function(e) {
+      // Leaving the page's controls (not for another of them, nor the
+      // canvas, which stands for the whole window) leaves the program's
+      // focus on its first control, where it starts.
+      var next = e.relatedTarget;
+      if (next && (Access.elements.indexOf(next) >= 0 || next === Page.canvas)) return;
+      Access.send('Escape');
+    },
+
+    element: function(order, kind) {
+      var el = Access.elements[order];
+      if (el) return el;
+      if (!Access.box) Access.box = document.getElementById('kestavar-controls');
+      if (!Access.box) {
+        Access.box = document.createElement('div');
+        Access.box.id = 'kestavar-controls';
+        document.body.appendChild(Access.box);
+      }
+      el = document.createElement('div');
+      el.tabIndex = 0;
+      var help = document.getElementById('kestavar-keys') ? ' kestavar-keys' : '';
+      if (kind === 1) {
+        el.setAttribute('role', 'slider');
+        el.setAttribute('aria-orientation', 'horizontal');
+        if (help) el.setAttribute('aria-describedby', help.trim());
+      } else {
+        // The keys go to the program, not to a screen reader's reading of the page.
+        el.setAttribute('role', 'application');
+        var words = document.createElement('span');
+        words.id = 'kestavar-words-' + order;
+        words.className = 'kestavar-unseen';
+        Access.box.appendChild(words);
+        el.setAttribute('aria-describedby', words.id + help);
+        el.words = words;
+      }
+      el.addEventListener('keydown', Access.onKey);
+      el.addEventListener('keyup', Access.onKey);
+      el.addEventListener('focusin', Access.onFocusIn);
+      el.addEventListener('focusout', Access.onFocusOut);
+      // In the Tab order's place: before the next element, else before the help text.
+      var before = null;
+      for (var i = order + 1; i < Access.elements.length && !before; ++i) before = Access.elements[i] || null;
+      if (!before) before = document.getElementById('kestavar-keys');
+      Access.box.insertBefore(el, before && before.parentNode === Access.box ? before : null);
+      Access.elements[order] = el;
+      return el;
+    },
+
+    // The box of controls lies exactly over the canvas.
+    align: function() {
+      if (!Access.box || !Page.canvas) return;
+      var c = Page.canvas.style, b = Access.box.style;
+      b.left = c.left;
+      b.top = c.top;
+      b.width = c.width;
+      b.height = c.height;
+    },
+
+    say: function(text) {
+      var status = document.getElementById('kestavar-status');
+      if (!status) {
+        status = document.createElement('div');
+        status.id = 'kestavar-status';
+        status.setAttribute('role', 'status');
+        status.className = 'kestavar-unseen';
+        document.body.appendChild(status);
+      }
+      if (status.textContent !== text) status.textContent = text;
+    },
+  },
+
+  kestavar_describe__deps: ['$Access'],
+  kestavar_describe: function(order, kind, x, y, width, height, name, text, min, max, value) {
+    var el = Access.element(order, kind);
+    var per = function(v, of) { return (100 * v / of) + '%'; };
+    el.style.left = per(x, Page.width);
+    el.style.top = per(y, Page.height);
+    el.style.width = per(width, Page.width);
+    el.style.height = per(height, Page.height);
+    var label = UTF8ToString(name), words = UTF8ToString(text);
+    if (label) el.setAttribute('aria-label', label);
+    if (kind === 1) {
+      el.setAttribute('aria-valuemin', min);
+      el.setAttribute('aria-valuemax', max);
+      el.setAttribute('aria-valuenow', value);
+      if (words) el.setAttribute('aria-valuetext', words);
+    } else if (el.words.textContent !== words) {
+      el.words.textContent = words;
+    }
+    if (!Access.aligned) {
+      Access.aligned = true;
+      Access.align();
+      window.addEventListener('resize', Access.align);
+    }
+  },
+
+  kestavar_announce__deps: ['$Access'],
+  kestavar_announce: function(text, settled) {
+    var words = UTF8ToString(text);
+    clearTimeout(Access.timer);
+    if (settled) {
+      Access.timer = setTimeout(function() { Access.say(words); }, Access.SETTLE_MS);
+    } else {
+      Access.say(words);
+    }
+  },
+};
+
+mergeInto(LibraryManager.library, LibraryKestavarAccessible);
