@@ -49,7 +49,8 @@ std::string describe_months(float y, double map_height, bool waning,
     if (const auto latitude = latitude_caption(y, map_height)) words = spelt_out(*latitude) + ": ";
     for (int slot = 0; slot < kMonthSlots; ++slot) {
         // The caption's number, after its word "Degree ".
-        const std::string caption = slot_caption(strip_slot_turn(y, slot, waning), decimal_separator);
+        const std::string caption =
+            slot_caption(strip_slot_turn(y, slot, waning), decimal_separator);
         const std::string angle = caption.substr(caption.find(' ') + 1);
         const std::string& name = month_names[std::size_t(slot)];
         if (slot > 0) words += ", ";

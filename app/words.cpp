@@ -15,8 +15,8 @@ namespace kestavar {
 void MoonWindow::open_to_the_keyboard() {
     // The keyboard's point keeps to where the read-outs count the map: its
     // own left column and top row lie off it.
-    forms::SetKeyboardPointer(small_map->hWnd(), {1, 1, small_map->client_width_px(),
-                                                  small_map->client_height_px()});
+    forms::SetKeyboardPointer(small_map->hWnd(),
+                              {1, 1, small_map->client_width_px(), small_map->client_height_px()});
     forms::SetAccessibleName(phase_slider->hWnd(), "Phase");
     forms::SetAccessibleName(small_map->hWnd(), "World map");
     // The keyboard's point starts in the middle of the map.
@@ -36,9 +36,8 @@ void MoonWindow::tell_point(float x, float y, bool over_map) {
     // Off the map the read-outs keep the first place outside, which says
     // nothing a pupil can use: the map's words stay those of its last point.
     if (!over_map) return;
-    const std::string words =
-        describe_point(x, y, small_map->client_width_px(), small_map->client_height_px(),
-                       point_separator());
+    const std::string words = describe_point(x, y, small_map->client_width_px(),
+                                             small_map->client_height_px(), point_separator());
     forms::SetAccessibleText(small_map->hWnd(), words);
     forms::Announce(words, forms::Announcement::WhenSettled);
 }
@@ -46,7 +45,8 @@ void MoonWindow::tell_point(float x, float y, bool over_map) {
 void MoonWindow::tell_months(float y) {
     sys::Services& system = sys::services();
     std::array<std::string, 12> names;
-    for (int month = 1; month <= 12; ++month) names[std::size_t(month - 1)] = system.month_name(month);
+    for (int month = 1; month <= 12; ++month)
+        names[std::size_t(month - 1)] = system.month_name(month);
     forms::Announce(describe_months(y, small_map->client_height_px(), waning(), names,
                                     decimal_separator(system, slot_angles(0).GetFont())),
                     forms::Announcement::Now);

@@ -335,9 +335,9 @@ void run(Input& in, Fixture& f) {
         }
         case 6: { // keys: mostly the ones the scroll bar and the map answer, Shift now and then
             static constexpr int kKeys[] = {
-                forms::Key::Left,     forms::Key::Right, forms::Key::Up,  forms::Key::Down,
-                forms::Key::PageUp,   forms::Key::PageDown, forms::Key::Home, forms::Key::End,
-                forms::Key::Tab,      forms::Key::Return, forms::Key::Space, forms::Key::Escape};
+                forms::Key::Left,   forms::Key::Right,    forms::Key::Up,    forms::Key::Down,
+                forms::Key::PageUp, forms::Key::PageDown, forms::Key::Home,  forms::Key::End,
+                forms::Key::Tab,    forms::Key::Return,   forms::Key::Space, forms::Key::Escape};
             forms::Event e;
             e.type = (in.byte() % 8 == 0) ? forms::Event::Type::KeyUp : forms::Event::Type::KeyDown;
             const std::uint8_t k = in.byte();

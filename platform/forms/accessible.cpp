@@ -54,14 +54,22 @@ void SetAccessibleText(HWND control, std::string text) {
     set(control, &Words::text, std::move(text));
 }
 
-const std::string& AccessibleName(HWND control) { return get(control, &Words::name); }
-const std::string& AccessibleText(HWND control) { return get(control, &Words::text); }
+const std::string& AccessibleName(HWND control) {
+    return get(control, &Words::name);
+}
+const std::string& AccessibleText(HWND control) {
+    return get(control, &Words::text);
+}
 
 void Announce(const std::string& text, Announcement when) {
     if (g_listener && !text.empty()) g_listener->announced(text, when);
 }
 
-void SetAccessibilityListener(AccessibilityListener* listener) { g_listener = listener; }
-AccessibilityListener* accessibility_listener() { return g_listener; }
+void SetAccessibilityListener(AccessibilityListener* listener) {
+    g_listener = listener;
+}
+AccessibilityListener* accessibility_listener() {
+    return g_listener;
+}
 
 } // namespace forms

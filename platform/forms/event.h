@@ -29,6 +29,16 @@ struct Event {
     std::uint64_t time_ms = 0;
 };
 
+// A mouse event at (x, y), client pixels, with `button` for a press or a release.
+inline Event mouse_event(Event::Type type, int x, int y, int button = 0) {
+    Event e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    return e;
+}
+
 // The toolkit numbers keys as Windows numbers them (virtual-key codes).
 namespace Key {
 constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, PageUp = 0x21, PageDown = 0x22,

@@ -14,15 +14,6 @@ Host* g_current = nullptr;
 int to_int(double v) {
     return int(std::clamp(v, -2147483648.0, 2147483647.0));
 }
-
-Event mouse_event(Event::Type type, int x, int y, int button) {
-    Event e;
-    e.type = type;
-    e.x = x;
-    e.y = y;
-    e.button = button;
-    return e;
-}
 } // namespace
 
 void run(Form& form, Backend& backend) {
@@ -136,11 +127,15 @@ HWND GetFocus() {
 
 Control* Host::focus() {
     const std::vector<Control*> order = tab_order(m_form);
-    if (order.empty()) return nullptr;
-    // A focus that was hidden or disabled goes back to the first.
     for (Control* c : order)
         if (c->hWnd() == m_focus) return c;
-    return order.front();
+    // A focus that was hidden, disabled or closed goes back to the first, and
+    // its mark with it.
+    if (m_focus != 0) {
+        m_focus = 0;
+        m_form.set_focus_mark(std::nullopt);
+    }
+    return order.empty() ? nullptr : order.front();
 }
 
 void Host::set_focus(Control* c) {
@@ -205,8 +200,8 @@ void Host::point_with_keys(Control& picture, const Event& e) {
     const gfx::IntRect client = static_cast<Container&>(picture).client_rect_on_form();
     const int x = client.left + point.x(), y = client.top + point.y();
     if (point.move(e.key, e.shift)) {
-        m_queue.push_front(
-            mouse_event(Event::Type::MouseMove, client.left + point.x(), client.top + point.y(), 0));
+        m_queue.push_front(mouse_event(Event::Type::MouseMove, client.left + point.x(),
+                                       client.top + point.y(), 0));
     } else if (e.key == Key::Return || e.key == Key::Space) {
         m_queue.push_front(mouse_event(Event::Type::MouseUp, x, y, vbLeftButton));
         m_queue.push_front(mouse_event(Event::Type::MouseDown, x, y, vbLeftButton));
@@ -254,7 +249,8 @@ void Host::dispatch_mouse(const Event& e) {
     // The keyboard's point follows the mouse over a picture it points at.
     if (target && e.type == Event::Type::MouseMove && keyboard_pointer_area(target->hWnd())) {
         const gfx::IntRect client = static_cast<Container*>(target)->client_rect_on_form();
-        point_of(*target).follow(to_int(double(e.x) - client.left), to_int(double(e.y) - client.top));
+        point_of(*target).follow(to_int(double(e.x) - client.left),
+                                 to_int(double(e.y) - client.top));
     }
     if (target && e.type == Event::Type::MouseDown && !captured) {
         // A press keeps the mouse until the last button is let go, as a

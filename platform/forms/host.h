@@ -77,7 +77,7 @@ class Host {
     HWND m_press_capture = 0; // capture taken by a press, released with the last button
     HWND m_held = 0;          // the control the left button was pressed on, while it ticks
     std::uint64_t m_last_tick_ms = 0;
-    HWND m_focus = 0;         // 0 until the focus first moves: the first in the order
+    HWND m_focus = 0; // 0 until the focus first moves: the first in the order
     std::map<HWND, KeyboardPoint> m_points;
 };
 

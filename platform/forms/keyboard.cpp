@@ -61,11 +61,20 @@ bool KeyboardPoint::move(int key, int shift) {
     const int step = (shift & vbShiftMask) ? 10 : 1;
     int dx = 0, dy = 0;
     switch (key) {
-    case Key::Left: dx = -step; break;
-    case Key::Right: dx = step; break;
-    case Key::Up: dy = -step; break;
-    case Key::Down: dy = step; break;
-    default: return false;
+    case Key::Left:
+        dx = -step;
+        break;
+    case Key::Right:
+        dx = step;
+        break;
+    case Key::Up:
+        dy = -step;
+        break;
+    case Key::Down:
+        dy = step;
+        break;
+    default:
+        return false;
     }
     m_x = std::clamp(m_x + dx, m_area.left, m_area.right - 1);
     m_y = std::clamp(m_y + dy, m_area.top, m_area.bottom - 1);

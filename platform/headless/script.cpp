@@ -21,15 +21,6 @@ std::optional<int> button_named(const std::string& name) {
     return std::nullopt;
 }
 
-Event mouse(Event::Type type, int x, int y, int button = 0) {
-    Event e;
-    e.type = type;
-    e.x = x;
-    e.y = y;
-    e.button = button;
-    return e;
-}
-
 // Reads the rest of the line, failing when anything but blanks is left over.
 bool at_end(std::istringstream& in) {
     std::string rest;
@@ -73,17 +64,17 @@ void ScriptBackend::wait(int) {
                     fail("move takes no button");
                     continue;
                 }
-                queue_os_event(mouse(Event::Type::MouseMove, x, y));
+                queue_os_event(forms::mouse_event(Event::Type::MouseMove, x, y));
             } else if (!button) {
                 fail("unknown button '" + name + "'");
                 continue;
             } else if (command == "down") {
-                queue_os_event(mouse(Event::Type::MouseDown, x, y, *button));
+                queue_os_event(forms::mouse_event(Event::Type::MouseDown, x, y, *button));
             } else if (command == "up") {
-                queue_os_event(mouse(Event::Type::MouseUp, x, y, *button));
+                queue_os_event(forms::mouse_event(Event::Type::MouseUp, x, y, *button));
             } else {
-                queue_os_event(mouse(Event::Type::MouseDown, x, y, *button));
-                queue_os_event(mouse(Event::Type::MouseUp, x, y, *button));
+                queue_os_event(forms::mouse_event(Event::Type::MouseDown, x, y, *button));
+                queue_os_event(forms::mouse_event(Event::Type::MouseUp, x, y, *button));
             }
         } else if (command == "wheel") {
             int x = 0, y = 0, notches = 0;
@@ -91,7 +82,7 @@ void ScriptBackend::wait(int) {
                 fail("wheel needs X Y N");
                 continue;
             }
-            Event e = mouse(Event::Type::Wheel, x, y);
+            Event e = forms::mouse_event(Event::Type::Wheel, x, y);
             e.wheel = notches;
             queue_os_event(e);
         } else if (command == "key") {

@@ -42,9 +42,8 @@ class PageAccessibility final : public forms::AccessibilityListener {
     void described(forms::HWND control) override {
         if (!g_form) return;
         const std::vector<forms::Control*> order = forms::tab_order(*g_form);
-        const auto at = std::find_if(order.begin(), order.end(), [&](forms::Control* c) {
-            return c->hWnd() == control;
-        });
+        const auto at = std::find_if(order.begin(), order.end(),
+                                     [&](forms::Control* c) { return c->hWnd() == control; });
         if (at != order.end()) describe(**at, int(at - order.begin()));
     }
     void announced(const std::string& text, forms::Announcement when) override {

@@ -9,22 +9,23 @@ namespace kestavar::testing {
 namespace {
 
 const Disc kDisc{140, 140, 140};
-const std::array<std::string, 12> kEnglish = {"January", "February", "March",     "April",
-                                              "May",     "June",     "July",      "August",
-                                              "September", "October", "November", "December"};
+const std::array<std::string, 12> kEnglish = {"January",   "February", "March",    "April",
+                                              "May",       "June",     "July",     "August",
+                                              "September", "October",  "November", "December"};
 
 TEST(Description, PhaseSaysTheArrowsDirectionAndTheReadOutsPerCent) {
     const struct {
         int v;
         const char* words;
     } cases[] = {
-        {0, "Waxing, 0 % illuminated"},    {29, "Waxing, 20 % illuminated"},
-        {70, "Waxing, 49 % illuminated"},  {71, "Waxing, 51 % illuminated"},
+        {0, "Waxing, 0 % illuminated"},     {29, "Waxing, 20 % illuminated"},
+        {70, "Waxing, 49 % illuminated"},   {71, "Waxing, 51 % illuminated"},
         {140, "Waxing, 100 % illuminated"}, {141, "Waning, 100 % illuminated"},
-        {210, "Waning, 51 % illuminated"}, {211, "Waning, 49 % illuminated"},
+        {210, "Waning, 51 % illuminated"},  {211, "Waning, 49 % illuminated"},
         {280, "Waning, 0 % illuminated"},
     };
-    for (const auto& c : cases) EXPECT_EQ(describe_phase(c.v, kDisc), c.words) << c.v;
+    for (const auto& c : cases)
+        EXPECT_EQ(describe_phase(c.v, kDisc), c.words) << c.v;
 }
 
 TEST(Description, PhaseSaysNothingBeforeTheDiscIsMeasured) {
@@ -37,12 +38,9 @@ TEST(Description, PointSpellsOutTheReadOuts) {
         const char* separator;
         const char* words;
     } cases[] = {
-        {100, 45, ".", "45° north, 80° west"},
-        {180, 90, ".", "Equator, 0° east"},
-        {181, 91, ".", "1° south, 1° east"},
-        {320, 150, ".", "60° south, 140° east"},
-        {359, 1, ".", "89° north, 179° east"},
-        {0.5f, 66, ",", "24° north, 179,5° west"},
+        {100, 45, ".", "45° north, 80° west"}, {180, 90, ".", "Equator, 0° east"},
+        {181, 91, ".", "1° south, 1° east"},   {320, 150, ".", "60° south, 140° east"},
+        {359, 1, ".", "89° north, 179° east"}, {0.5f, 66, ",", "24° north, 179,5° west"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(describe_point(c.x, c.y, 360, 180, c.separator), c.words) << c.x << ", " << c.y;
@@ -60,8 +58,8 @@ TEST(Description, MonthsGiveTheLatitudeThenEachMonthWithItsCaptionsAngle) {
 }
 
 TEST(Description, MonthsKeepTheUsersNamesAndNumberAMonthWithoutOne) {
-    std::array<std::string, 12> names = {"Январь", "Февраль", "Март",     "Апрель",
-                                         "Май",    "Июнь",    "Июль",     "Август",
+    std::array<std::string, 12> names = {"Январь",   "Февраль", "Март",   "Апрель",
+                                         "Май",      "Июнь",    "Июль",   "Август",
                                          "Сентябрь", "Октябрь", "Ноябрь", ""};
     const std::string words = describe_months(0, 180, true, names, ".");
     EXPECT_EQ(words.substr(0, words.find(',')), "90° north: Январь -11.75°");

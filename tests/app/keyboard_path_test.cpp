@@ -43,7 +43,8 @@ class KeyboardPath : public WindowTest {
 
 std::string repeated(const std::string& line, int times) {
     std::string lines;
-    for (int i = 0; i < times; ++i) lines += line + "\n";
+    for (int i = 0; i < times; ++i)
+        lines += line + "\n";
     return lines;
 }
 
@@ -80,17 +81,19 @@ TEST_F(KeyboardPath, EachRunOfKeysLeavesTheWindowAsItsMousePathDoes) {
         {"Shift+Tab goes round the other way", "key Shift+Tab\nkey Left\n", "move 351 150\n", true},
         {"arrows move the point a degree", "key Tab\nkey Right\nkey Down\n",
          "move 353 150\nmove 353 151\n", true},
-        {"Shift takes ten", "key Tab\nkey Shift+Up\nkey Shift+Left\n", "move 352 140\nmove 342 140\n",
-         true},
+        {"Shift takes ten", "key Tab\nkey Shift+Up\nkey Shift+Left\n",
+         "move 352 140\nmove 342 140\n", true},
         {"Return presses there", "key Tab\n" + repeated("key Up", 20) + "key Return\n",
          [] {
              std::string path;
-             for (int y = 149; y >= 130; --y) path += "move 352 " + std::to_string(y) + "\n";
+             for (int y = 149; y >= 130; --y)
+                 path += "move 352 " + std::to_string(y) + "\n";
              return path + "click 352 130\n";
          }(),
          true},
         {"Space presses too, and Escape takes the mark away",
-         "key Tab\nkey Shift+Down\nkey Space\nkey Escape\n", "move 352 160\nclick 352 160\n", false},
+         "key Tab\nkey Shift+Down\nkey Space\nkey Escape\n", "move 352 160\nclick 352 160\n",
+         false},
         {"the point starts where the mouse last was over the map",
          "move 200 100\nmove 700 500\nkey Tab\nkey Right\nkey Return\n",
          "move 200 100\nmove 700 500\nmove 201 100\nclick 201 100\n", true},

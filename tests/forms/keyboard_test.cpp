@@ -15,7 +15,8 @@ TEST(KeyboardPointTest, ThePointNeverLeavesItsAreaAtAnyEdgeWithOrWithoutShift) {
     const struct {
         int key;
         int x, y; // where a long run of the key ends
-    } edges[] = {{Key::Left, 1, 90}, {Key::Right, 359, 90}, {Key::Up, 180, 1}, {Key::Down, 180, 179}};
+    } edges[] = {
+        {Key::Left, 1, 90}, {Key::Right, 359, 90}, {Key::Up, 180, 1}, {Key::Down, 180, 179}};
     for (const auto& edge : edges)
         for (const int shift : {0, vbShiftMask}) {
             KeyboardPoint point(area, 180, 90);
@@ -137,13 +138,24 @@ TEST_F(Keyboard, TheMarkIsDottedOnTheBlackGroundOnlyWhileThePictureHasTheFocus) 
     int dots = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const bool on_ring = ring.contains(x, y) && !gfx::IntRect{39, 39, 141, 101}.contains(x, y);
+            const bool on_ring =
+                ring.contains(x, y) && !gfx::IntRect{39, 39, 141, 101}.contains(x, y);
             const bool dot = on_ring && (x + y) % 2 == 0 && before.pixel(x, y) == kBlack;
             if (dot) ++dots;
             ASSERT_EQ(marked.pixel(x, y), dot ? kWhite : before.pixel(x, y)) << x << "," << y;
         }
     EXPECT_EQ(dots, (2 * 104 + 2 * 62) / 2) << "every other pixel of the ring";
     key(Key::Tab);
+    EXPECT_EQ(form.framebuffer(), before);
+}
+
+TEST_F(Keyboard, APictureHiddenWithTheFocusGivesItBackToTheFirstAndTakesItsMark) {
+    const gfx::Bitmap before = form.framebuffer();
+    key(Key::Tab);
+    picture->SetVisible(false);
+    EXPECT_EQ(host.focus(), bar);
+    picture->SetVisible(true);
+    EXPECT_EQ(host.focus(), bar);
     EXPECT_EQ(form.framebuffer(), before);
 }
 
