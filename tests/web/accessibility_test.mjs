@@ -12,7 +12,7 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { canvasPixels, launch, open, pagePoint, serve, settle } from './page.mjs';
-import { readPng, writePng } from './png.mjs';
+import { PNG } from 'pngjs';
 
 const require = createRequire(import.meta.url);
 const AXE = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -39,7 +39,7 @@ function snapshot(name, keys) {
   const env = { ...process.env, KESTAVAR_MONTH: '3', LANG: 'en_US.UTF-8' };
   for (const v of ['LC_ALL', 'LC_TIME', 'LC_NUMERIC', 'LANGUAGE']) delete env[v];
   execFileSync(snapshotTool, [png, script], { env, stdio: ['ignore', 'inherit', 'inherit'] });
-  return readPng(readFileSync(png));
+  return PNG.sync.read(readFileSync(png));
 }
 
 function differing(a, b, box = [0, 0, a.width, a.height]) {
@@ -47,7 +47,7 @@ function differing(a, b, box = [0, 0, a.width, a.height]) {
   for (let y = box[1]; y < box[3]; ++y)
     for (let x = box[0]; x < box[2]; ++x) {
       const o = (y * a.width + x) * 4;
-      if (a.rgba[o] !== b.rgba[o] || a.rgba[o + 1] !== b.rgba[o + 1] || a.rgba[o + 2] !== b.rgba[o + 2]) count++;
+      if (a.data[o] !== b.data[o] || a.data[o + 1] !== b.data[o + 1] || a.data[o + 2] !== b.data[o + 2]) count++;
     }
   return count;
 }
@@ -55,7 +55,7 @@ function differing(a, b, box = [0, 0, a.width, a.height]) {
 function sameAsSnapshot(name, canvas, keys) {
   const expected = snapshot(name, keys);
   const count = canvas.width === expected.width && canvas.height === expected.height ? differing(canvas, expected) : -1;
-  if (count) writeFileSync(join(outDir, `${name}.page.png`), writePng(canvas));
+  if (count) writeFileSync(join(outDir, `${name}.page.png`), PNG.sync.write(canvas));
   check(count === 0, `${name}: the canvas equals the snapshot of the same keys` +
         (count ? ` (${count < 0 ? 'size' : count + ' pixels'} differ; see ${name}.page.png)` : ''));
 }
