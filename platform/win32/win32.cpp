@@ -2,7 +2,7 @@
 // as the toolkit's events, the framebuffer painted with GDI, and the clock
 // and locale from Windows.
 //
-// The only file that includes windows.h. Its macros (RGB, TRUE, RGN_AND,
+// windows.h comes last (windows_api.h): its macros (RGB, TRUE, RGN_AND,
 // GM_ADVANCED, ...) would rewrite the drawing layer's own names, so every
 // header of ours is read before it, and nothing below uses those names.
 
@@ -18,13 +18,7 @@
 #include <string>
 #include <vector>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 namespace win32 {
 namespace {

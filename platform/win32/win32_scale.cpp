@@ -9,13 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 namespace win32 {
 namespace {
