@@ -15,16 +15,11 @@ import time
 
 from PIL import Image
 
+from checks import Checks
+
 program, snapshot_tool, exe, delete_window, prefix, out_dir = sys.argv[1:7]
 os.makedirs(out_dir, exist_ok=True)
-failures = 0
-
-
-def check(ok, what):
-    global failures
-    print(("ok: " if ok else "FAIL: ") + what, flush=True)
-    if not ok:
-        failures += 1
+check = Checks()
 
 
 work = tempfile.mkdtemp()
@@ -124,5 +119,4 @@ if exe != "-":
                                   "WINEDLLOVERRIDES": "mscoree,mshtml="})
     print("info: the .exe under Wine took %.1f s" % (time.time() - started))
 
-print("%d check(s) failed" % failures if failures else "all keyboard checks passed")
-sys.exit(1 if failures else 0)
+sys.exit(check.summary("keyboard"))

@@ -21,6 +21,8 @@ import time
 
 from PIL import Image, ImageDraw, ImageFont
 
+from checks import Checks
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import strip_ocr  # noqa: E402
 
@@ -33,14 +35,7 @@ DEVANAGARI = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf"
 LIBERATION = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "fonts",
                           "LiberationSans-Regular.ttf")
 
-failures = 0
-
-
-def check(ok, what):
-    global failures
-    print(("ok: " if ok else "FAIL: ") + what, flush=True)
-    if not ok:
-        failures += 1
+check = Checks()
 
 
 def month_names(locale):
@@ -199,4 +194,4 @@ try:
 finally:
     xvfb.kill()
 
-sys.exit(1 if failures else 0)
+sys.exit(1 if check.failures else 0)

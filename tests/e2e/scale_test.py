@@ -18,17 +18,12 @@ import time
 
 from PIL import Image
 
+from checks import Checks
+
 program, snapshot_tool, delete_window, out_dir = sys.argv[1:5]
 CLIENT = (965, 611)
 
-failures = 0
-
-
-def check(ok, what):
-    global failures
-    print(("ok: " if ok else "FAIL: ") + what, flush=True)
-    if not ok:
-        failures += 1
+check = Checks()
 
 
 work = tempfile.mkdtemp()
@@ -169,5 +164,4 @@ finally:
     for server in servers:
         server.kill()
 
-print("%d check(s) failed" % failures if failures else "all scale checks passed")
-sys.exit(1 if failures else 0)
+sys.exit(check.summary("scale"))

@@ -23,16 +23,11 @@ import time
 
 from PIL import Image
 
+from checks import Checks
+
 program, snapshot_tool, delete_window, large_map_png, out_dir = sys.argv[1:6]
 
-failures = 0
-
-
-def check(ok, what):
-    global failures
-    print(("ok: " if ok else "FAIL: ") + what, flush=True)
-    if not ok:
-        failures += 1
+check = Checks()
 
 
 work = tempfile.mkdtemp()
@@ -270,5 +265,4 @@ check(status == 0, "closed with status %s" % status)
 if status != 0:
     print(open(os.path.join(work, "app.err")).read())
 
-print("%d check(s) failed" % failures if failures else "all user path checks passed")
-finish(1 if failures else 0)
+finish(check.summary("user path"))

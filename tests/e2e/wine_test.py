@@ -24,6 +24,8 @@ import time
 
 from PIL import Image
 
+from checks import Checks
+
 exe, snapshot_tool, delete_window, prefix, out_dir = sys.argv[1:6]
 if not os.path.isfile(exe):
     print("FAIL: %s is missing: make windows builds it (make test does so first)" % exe)
@@ -31,14 +33,7 @@ if not os.path.isfile(exe):
 CLIENT = (965, 611)
 SCREEN = (1280, 1024)
 
-failures = 0
-
-
-def check(ok, what):
-    global failures
-    print(("ok: " if ok else "FAIL: ") + what, flush=True)
-    if not ok:
-        failures += 1
+check = Checks()
 
 
 work = tempfile.mkdtemp()
@@ -277,5 +272,4 @@ try:
 except subprocess.TimeoutExpired:
     check(False, "without a display the program did not end")
 
-print("%d check(s) failed" % failures if failures else "all Wine checks passed")
-finish(1 if failures else 0)
+finish(check.summary("Wine"))

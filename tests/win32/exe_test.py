@@ -14,15 +14,10 @@ import struct
 import subprocess
 import sys
 
+from wine_session import Checks
+
 exe, icon, version = sys.argv[1:4]
-failures = 0
-
-
-def check(ok, what):
-    global failures
-    print(("ok: " if ok else "FAIL: ") + what, flush=True)
-    if not ok:
-        failures += 1
+check = Checks()
 
 
 headers = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], check=True,
@@ -57,5 +52,4 @@ check(fixed >= 0 and data[fixed + 8:fixed + 16] == packed and data[fixed + 16:fi
 check(b"PerMonitorV2" in data and ('version="%s.0"' % version).encode() in data,
       "the manifest names the same version")
 
-print("%d check(s) failed" % failures if failures else "all .exe checks passed")
-sys.exit(1 if failures else 0)
+sys.exit(check.summary(".exe"))

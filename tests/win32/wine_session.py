@@ -1,29 +1,18 @@
 """What the tests that run the Windows program under Wine in a scratch prefix
 share: a private X server, the prefix, the program's window and its pixels,
-the snapshot tool's pictures, and the checks' tally."""
+the snapshot tool's pictures, and the checks' tally (tests/e2e/checks.py)."""
 
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
 from PIL import Image
 
-
-class Checks:
-    def __init__(self):
-        self.failures = 0
-
-    def __call__(self, ok, what):
-        print(("ok: " if ok else "FAIL: ") + what, flush=True)
-        if not ok:
-            self.failures += 1
-        return ok
-
-    def summary(self, what):
-        print("%d check(s) failed" % self.failures if self.failures else "all %s checks passed" % what)
-        return 1 if self.failures else 0
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from checks import Checks  # noqa: E402,F401  (the Windows tests take it from here)
 
 
 class Session:
