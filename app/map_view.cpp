@@ -35,10 +35,10 @@ void MoonWindow::on_map_hover(float x, float y) {
 
     if (const auto latitude = latitude_caption(row, to_pixels(small_map->Height())))
         latitude_readout->SetCaption(*latitude);
+    const std::string separator = decimal_separator(sys::services(), longitude_readout->GetFont());
     longitude_readout->SetCaption(
-        longitude_caption(column, to_pixels(small_map->Width()),
-                          decimal_separator(sys::services(), longitude_readout->GetFont())));
-    tell_point(column, row, magnified.over_map);
+        longitude_caption(column, to_pixels(small_map->Width()), separator));
+    tell_point(column, row, magnified.over_map, separator);
 }
 
 void MoonWindow::on_map_press(float y) {
@@ -56,7 +56,7 @@ void MoonWindow::on_map_press(float y) {
                               kSlotWidth * slot, 0, kSlotWidth);
         month_strip->Refresh();
     }
-    tell_months(float(to_pixels(y)));
+    tell_months(float(to_pixels(y)), separator);
 }
 
 void cut_binocular_lenses(forms::HWND window) {

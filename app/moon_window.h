@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace kestavar {
 
@@ -99,10 +100,12 @@ class MoonWindow : public forms::Form {
     // the point on the map and a press (in the small map's pixels).
     void open_to_the_keyboard();
     void tell_phase(bool announce);
-    void tell_point(float x, float y, bool over_map);
-    void tell_months(float y);
-    std::string point_separator() const;
+    // `separator` is the decimal separator the read-outs and captions show.
+    void tell_point(float x, float y, bool over_map, const std::string& separator);
+    void tell_months(float y, const std::string& separator);
     bool m_started = false;
+    // The locale's month names, read once at start-up for the words of a press.
+    std::array<std::string, 12> m_month_words;
 
     Disc m_disc;
     PhaseImage m_phase_image;

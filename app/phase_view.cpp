@@ -27,6 +27,8 @@ void MoonWindow::start() {
     phase_slider->SetMax(round_to_i16(m_disc.scale * 2));
 
     sys::Services& system = sys::services();
+    for (int month = 1; month <= 12; ++month)
+        m_month_words[std::size_t(month - 1)] = system.month_name(month);
     month_names(0).SetCaption(month_caption(system, 1, month_names(0).GetFont()));
     for (int slot = 1; slot < kMonthSlots; ++slot) {
         Label& name = month_names.Load(slot);

@@ -21,8 +21,9 @@ void MoonWindow::open_to_the_keyboard() {
     forms::SetAccessibleName(small_map->hWnd(), "World map");
     // The keyboard's point starts in the middle of the map.
     const int width = small_map->client_width_px(), height = small_map->client_height_px();
+    const std::string separator = decimal_separator(sys::services(), longitude_readout->GetFont());
     forms::SetAccessibleText(small_map->hWnd(), describe_point(float(width / 2), float(height / 2),
-                                                               width, height, point_separator()));
+                                                               width, height, separator));
 }
 
 void MoonWindow::tell_phase(bool announce) {
@@ -32,28 +33,20 @@ void MoonWindow::tell_phase(bool announce) {
     if (announce) forms::Announce(*words, forms::Announcement::WhenSettled);
 }
 
-void MoonWindow::tell_point(float x, float y, bool over_map) {
+void MoonWindow::tell_point(float x, float y, bool over_map, const std::string& separator) {
     // Off the map the read-outs keep the first place outside, which says
     // nothing a pupil can use: the map's words stay those of its last point.
     if (!over_map) return;
     const std::string words = describe_point(x, y, small_map->client_width_px(),
-                                             small_map->client_height_px(), point_separator());
+                                             small_map->client_height_px(), separator);
     forms::SetAccessibleText(small_map->hWnd(), words);
     forms::Announce(words, forms::Announcement::WhenSettled);
 }
 
-void MoonWindow::tell_months(float y) {
-    sys::Services& system = sys::services();
-    std::array<std::string, 12> names;
-    for (int month = 1; month <= 12; ++month)
-        names[std::size_t(month - 1)] = system.month_name(month);
-    forms::Announce(describe_months(y, small_map->client_height_px(), waning(), names,
-                                    decimal_separator(system, slot_angles(0).GetFont())),
+void MoonWindow::tell_months(float y, const std::string& separator) {
+    forms::Announce(describe_months(y, small_map->client_height_px(), waning(), m_month_words,
+                                    separator),
                     forms::Announcement::Now);
-}
-
-std::string MoonWindow::point_separator() const {
-    return decimal_separator(sys::services(), longitude_readout->GetFont());
 }
 
 } // namespace kestavar
