@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
-import { canvasPixels, launch, open, pagePoint, serve, settle } from './page.mjs';
+import { canvasPixels, checks, launch, open, pagePoint, serve, settle } from './page.mjs';
 import { PNG } from 'pngjs';
 
 const require = createRequire(import.meta.url);
@@ -19,11 +19,7 @@ const AXE = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const [pageDir, snapshotTool, outDir] = process.argv.slice(2);
 mkdirSync(outDir, { recursive: true });
 
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok: ' : 'FAIL: ') + what);
-  if (!ok) failures++;
-}
+const check = checks();
 
 // Every rule axe-core runs by default: WCAG 2.0, 2.1 and 2.2 at A and AA, and its best practices.
 async function axeViolations(page, when) {
@@ -204,4 +200,4 @@ const own = (line) => line.includes('willReadFrequently');
 console.log(`heard: on a phase change "${heard.phase}"; on a map move "${heard.move}"; on a press "${heard.press}"`);
 const reported = log.filter((line) => !own(line));
 check(reported.length === 0, 'nothing is reported on the console' + (reported.length ? ':\n  ' + reported.join('\n  ') : ''));
-process.exit(failures ? 1 : 0);
+process.exit(check.failures ? 1 : 0);

@@ -13,7 +13,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { canvasPixels, launch, open, pagePoint, serve, settle } from './page.mjs';
+import { canvasPixels, checks, launch, open, pagePoint, serve, settle } from './page.mjs';
 import { PNG } from 'pngjs';
 
 const [pageDir, snapshotTool, outDir] = process.argv.slice(2);
@@ -23,11 +23,7 @@ const stripOcr = join(here, '..', 'e2e', 'strip_ocr.py');
 const embeddedFonts = join(here, '..', '..', 'assets', 'fonts');
 const MAP = [300, 150];
 
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok: ' : 'FAIL: ') + what);
-  if (!ok) failures++;
-}
+const check = checks();
 
 async function pressed(browser, origin, lang, log) {
   const { page, context } = await open(browser, origin, `?month=3&lang=${lang}`, log);
@@ -111,4 +107,4 @@ try {
   await server.close();
 }
 check(log.length === 0, 'no errors on the page' + (log.length ? ': ' + log.join('; ') : ''));
-process.exit(failures ? 1 : 0);
+process.exit(check.failures ? 1 : 0);

@@ -14,17 +14,13 @@ import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync,
          writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { canvasPixels, launchWithProfile, openIn, serve, settle } from './page.mjs';
+import { canvasPixels, checks, launchWithProfile, openIn, serve, settle } from './page.mjs';
 import { PNG } from 'pngjs';
 
 const [pageDir, snapshotTool, installable, workerTemplate, icon, outDir] = process.argv.slice(2);
 mkdirSync(outDir, { recursive: true });
 
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok: ' : 'FAIL: ') + what);
-  if (!ok) failures++;
-}
+const check = checks();
 
 const QUERY = '?month=3&lang=en-US';
 const env = { ...process.env, KESTAVAR_MONTH: '3', LANG: 'en_US.UTF-8' };
@@ -145,4 +141,4 @@ try {
 }
 check(log.every((line) => !line.startsWith('request outside')), 'no request leaves the page\'s origin' +
       (log.length ? ':\n  ' + log.join('\n  ') : ''));
-process.exit(failures ? 1 : 0);
+process.exit(check.failures ? 1 : 0);

@@ -131,3 +131,15 @@ export async function pagePoint(page, x, y) {
   });
   return [r[0] + (x + 0.5) * r[2], r[1] + (y + 0.5) * r[2]];
 }
+
+// The page tests' tally: one line per check, "ok: ..." or "FAIL: ...", and
+// check.failures for the exit status.
+export function checks() {
+  const check = (ok, what) => {
+    console.log((ok ? 'ok: ' : 'FAIL: ') + what);
+    if (!ok) check.failures++;
+    return ok;
+  };
+  check.failures = 0;
+  return check;
+}

@@ -8,17 +8,13 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { canvasPixels, launch, open, pagePoint, serve, settle } from './page.mjs';
+import { canvasPixels, checks, launch, open, pagePoint, serve, settle } from './page.mjs';
 import { PNG } from 'pngjs';
 
 const [pageDir, snapshotTool, outDir] = process.argv.slice(2);
 mkdirSync(outDir, { recursive: true });
 
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok: ' : 'FAIL: ') + what);
-  if (!ok) failures++;
-}
+const check = checks();
 
 // Window pixels used below: the scroll bar's thumb at (48, 184) at start-up,
 // the small map at (172, 60) 360 x 180.
@@ -207,4 +203,4 @@ const outside = server.requests.filter((r) => !pageFiles.has(r.split('?')[0]));
 check(outside.length === 0, `the page asks its server only for its own files (${[...new Set(server.requests.map((r) => r.split('?')[0]))].join(', ')})`);
 check(log.length === 0, 'no request leaves the page\'s origin and nothing is reported on the console' +
       (log.length ? ':\n  ' + log.join('\n  ') : ''));
-process.exit(failures ? 1 : 0);
+process.exit(check.failures ? 1 : 0);
