@@ -3,6 +3,7 @@
 
 #include "platform/desktop/desktop.h"
 
+#include "platform/desktop/atspi.h"
 #include "platform/desktop/desktop_x11.h"
 #include "platform/desktop/scale.h"
 #include "platform/desktop/placement.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,11 +80,30 @@ class SdlBackend final : public forms::Backend {
     SdlBackend(SDL_Window* window, int scale) : m_window(window), m_scale(std::max(1, scale)) {}
 
     void wait(int timeout_ms) override {
-        if (timeout_ms < 0)
-            SDL_WaitEvent(nullptr);
-        else
-            SDL_WaitEventTimeout(nullptr, timeout_ms);
+        if (!m_reader) {
+            if (timeout_ms < 0)
+                SDL_WaitEvent(nullptr);
+            else
+                SDL_WaitEventTimeout(nullptr, timeout_ms);
+            return;
+        }
+        // A screen reader's requests arrive on the accessibility bus, which
+        // SDL does not watch: the wait looks at the bus between short waits.
+        const std::uint64_t start = SDL_GetTicks64();
+        for (;;) {
+            if (m_reader->dispatch()) return;
+            int slice = kScreenReaderPollMs;
+            if (timeout_ms >= 0) {
+                const std::uint64_t waited = SDL_GetTicks64() - start;
+                if (waited >= std::uint64_t(timeout_ms)) return;
+                slice = std::min(slice, int(std::uint64_t(timeout_ms) - waited));
+            }
+            if (SDL_WaitEventTimeout(nullptr, slice)) return;
+        }
     }
+
+    // From now on the wait also answers the screen reader.
+    void listen_to(ScreenReaderBridge* reader) { m_reader = reader; }
 
     void pump_os_events(forms::Host& host) override {
         SDL_Event e;
@@ -187,6 +208,9 @@ class SdlBackend final : public forms::Backend {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 m_whole_frame_next = true; // SDL made a new window surface
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m_expose_pending = true;
+            if (m_reader && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                             e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+                m_reader->window_active(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
             return;
         case SDL_MOUSEMOTION:
             out.type = forms::Event::Type::MouseMove;
@@ -229,6 +253,7 @@ class SdlBackend final : public forms::Backend {
     bool m_whole_frame_next = true;
     bool m_expose_pending = false;
     bool m_captured = false;
+    ScreenReaderBridge* m_reader = nullptr;
 };
 
 void report_no_display(const forms::Form& form) {
@@ -346,6 +371,15 @@ int run(forms::Form& form) {
     fix_window_decorations(owner.window, width, height);
 
     SdlBackend backend(owner.window, scale);
+    // The screen reader's view of the window, only while one listens.
+    const std::unique_ptr<ScreenReaderBridge> reader =
+        ScreenReaderBridge::start(form, [window = owner.window, scale] {
+            ScreenReaderBridge::Placement at;
+            SDL_GetWindowPosition(window, &at.x, &at.y);
+            at.scale = scale;
+            return at;
+        });
+    backend.listen_to(reader.get());
     forms::run(form, backend);
     closing_the_window();
     return 0;

@@ -1,0 +1,93 @@
+#!/usr/bin/python3
+"""What Orca, Debian's screen reader, says for the real window.
+
+Runs inside its own session bus (run it under dbus-run-session) with the
+accessibility bus of at-spi2-core and a private X server. Orca runs with its
+speech written to its debug file (no sound card is needed: Orca logs every
+utterance before it hands it to a speech server). The keys change the phase,
+move the point on the map and press there; Orca must say each of the three
+announcements once, in the words the window gives its screen readers.
+
+usage: orca_test.py PROGRAM DELETE-WINDOW-HELPER OUT-DIR
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+from checks import Checks
+from screen_reader_session import ScreenReaderSession
+
+program, delete_window, out_dir = sys.argv[1:4]
+os.makedirs(out_dir, exist_ok=True)
+check = Checks()
+work = tempfile.mkdtemp()
+log = os.path.join(out_dir, "orca-debug.out")
+
+
+def spoken():
+    """Every utterance in Orca's debug file, in order."""
+    if not os.path.exists(log):
+        return []
+    with open(log, encoding="utf-8", errors="replace") as f:
+        # SPEECH OUTPUT: 'the words'{'established': False}, or with a voice after it
+        return re.findall(r"SPEECH OUTPUT: '(.*?)'(?:\{|\s|$)", f.read(), re.M)
+
+
+def said_once(pattern, utterances):
+    return [u for u in utterances if re.fullmatch(pattern, u)]
+
+
+with ScreenReaderSession(work) as session:
+    if os.path.exists(log):
+        os.remove(log)
+    orca = subprocess.Popen(["orca", "--replace", "-u", os.path.join(work, "orca"),
+                             "--debug-file", log], env=session.env, stdout=subprocess.DEVNULL,
+                            stderr=open(os.path.join(out_dir, "orca.err"), "w"))
+    session.processes.append(orca)
+    check(session.find_application("orca", timeout=60, with_window=False) is not None, "Orca is running")
+    # Orca turns assistive technology on; the window sees that when it starts.
+    session.listen(["object:announcement"])
+    app = session.start_program(program)
+    found = session.find_application("Kestavar", timeout=60)
+    check(found is not None, "the window is on the accessibility bus while Orca runs")
+    slider = found.getChildAtIndex(0).getChildAtIndex(0) if found else None
+    session.take_events()
+
+    # Orca writes its debug file as it goes, but not at once: each step waits
+    # for the window's own announcement, and the file is read once Orca has quit.
+    session.keys(["Right"] * 3)
+    phase = session.announcements(settle=2.0)
+    session.keys(["Tab"])
+    session.keys(["Up"] * 4)
+    point = session.announcements(settle=2.0)[len(phase):]
+    session.keys(["Return"])
+    months = session.announcements(settle=2.0)[len(phase) + len(point):]
+    status = session.close_program(delete_window)
+    check(status == 0, "the window closes with status %s" % status)
+    orca.terminate()
+    try:
+        orca.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        orca.kill()
+
+utterances = spoken()
+for utterance in utterances:
+    print("info: Orca said: %r" % utterance)
+check(len(phase) == 1 and re.fullmatch(r"(Waxing|Waning), \d+ % illuminated", phase[0]),
+      "three Right keys: the window announces the phase (%r)" % phase)
+for what, words in [("three Right keys", phase), ("four Up keys on the map", point),
+                    ("Return on the map", months)]:
+    if len(words) != 1:
+        check(False, "%s: the window announces it once (%r)" % (what, words))
+        continue
+    got = said_once(r"notification " + re.escape(words[0]) + r"\.?", utterances)
+    check(len(got) == 1, "%s: Orca says %r once (%r)" % (what, words[0], got))
+check(point == ["4° north, 0° east"], "the point's words: %r" % point)
+check(len(months) == 1 and re.fullmatch(r"4° north: (\w+ [\d.]+°, ){11}\w+ [\d.]+°", months[0]),
+      "the press's words: the latitude, then the twelve months (%r)" % months)
+
+sys.exit(check.summary("Orca"))

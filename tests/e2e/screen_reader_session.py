@@ -1,0 +1,185 @@
+"""A desktop session for a screen reader's tests: a private X server, the
+accessibility bus of Debian's at-spi2-core on the session bus the test runs
+in (start the test under dbus-run-session), the program's window, and a
+listener for its AT-SPI events through pyatspi."""
+
+import os
+import subprocess
+import time
+
+from PIL import Image
+
+LIBEXEC = "/usr/libexec"
+
+
+def differing(a, b):
+    if a.size != b.size:
+        return -1
+    return sum(1 for p, q in zip(a.getdata(), b.getdata()) if p != q)
+
+
+class ScreenReaderSession:
+    def __init__(self, work):
+        self.work = work
+        self.env = dict(os.environ)
+        self.env.pop("KESTAVAR_MONTH", None)
+        self.env.pop("NO_AT_BRIDGE", None)
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+        # GLib is built without frame pointers: its leaks are traced slowly but whole.
+        self.env["LSAN_OPTIONS"] = "suppressions=" + suppressions
+        self.env["ASAN_OPTIONS"] = "fast_unwind_on_malloc=0"
+        self.processes = []
+        self.app = None
+        self.window = None
+        self.events = []
+        self.listening = False
+
+    def __enter__(self):
+        if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+            raise RuntimeError("run this test under dbus-run-session")
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                                 "1280x1024x24", "-nolisten", "tcp"], pass_fds=[write_fd],
+                                stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        self.processes.append(xvfb)
+        self.env["DISPLAY"] = ":" + os.read(read_fd, 64).decode().split()[0]
+        os.environ["DISPLAY"] = self.env["DISPLAY"]
+        # The accessibility bus, and its registry, which the launcher starts.
+        self.processes.append(subprocess.Popen(
+            [os.path.join(LIBEXEC, "at-spi-bus-launcher"), "--launch-immediately"],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        for _ in range(100):
+            if self._bus_call("org.freedesktop.DBus.Properties.Get", "string:org.a11y.Status",
+                              "string:IsEnabled").returncode == 0:
+                break
+            time.sleep(0.1)
+        return self
+
+    def __exit__(self, *exc):
+        if self.app and self.app.poll() is None:
+            self.app.kill()
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        return False
+
+    def _bus_call(self, method, *args):
+        return subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                               "/org/a11y/bus", method] + list(args), env=self.env,
+                              capture_output=True, text=True)
+
+    def set_enabled(self, on):
+        """Turns assistive technology on or off, as a desktop's setting does."""
+        self._bus_call("org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                       "string:IsEnabled", "variant:boolean:" + ("true" if on else "false"))
+
+    def run(self, *args):
+        return subprocess.run(list(args), env=self.env, check=True, capture_output=True,
+                              text=True)
+
+    def start_program(self, program):
+        self.run("xdotool", "mousemove", "0", "0")
+        self.app = subprocess.Popen([program], env=self.env, stdout=subprocess.DEVNULL,
+                                    stderr=open(os.path.join(self.work, "program.err"), "a"))
+        self.window = self.run("timeout", "90", "xdotool", "search", "--sync", "--onlyvisible",
+                               "--name", "^Kestavar$").stdout.split()[0]
+        # The keyboard goes to the window (there is no window manager to give it).
+        self.run("xdotool", "windowfocus", "--sync", self.window)
+        return self.app
+
+    def close_program(self, delete_window):
+        subprocess.run([delete_window, self.window], env=self.env)
+        try:
+            status = self.app.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.app.kill()
+            status = "killed"
+        self.app = None
+        return status
+
+    def keys(self, keys):
+        for k in keys:
+            self.run("xdotool", "key", "--delay", "40", k.replace("Shift+", "shift+"))
+
+    # ---- AT-SPI ----
+
+    def find_application(self, name, timeout, with_window=True):
+        import pyatspi
+        deadline = time.time() + timeout
+        while True:
+            self.pump(0.1)
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                try:
+                    if app is not None and app.name == name and (app.childCount > 0 or not with_window):
+                        return app
+                except Exception:
+                    pass
+            if time.time() > deadline:
+                return None
+
+    def listen(self, event_types):
+        import pyatspi
+        if not self.listening:
+            pyatspi.Registry.registerEventListener(self._heard, *event_types)
+            self.listening = True
+
+    def _heard(self, event):
+        try:
+            source_name = event.source.name
+            role = event.source.getRole()
+        except Exception:
+            source_name, role = None, None
+        self.events.append((event.type, event.detail1, event.any_data, source_name, role))
+
+    def pump(self, seconds):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        end = time.time() + seconds
+        while time.time() < end:
+            if not context.iteration(False):
+                time.sleep(0.01)
+
+    def take_events(self):
+        self.pump(0.3)
+        taken, self.events = self.events, []
+        return taken
+
+    def focus_events(self, timeout):
+        """The names of the objects that said they took the focus."""
+        self.pump(timeout) if not any(e[0].startswith("object:state-changed:focused")
+                                      and e[1] for e in self.events) else self.pump(0.5)
+        return [e[3] for e in self.events
+                if e[0].startswith("object:state-changed:focused") and e[1] == 1]
+
+    def announcements(self, settle):
+        """The words of the AT-SPI announcements heard until none came for `settle` s."""
+        end = time.time() + settle
+        seen = 0
+        while time.time() < end:
+            self.pump(0.1)
+            now = sum(1 for e in self.events if e[0].startswith("object:announcement"))
+            if now != seen:
+                seen = now
+                end = time.time() + settle
+        return [str(e[2]) for e in self.events if e[0].startswith("object:announcement")]
+
+    def showing_notices(self):
+        import pyatspi
+        return [e[3] for e in self.events if e[0].startswith("object:state-changed:showing")
+                and e[1] == 1 and e[4] == pyatspi.ROLE_NOTIFICATION]
+
+    def wait_for_window(self, want, path, timeout=20):
+        deadline = time.time() + timeout
+        while True:
+            self.pump(0.2)
+            self.run("import", "-window", self.window, path)
+            count = differing(Image.open(path).convert("RGB"), want)
+            if count == 0 or time.time() > deadline:
+                return count
