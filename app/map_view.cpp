@@ -16,47 +16,55 @@ namespace kestavar {
 using namespace gfx;
 
 void MoonWindow::on_map_hover(float x, float y) {
+    const MoonWindowControls& c = m_controls;
     const float column = float(to_pixels(x)), row = float(to_pixels(y));
-    const MapLayout layout{
-        to_pixels(small_map->Width()),         to_pixels(small_map->Height()),
-        to_pixels(large_map->Width()),         to_pixels(large_map->Height()),
-        to_pixels(crosshair_vertical->Left()), to_pixels(crosshair_horizontal->Top())};
+    const double map_width = to_pixels(c.small_map->Width());
+    const double map_height = to_pixels(c.small_map->Height());
+    const MapLayout layout{map_width,
+                           map_height,
+                           to_pixels(c.large_map->Width()),
+                           to_pixels(c.large_map->Height()),
+                           to_pixels(c.crosshair_vertical->Left()),
+                           to_pixels(c.crosshair_horizontal->Top())};
     const Magnified magnified = magnify(layout, column, row);
-    large_map->SetLeft(to_twips(magnified.left));
-    large_map->SetTop(to_twips(magnified.top));
+    c.large_map->SetLeft(to_twips(magnified.left));
+    c.large_map->SetTop(to_twips(magnified.top));
     // Over the map the small map keeps the mouse even when it strays beyond.
     if (magnified.over_map) {
-        large_map->SetVisible(true);
-        forms::SetCapture(small_map->hWnd());
+        c.large_map->SetVisible(true);
+        forms::SetCapture(c.small_map->hWnd());
     } else {
-        large_map->SetVisible(false);
+        c.large_map->SetVisible(false);
         forms::ReleaseCapture();
     }
 
-    if (const auto latitude = latitude_caption(row, to_pixels(small_map->Height())))
-        latitude_readout->SetCaption(*latitude);
-    const std::string separator = decimal_separator(sys::services(), longitude_readout->GetFont());
-    longitude_readout->SetCaption(
-        longitude_caption(column, to_pixels(small_map->Width()), separator));
-    tell_point(column, row, magnified.over_map, separator);
+    const MapPoint point = map_point(column, row, map_width, map_height);
+    if (point.latitude) c.latitude_readout->SetCaption(latitude_caption(*point.latitude));
+    const std::string separator =
+        decimal_separator(sys::services(), c.longitude_readout->GetFont());
+    c.longitude_readout->SetCaption(longitude_caption(point.longitude, separator));
+    tell_point(point, magnified.over_map, separator);
 }
 
 void MoonWindow::on_map_press(float y) {
+    const MoonWindowControls& c = m_controls;
     wipe_around_disc(m_phase_image.image(), m_disc);
 
     // Waiting input runs first, a phase change included: the strip then shows
     // the phase as it is after the yield.
     forms::DoEvents();
 
-    const std::string separator = decimal_separator(sys::services(), slot_angles(0).GetFont());
+    const std::string separator = decimal_separator(sys::services(), c.slot_angles(0).GetFont());
+    const double row = to_pixels(y);
+    const MonthTurns turns = month_turns(row, m_phase.thumbnails_waning());
     for (int slot = 0; slot < kMonthSlots; ++slot) {
-        const SlotTurn turn = strip_slot_turn(to_pixels(y), slot, waning());
-        slot_angles(slot).SetCaption(slot_caption(turn, separator));
-        draw_turned_thumbnail(m_phase_image.image(), turn.turn, m_disc, month_strip->hDC(),
+        const SlotTurn& turn = turns[std::size_t(slot)];
+        c.slot_angles(slot).SetCaption(slot_caption(turn, separator));
+        draw_turned_thumbnail(m_phase_image.image(), turn.turn, m_disc, c.month_strip->hDC(),
                               kSlotWidth * slot, 0, kSlotWidth);
-        month_strip->Refresh();
+        c.month_strip->Refresh();
     }
-    tell_months(float(to_pixels(y)), separator);
+    tell_months(map_latitude(float(row), to_pixels(c.small_map->Height())), turns, separator);
 }
 
 void cut_binocular_lenses(forms::HWND window) {

@@ -28,6 +28,12 @@ constexpr forms::COLORREF kYellow = RGB(255, 255, 0);
 constexpr forms::COLORREF kBlack = RGB(0, 0, 0);
 constexpr forms::COLORREF kWhite = RGB(255, 255, 255);
 
+// The slider's range before start-up measures the disc and sets it to the
+// disc's two scales: the largest a 16-bit slider takes.
+constexpr int kSliderMaxBeforeStart = 32767;
+// The phase the window opens on: a waxing crescent, 20 % lit.
+constexpr int kFirstPhase = 29;
+
 // A control's name, as the window's designer named it, and its place: At for
 // a control that sizes itself to its picture or caption, Box for one of a given size.
 struct At {
@@ -229,128 +235,132 @@ MoonWindow::MoonWindow()
     SetBackColor(kWhite);
     build_controls();
     Load = [this] { start(); };
-    phase_slider->Change = [this] { on_phase_change(); };
-    phase_slider->Scroll = [this] { on_phase_change(); };
-    small_map->MouseMove = [this](int, int, double x, double y) {
+    m_controls.phase_slider->Change = [this] { on_phase_change(); };
+    m_controls.phase_slider->Scroll = [this] { on_phase_change(); };
+    m_controls.small_map->MouseMove = [this](int, int, double x, double y) {
         on_map_hover(float(x), float(y));
     };
-    small_map->MouseDown = [this](int, int, double, double y) { on_map_press(float(y)); };
+    m_controls.small_map->MouseDown = [this](int, int, double, double y) {
+        on_map_press(float(y));
+    };
 }
 
 void MoonWindow::build_controls() {
+    MoonWindowControls& c = m_controls;
     // --- The form's children.
-    crosshair_horizontal = add_frame(*this, kForm.crosshair_horizontal, kRed);
-    crosshair_vertical = add_frame(*this, kForm.crosshair_vertical, kRed);
+    c.crosshair_horizontal = add_frame(*this, kForm.crosshair_horizontal, kRed);
+    c.crosshair_vertical = add_frame(*this, kForm.crosshair_vertical, kRed);
 
-    binoculars = create<PictureBox>(*this, kForm.binoculars);
-    binoculars->SetBackColor(RGB(64, 64, 64));
-    binoculars->SetBorderStyle(1);
+    c.binoculars = create<PictureBox>(*this, kForm.binoculars);
+    c.binoculars->SetBackColor(RGB(64, 64, 64));
+    c.binoculars->SetBorderStyle(1);
 
-    upper_area = add_frame(*this, kForm.upper_area, kBlack);
+    c.upper_area = add_frame(*this, kForm.upper_area, kBlack);
 
-    large_map = add_picture_panel(*this, kForm.large_map, Id::WorldLarge);
+    c.large_map = add_picture_panel(*this, kForm.large_map, Id::WorldLarge);
 
     // The navy ground behind the binocular holes, painted on the form itself.
-    lens_ground = add_box(*this, kForm.lens_ground, forms::kWindowTextColour, 1);
-    lens_ground->SetFillStyle(forms::FillStyle::Solid);
-    lens_ground->SetFillColor(RGB(0, 0, 64));
+    c.lens_ground = add_box(*this, kForm.lens_ground, forms::kWindowTextColour, 1);
+    c.lens_ground->SetFillStyle(forms::FillStyle::Solid);
+    c.lens_ground->SetFillColor(RGB(0, 0, 64));
 
     // --- The upper area's children.
-    phase_slider = create<HScrollBar>(*upper_area, in_twips(kUpperArea.phase_slider));
-    phase_slider->SetMin(0);
-    phase_slider->SetMax(32767);
-    phase_slider->SetSmallChange(1);
-    phase_slider->SetLargeChange(1);
-    phase_slider->SetValue(29);
+    c.phase_slider = create<HScrollBar>(*c.upper_area, in_twips(kUpperArea.phase_slider));
+    c.phase_slider->SetMin(0);
+    c.phase_slider->SetMax(kSliderMaxBeforeStart);
+    c.phase_slider->SetSmallChange(1);
+    c.phase_slider->SetLargeChange(1);
+    c.phase_slider->SetValue(kFirstPhase);
 
-    shadow_disc = add_panel(*upper_area, in_twips(kUpperArea.shadow_disc));
-    shadow_disc->SetAutoSize(true);
-    shadow_disc->SetPicture(picture(Id::DarkDisc));
+    c.shadow_disc = add_panel(*c.upper_area, in_twips(kUpperArea.shadow_disc));
+    c.shadow_disc->SetAutoSize(true);
+    c.shadow_disc->SetPicture(picture(Id::DarkDisc));
     // A user scale of one unit per pixel across the disc: the phase scale.
-    shadow_disc->SetScaleWidth(kUpperArea.shadow_disc.width);
+    c.shadow_disc->SetScaleWidth(kUpperArea.shadow_disc.width);
 
-    small_map = add_picture_panel(*upper_area, in_twips(kUpperArea.small_map), Id::WorldSmall);
+    c.small_map = add_picture_panel(*c.upper_area, in_twips(kUpperArea.small_map), Id::WorldSmall);
 
-    month_strip = add_panel(*upper_area, in_twips(kUpperArea.month_strip));
-    month_strip->SetBackColor(RGB(0, 0, 128));
-    month_strip->SetScaleMode(forms::ScaleMode::Pixels);
-    month_strip->Cls();
+    c.month_strip = add_panel(*c.upper_area, in_twips(kUpperArea.month_strip));
+    c.month_strip->SetBackColor(RGB(0, 0, 128));
+    c.month_strip->SetScaleMode(forms::ScaleMode::Pixels);
+    c.month_strip->Cls();
 
-    latitude_panel = add_panel(*upper_area, in_twips(kUpperArea.latitude_panel));
-    latitude_panel->SetBackColor(kBlack);
-    latitude_panel->SetScaleMode(forms::ScaleMode::Pixels);
-    latitude_panel->Cls();
+    c.latitude_panel = add_panel(*c.upper_area, in_twips(kUpperArea.latitude_panel));
+    c.latitude_panel->SetBackColor(kBlack);
+    c.latitude_panel->SetScaleMode(forms::ScaleMode::Pixels);
+    c.latitude_panel->Cls();
 
     // The bright disc behind the shadow disc: it shows where the shadow's shape lets it.
-    lit_disc = add_panel(*upper_area, in_twips(kUpperArea.lit_disc));
-    lit_disc->SetAutoSize(true);
-    lit_disc->SetPicture(picture(Id::BrightDisc));
-    lit_disc->SetScaleMode(forms::ScaleMode::Pixels);
+    c.lit_disc = add_panel(*c.upper_area, in_twips(kUpperArea.lit_disc));
+    c.lit_disc->SetAutoSize(true);
+    c.lit_disc->SetPicture(picture(Id::BrightDisc));
+    c.lit_disc->SetScaleMode(forms::ScaleMode::Pixels);
 
-    waning_arrow = add_image(*upper_area, in_twips(kUpperArea.waning_arrow), Id::ArrowDown);
-    illumination_readout = add_label(*upper_area, in_twips(kUpperArea.illumination_readout), "100",
-                                     kYellow, arial_black_975());
-    waxing_arrow = add_image(*upper_area, in_twips(kUpperArea.waxing_arrow), Id::ArrowUp);
-    phase_frame = add_box(*upper_area, in_twips(kUpperArea.phase_frame), kRed, 3);
+    c.waning_arrow = add_image(*c.upper_area, in_twips(kUpperArea.waning_arrow), Id::ArrowDown);
+    c.illumination_readout = add_label(*c.upper_area, in_twips(kUpperArea.illumination_readout),
+                                       "100", kYellow, arial_black_975());
+    c.waxing_arrow = add_image(*c.upper_area, in_twips(kUpperArea.waxing_arrow), Id::ArrowUp);
+    c.phase_frame = add_box(*c.upper_area, in_twips(kUpperArea.phase_frame), kRed, 3);
 
     // --- The binocular panel's read-outs over a black rounded plate.
-    longitude_title =
-        add_label(*binoculars, kBinoculars.longitude_title, "Долгота", kGreen, arial_black_975());
-    latitude_title =
-        add_label(*binoculars, kBinoculars.latitude_title, "Широта", kGreen, arial_black_975());
-    longitude_readout =
-        add_label(*binoculars, kBinoculars.longitude_readout, "*", kGreen, arial_black_975());
-    latitude_readout =
-        add_label(*binoculars, kBinoculars.latitude_readout, "*", kGreen, arial_black_975());
-    binocular_plate = add_box(*binoculars, kBinoculars.plate, forms::kWindowTextColour, 2);
-    binocular_plate->SetShape(forms::ShapeKind::RoundedRectangle);
-    binocular_plate->SetFillStyle(forms::FillStyle::Solid);
-    binocular_plate->SetFillColor(kBlack);
+    c.longitude_title =
+        add_label(*c.binoculars, kBinoculars.longitude_title, "Долгота", kGreen, arial_black_975());
+    c.latitude_title =
+        add_label(*c.binoculars, kBinoculars.latitude_title, "Широта", kGreen, arial_black_975());
+    c.longitude_readout =
+        add_label(*c.binoculars, kBinoculars.longitude_readout, "*", kGreen, arial_black_975());
+    c.latitude_readout =
+        add_label(*c.binoculars, kBinoculars.latitude_readout, "*", kGreen, arial_black_975());
+    c.binocular_plate = add_box(*c.binoculars, kBinoculars.plate, forms::kWindowTextColour, 2);
+    c.binocular_plate->SetShape(forms::ShapeKind::RoundedRectangle);
+    c.binocular_plate->SetFillStyle(forms::FillStyle::Solid);
+    c.binocular_plate->SetFillColor(kBlack);
 
     // --- The month strip's first angle and name.
-    slot_angles.set(0, add_label(*month_strip, kMonthStrip.slot_angle, "*", kYellow, arial(8.25)));
-    Label* month = create<Label>(*month_strip, kMonthStrip.month_name);
+    c.slot_angles.set(0,
+                      add_label(*c.month_strip, kMonthStrip.slot_angle, "*", kYellow, arial(8.25)));
+    Label* month = create<Label>(*c.month_strip, kMonthStrip.month_name);
     month->SetFont(arial(8.25));
     month->SetForeColor(kWhite);
     month->SetBackStyleTransparent(true);
     month->SetAlignment(forms::Alignment::Left);
     month->SetCaption("Label7");
-    month_names.set(0, month);
+    c.month_names.set(0, month);
 
     // --- The latitude panel, kind by kind (see the top of the file).
-    latitude_note = create<Label>(*latitude_panel, kLatitudePanel.note);
-    latitude_note->SetFont(arial(12));
-    latitude_note->SetForeColor(kGreen);
-    latitude_note->SetBackStyleTransparent(true);
-    latitude_note->SetAlignment(forms::Alignment::Center);
-    latitude_note->SetWordWrap(true);
-    latitude_note->SetCaption(
+    c.latitude_note = create<Label>(*c.latitude_panel, kLatitudePanel.note);
+    c.latitude_note->SetFont(arial(12));
+    c.latitude_note->SetForeColor(kGreen);
+    c.latitude_note->SetBackStyleTransparent(true);
+    c.latitude_note->SetAlignment(forms::Alignment::Center);
+    c.latitude_note->SetWordWrap(true);
+    c.latitude_note->SetCaption(
         "Вид в текущем месяце в различных широтах, при выбранной освещенности.");
 
     for (const LatitudeRow& row : kLatitudeRows)
-        latitude_row(row.latitude).caption =
-            add_label(*latitude_panel, at(row.names.caption, row.caption_at), row.caption, kGreen,
+        c.latitude(row.latitude).caption =
+            add_label(*c.latitude_panel, at(row.names.caption, row.caption_at), row.caption, kGreen,
                       arial_black_975());
     for (const LatitudeRow& row : kLatitudeRows)
-        latitude_row(row.latitude).box =
-            add_box(*latitude_panel, box(row.names.box, row.box), kRed, 1);
-    latitude_frame = add_box(*latitude_panel, kLatitudePanel.frame, kRed, 2);
-    latitude_frame->SetShape(forms::ShapeKind::RoundedRectangle);
+        c.latitude(row.latitude).box =
+            add_box(*c.latitude_panel, box(row.names.box, row.box), kRed, 1);
+    c.latitude_frame = add_box(*c.latitude_panel, kLatitudePanel.frame, kRed, 2);
+    c.latitude_frame->SetShape(forms::ShapeKind::RoundedRectangle);
     for (const LatitudeRow& row : kLatitudeRows) {
         const Place& p = row.picture_at;
-        Image* image = add_image(*latitude_panel, at(row.names.picture, p), row.picture);
+        Image* image = add_image(*c.latitude_panel, at(row.names.picture, p), row.picture);
         if (p.width > 0) {
             image->SetStretch(true);
             image->Move(p.left, p.top, p.width, p.height);
         }
-        latitude_row(row.latitude).picture = image;
+        c.latitude(row.latitude).picture = image;
     }
     for (const LatitudeRow& row : kLatitudeRows) {
         if (row.backing.width <= 0) continue;
-        Shape* backing = add_box(*latitude_panel, box(row.names.backing, row.backing), kRed, 1);
+        Shape* backing = add_box(*c.latitude_panel, box(row.names.backing, row.backing), kRed, 1);
         backing->SetBackStyleOpaque(true);
         backing->SetBackColor(forms::kWindowColour);
-        latitude_row(row.latitude).backing = backing;
+        c.latitude(row.latitude).backing = backing;
     }
 }
 

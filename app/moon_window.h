@@ -4,13 +4,17 @@
 // It wires its controls to the phase model (phase/) and the map model (map/).
 
 #include "app/control_array.h"
+#include "map/map_readout.h"
+#include "map/month_strip.h"
 #include "phase/disc.h"
+#include "phase/phase.h"
 #include "phase/phase_image.h"
 #include "phase/tilt.h"
 #include "platform/forms/forms.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kestavar {
@@ -22,31 +26,11 @@ using forms::Label;
 using forms::PictureBox;
 using forms::Shape;
 
-class MoonWindow : public forms::Form {
-  public:
-    MoonWindow();
-
-    // Start-up, before the window is first shown: measures the disc, shows the
-    // first phase, sets the slider's range, lays out the month strip and cuts
-    // the binocular lenses.
-    void start();
-
-    // Shows phase v: the shadow disc's shape, the read-out, the arrow and the
-    // phase image, then the latitude panel.
-    void on_phase_change();
-    void show_phase(std::int32_t v);
-    void draw_latitude_panel();
-
-    // The mouse over the small map moves the large map under the binoculars
-    // and updates the read-outs; a press fills the month strip. Positions are
-    // in the small map's twips, as its events carry them.
-    void on_map_hover(float x, float y);
-    void on_map_press(float y);
-
-    const Disc& disc() const { return m_disc; }
-    const PhaseImage& phase_image() const { return m_phase_image; }
-
-    // Controls placed directly in the window, front to back.
+// The window's controls, front to back within each container. They are the
+// window's own; tests, the fuzzer and the benchmarks read them through
+// app/moon_window_testing.h.
+struct MoonWindowControls {
+    // Placed directly in the window.
     Frame* crosshair_horizontal = nullptr;
     Frame* crosshair_vertical = nullptr;
     PictureBox* binoculars = nullptr;
@@ -86,30 +70,63 @@ class MoonWindow : public forms::Form {
         Image* picture = nullptr;
         Shape* backing = nullptr; // none for most
     };
-    const LatitudeControls& latitude(Latitude l) const { return m_latitudes[std::size_t(l)]; }
+    std::array<LatitudeControls, kLatitudeCount> latitudes;
+    const LatitudeControls& latitude(Latitude l) const { return latitudes[std::size_t(l)]; }
+    LatitudeControls& latitude(Latitude l) { return latitudes[std::size_t(l)]; }
     Label* latitude_note = nullptr;
     Shape* latitude_frame = nullptr;
+};
+
+class MoonWindow : public forms::Form {
+  public:
+    MoonWindow();
+
+    // Start-up, before the window is first shown: measures the disc, shows the
+    // first phase, sets the slider's range, lays out the month strip and cuts
+    // the binocular lenses.
+    void start();
+
+    // The slider moved: its value becomes the window's phase, which the disc,
+    // the read-out, the arrows, the phase image, the latitude panel and the
+    // words then show.
+    void on_phase_change();
+    // Makes phase v the window's phase and shows it on the disc, the read-out,
+    // the arrows and the phase image.
+    void show_phase(std::int32_t v);
+    void draw_latitude_panel();
+
+    // The mouse over the small map moves the large map under the binoculars
+    // and updates the read-outs; a press fills the month strip. Positions are
+    // in the small map's twips, as its events carry them.
+    void on_map_hover(float x, float y);
+    void on_map_press(float y);
+
+    const Disc& disc() const { return m_disc; }
+    const Phase& phase() const { return m_phase; }
+    const PhaseImage& phase_image() const { return m_phase_image; }
 
   private:
+    friend const MoonWindowControls& controls_of(const MoonWindow& window);
+
     void build_controls();
-    LatitudeControls& latitude_row(Latitude l) { return m_latitudes[std::size_t(l)]; }
-    bool waning() const;
 
     // The map's keyboard point, and the window in words for screen readers
     // (app/words.cpp): the controls' names, and words that follow the phase,
-    // the point on the map and a press (in the small map's pixels).
+    // the point on the map and a press.
     void open_to_the_keyboard();
     void tell_phase(bool announce);
     // `separator` is the decimal separator the read-outs and captions show.
-    void tell_point(float x, float y, bool over_map, const std::string& separator);
-    void tell_months(float y, const std::string& separator);
+    void tell_point(const MapPoint& point, bool over_map, const std::string& separator);
+    void tell_months(const std::optional<MapLatitude>& latitude, const MonthTurns& months,
+                     const std::string& separator);
     bool m_started = false;
     // The locale's month names, read once at start-up for the words of a press.
     std::array<std::string, 12> m_month_words;
 
+    MoonWindowControls m_controls;
     Disc m_disc;
+    Phase m_phase;
     PhaseImage m_phase_image;
-    std::array<LatitudeControls, kLatitudeCount> m_latitudes;
 };
 
 // Cuts the binocular lenses into the window whose handle is given, sized to

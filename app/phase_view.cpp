@@ -17,71 +17,82 @@ namespace kestavar {
 
 using namespace gfx;
 
+namespace {
+
+// The latitude panel's thumbnails are shrunk to this size, in pixels, into
+// their boxes' top-left corners.
+constexpr int kLatitudeThumbnailSize = 40;
+
+} // namespace
+
 void MoonWindow::start() {
-    m_disc.width = float(to_pixels(shadow_disc->Width()));
-    m_disc.height = float(to_pixels(shadow_disc->Height()));
-    m_disc.scale = shadow_disc->ScaleWidth();
+    MoonWindowControls& c = m_controls;
+    m_disc.width = float(to_pixels(c.shadow_disc->Width()));
+    m_disc.height = float(to_pixels(c.shadow_disc->Height()));
+    m_disc.scale = c.shadow_disc->ScaleWidth();
 
     // The first phase is shown while the slider still has its default range.
     on_phase_change();
-    phase_slider->SetMax(round_to_i16(m_disc.scale * 2));
+    c.phase_slider->SetMax(round_to_i16(m_disc.scale * 2));
+    // The thumbnails' turn counts from the middle of the range the slider has now.
+    m_phase = Phase(c.phase_slider->Value(), m_disc, c.phase_slider->Max());
 
     sys::Services& system = sys::services();
     for (int month = 1; month <= 12; ++month)
         m_month_words[std::size_t(month - 1)] = system.month_name(month);
-    month_names(0).SetCaption(month_caption(system, 1, month_names(0).GetFont()));
+    c.month_names(0).SetCaption(month_caption(system, 1, c.month_names(0).GetFont()));
     for (int slot = 1; slot < kMonthSlots; ++slot) {
-        Label& name = month_names.Load(slot);
-        name.SetLeft(month_names(slot - 1).Left() + kSlotWidth);
+        Label& name = c.month_names.Load(slot);
+        name.SetLeft(c.month_names(slot - 1).Left() + kSlotWidth);
         name.SetVisible(true);
         name.SetCaption(month_caption(system, slot + 1, name.GetFont()));
 
-        Label& angle = slot_angles.Load(slot);
-        angle.SetLeft(slot_angles(slot - 1).Left() + kSlotWidth);
+        Label& angle = c.slot_angles.Load(slot);
+        angle.SetLeft(c.slot_angles(slot - 1).Left() + kSlotWidth);
         angle.SetVisible(true);
     }
 
-    cut_binocular_lenses(binoculars->hWnd());
+    cut_binocular_lenses(c.binoculars->hWnd());
     open_to_the_keyboard();
     m_started = true;
 }
 
-bool MoonWindow::waning() const {
-    return phase_slider->Value() > phase_slider->Max() / 2.0;
-}
-
 void MoonWindow::on_phase_change() {
-    show_phase(phase_slider->Value());
+    show_phase(m_controls.phase_slider->Value());
     draw_latitude_panel();
     tell_phase(m_started);
 }
 
 void MoonWindow::show_phase(std::int32_t v) {
-    const bool waxing_phase = waxing(phase_class(v, m_disc));
-    waxing_arrow->SetVisible(waxing_phase);
-    waning_arrow->SetVisible(!waxing_phase);
+    const MoonWindowControls& c = m_controls;
+    m_phase = Phase(v, m_disc, c.phase_slider->Max());
 
-    forms::SetWindowRgn(shadow_disc->hWnd(), create_region(unlit_region(v, m_disc)), TRUE);
+    c.waxing_arrow->SetVisible(m_phase.arrow_waxing());
+    c.waning_arrow->SetVisible(!m_phase.arrow_waxing());
+
+    forms::SetWindowRgn(c.shadow_disc->hWnd(), create_region(m_phase.unlit()), TRUE);
 
     // Before the disc is measured the read-out stays as it was.
-    if (const auto percent = illumination_percent(v, m_disc))
-        illumination_readout->SetCaption("Illumination " + std::to_string(*percent) + " %");
+    if (const auto percent = m_phase.illumination_percent())
+        c.illumination_readout->SetCaption("Illumination " + std::to_string(*percent) + " %");
 
-    m_phase_image.show(v, m_disc);
+    m_phase_image.show(m_phase, m_disc);
 }
 
 void MoonWindow::draw_latitude_panel() {
-    latitude_panel->Cls();
+    const MoonWindowControls& c = m_controls;
+    c.latitude_panel->Cls();
     const int month = sys::services().current_month();
     for (int i = 0; i < kLatitudeCount; ++i) {
         const Latitude l = Latitude(i);
-        const Shape& box = *latitude(l).box;
+        const Shape& box = *c.latitude(l).box;
         // Shrunk into the box's top-left corner; magenta is the ground around the disc.
-        draw_turned_thumbnail(m_phase_image.image(), latitude_turn(l, month, waning()), m_disc,
-                              latitude_panel->hDC(), round_to_i32(box.Left()),
-                              round_to_i32(box.Top()), 40);
+        draw_turned_thumbnail(m_phase_image.image(),
+                              latitude_turn(l, month, m_phase.thumbnails_waning()), m_disc,
+                              c.latitude_panel->hDC(), round_to_i32(box.Left()),
+                              round_to_i32(box.Top()), kLatitudeThumbnailSize);
     }
-    latitude_panel->Refresh();
+    c.latitude_panel->Refresh();
 }
 
 } // namespace kestavar

@@ -13,39 +13,39 @@
 namespace kestavar {
 
 void MoonWindow::open_to_the_keyboard() {
+    const MoonWindowControls& c = m_controls;
+    const int width = c.small_map->client_width_px(), height = c.small_map->client_height_px();
     // The keyboard's point keeps to where the read-outs count the map: its
     // own left column and top row lie off it.
-    forms::SetKeyboardPointer(small_map->hWnd(),
-                              {1, 1, small_map->client_width_px(), small_map->client_height_px()});
-    forms::SetAccessibleName(phase_slider->hWnd(), "Phase");
-    forms::SetAccessibleName(small_map->hWnd(), "World map");
+    forms::SetKeyboardPointer(c.small_map->hWnd(), {1, 1, width, height});
+    forms::SetAccessibleName(c.phase_slider->hWnd(), "Phase");
+    forms::SetAccessibleName(c.small_map->hWnd(), "World map");
     // The keyboard's point starts in the middle of the map.
-    const int width = small_map->client_width_px(), height = small_map->client_height_px();
-    const std::string separator = decimal_separator(sys::services(), longitude_readout->GetFont());
-    forms::SetAccessibleText(small_map->hWnd(), describe_point(float(width / 2), float(height / 2),
-                                                               width, height, separator));
+    const std::string separator =
+        decimal_separator(sys::services(), c.longitude_readout->GetFont());
+    const MapPoint middle = map_point(float(width / 2), float(height / 2), width, height);
+    forms::SetAccessibleText(c.small_map->hWnd(), describe_point(middle, separator));
 }
 
 void MoonWindow::tell_phase(bool announce) {
-    const auto words = describe_phase(phase_slider->Value(), m_disc);
+    const auto words = describe_phase(m_phase);
     if (!words) return;
-    forms::SetAccessibleText(phase_slider->hWnd(), *words);
+    forms::SetAccessibleText(m_controls.phase_slider->hWnd(), *words);
     if (announce) forms::Announce(*words, forms::Announcement::WhenSettled);
 }
 
-void MoonWindow::tell_point(float x, float y, bool over_map, const std::string& separator) {
+void MoonWindow::tell_point(const MapPoint& point, bool over_map, const std::string& separator) {
     // Off the map the read-outs keep the first place outside, which says
     // nothing a pupil can use: the map's words stay those of its last point.
     if (!over_map) return;
-    const std::string words = describe_point(x, y, small_map->client_width_px(),
-                                             small_map->client_height_px(), separator);
-    forms::SetAccessibleText(small_map->hWnd(), words);
+    const std::string words = describe_point(point, separator);
+    forms::SetAccessibleText(m_controls.small_map->hWnd(), words);
     forms::Announce(words, forms::Announcement::WhenSettled);
 }
 
-void MoonWindow::tell_months(float y, const std::string& separator) {
-    forms::Announce(describe_months(y, small_map->client_height_px(), waning(), m_month_words,
-                                    separator),
+void MoonWindow::tell_months(const std::optional<MapLatitude>& latitude, const MonthTurns& months,
+                             const std::string& separator) {
+    forms::Announce(describe_months(latitude, months, m_month_words, separator),
                     forms::Announcement::Now);
 }
 

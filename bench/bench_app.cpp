@@ -6,6 +6,7 @@
 // - a mouse move over the map, including the repaint (budget: under 1 ms);
 // - start-up without a screen: building the window, its Load and the first frame.
 
+#include "app/moon_window_testing.h"
 #include "bench/started_window.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +22,7 @@ void PhaseUpdateByScroll(benchmark::State& state) {
     for (auto _ : state) {
         // A drag moves the thumb one step at a time; each step repaints.
         v = v >= 280 ? 0 : v + 1;
-        w.form->phase_slider->SetValue(v);
+        controls_of(*w.form).phase_slider->SetValue(v);
         w.host->present_if_changed();
     }
 }
@@ -29,7 +30,7 @@ BENCHMARK(PhaseUpdateByScroll)->Unit(benchmark::kMicrosecond)->Repetitions(5)->R
 
 void PressOnMap(benchmark::State& state) {
     Window w;
-    const auto map = w.form->small_map->rect_on_form();
+    const auto map = controls_of(*w.form).small_map->rect_on_form();
     int row = 0;
     for (auto _ : state) {
         row = (row + 37) % 180;
@@ -42,7 +43,7 @@ BENCHMARK(PressOnMap)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggr
 
 void MouseMoveOverMap(benchmark::State& state) {
     Window w;
-    const auto map = w.form->small_map->rect_on_form();
+    const auto map = controls_of(*w.form).small_map->rect_on_form();
     int step = 0;
     for (auto _ : state) {
         step = (step + 7) % 350;

@@ -5,6 +5,7 @@
 // Budgets: a full composite under 1 ms; a Refresh of one 140 x 140 panel, with
 // its present, under 100 us.
 
+#include "app/moon_window_testing.h"
 #include "bench/started_window.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,7 @@ BENCHMARK(full_composite)->Unit(benchmark::kMicrosecond);
 void refresh_disc_panel(benchmark::State& state) {
     Window w;
     for (auto _ : state)
-        w.form->shadow_disc->Refresh();
+        controls_of(*w.form).shadow_disc->Refresh();
 }
 BENCHMARK(refresh_disc_panel)->Unit(benchmark::kMicrosecond);
 
@@ -39,7 +40,7 @@ void move_magnifier(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 60;
-        w.form->large_map->Move(-9000 + step * 90.0, -400 + step * 45.0);
+        controls_of(*w.form).large_map->Move(-9000 + step * 90.0, -400 + step * 45.0);
         w.host->present_if_changed();
     }
 }
@@ -51,8 +52,8 @@ void phase_update_repaint(benchmark::State& state) {
     int v = 0;
     for (auto _ : state) {
         v = (v + 1) % 70;
-        SetWindowRgn(w.form->shadow_disc->hWnd(), gfx::CreateEllipticRgn(v, 0, 140 - v, 140),
-                     gfx::TRUE);
+        SetWindowRgn(controls_of(*w.form).shadow_disc->hWnd(),
+                     gfx::CreateEllipticRgn(v, 0, 140 - v, 140), gfx::TRUE);
         w.host->present_if_changed();
     }
 }

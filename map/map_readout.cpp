@@ -20,23 +20,43 @@ Magnified magnify(const MapLayout& layout, float x, float y) {
     return m;
 }
 
-std::optional<std::string> latitude_caption(float y, double map_height) {
+std::optional<MapLatitude> map_latitude(float y, double map_height) {
     const std::int32_t divisor = round_to_i32(float(map_height) / 180.0f);
     if (divisor == 0) return std::nullopt;
     // Wide enough for 90 less the furthest row the rounding reaches.
     const std::int64_t row = std::int64_t(round_to_i32(y)) / divisor;
     const std::int32_t middle = round_to_i32(map_height) / 2;
-    std::string caption = y < middle ? std::to_string(90 - row) + "° NB"
-                                     : std::to_string(row - 90) + "° SB";
-    // The middle row reads "0° NB" or "0° SB"; it is the Equator.
-    if (caption[0] == '0') return "Equator";
-    return caption;
+    MapLatitude latitude;
+    latitude.north = y < middle;
+    latitude.degrees = latitude.north ? 90 - row : row - 90;
+    return latitude;
 }
 
-std::string longitude_caption(float x, double map_width, const std::string& decimal_separator) {
+MapPoint map_point(float x, float y, double map_width, double map_height) {
+    MapPoint point;
+    point.latitude = map_latitude(y, map_height);
     const float half_width = float(map_width) / 2.0f;
-    if (x < half_width) return format_single(180.0f - x, decimal_separator) + "° W";
-    return format_single((180.0f - x) * -1.0f, decimal_separator) + "° E";
+    point.longitude.west = x < half_width;
+    point.longitude.degrees = point.longitude.west ? 180.0f - x : (180.0f - x) * -1.0f;
+    return point;
+}
+
+std::string latitude_number(const MapLatitude& latitude) {
+    return std::to_string(latitude.degrees);
+}
+
+std::string longitude_number(const MapLongitude& longitude, const std::string& decimal_separator) {
+    return format_single(longitude.degrees, decimal_separator);
+}
+
+std::string latitude_caption(const MapLatitude& latitude) {
+    // The middle row, 0° either way, is the Equator.
+    if (latitude.equator()) return "Equator";
+    return latitude_number(latitude) + (latitude.north ? "° NB" : "° SB");
+}
+
+std::string longitude_caption(const MapLongitude& longitude, const std::string& decimal_separator) {
+    return longitude_number(longitude, decimal_separator) + (longitude.west ? "° W" : "° E");
 }
 
 } // namespace kestavar

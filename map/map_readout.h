@@ -8,6 +8,7 @@
 // its longitude east of 180° West and its row its distance from the North
 // pole, both in degrees.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -27,12 +28,38 @@ struct Magnified {
 };
 Magnified magnify(const MapLayout& layout, float x, float y);
 
-// "45° NB", "Equator", "30° SB": whole degrees from the row. NB and SB stand for
-// northern and southern latitude (nördliche and südliche Breite). Empty when the
-// map is too small to hold a row per degree, and the read-out then stays as it was.
-std::optional<std::string> latitude_caption(float y, double map_height);
+// A point of the small map in degrees, as the read-outs and the words tell
+// it: made once from the point's position, then written by two formatters,
+// the read-outs' captions here and the words for screen readers (app/description.h).
+struct MapLatitude {
+    std::int64_t degrees = 0; // whole degrees from the Equator, on the point's side
+    bool north = true;        // the row lies above the map's middle
+    bool equator() const { return degrees == 0; }
+};
+struct MapLongitude {
+    float degrees = 0; // from 0 at the map's middle column, on the point's side
+    bool west = true;  // the column lies left of the map's middle
+};
+struct MapPoint {
+    // Empty when the map is too small to hold a row per degree; the latitude
+    // read-out then stays as it was.
+    std::optional<MapLatitude> latitude;
+    MapLongitude longitude;
+};
 
-// "80° W", "140° E", "179,5° W": the column in the locale's decimal notation.
-std::string longitude_caption(float x, double map_width, const std::string& decimal_separator);
+std::optional<MapLatitude> map_latitude(float y, double map_height);
+MapPoint map_point(float x, float y, double map_width, double map_height);
+
+// The numbers as the read-outs write them: whole degrees of latitude, and the
+// longitude in the locale's decimal notation.
+std::string latitude_number(const MapLatitude& latitude);
+std::string longitude_number(const MapLongitude& longitude, const std::string& decimal_separator);
+
+// "45° NB", "Equator", "30° SB". NB and SB stand for northern and southern
+// latitude (nördliche and südliche Breite).
+std::string latitude_caption(const MapLatitude& latitude);
+
+// "80° W", "140° E", "179,5° W".
+std::string longitude_caption(const MapLongitude& longitude, const std::string& decimal_separator);
 
 } // namespace kestavar

@@ -19,8 +19,19 @@ SlotTurn strip_slot_turn(double y, int slot, bool waning) {
     return turn;
 }
 
+MonthTurns month_turns(double y, bool waning) {
+    MonthTurns turns;
+    for (int slot = 0; slot < kMonthSlots; ++slot)
+        turns[std::size_t(slot)] = strip_slot_turn(y, slot, waning);
+    return turns;
+}
+
+std::string slot_angle(const SlotTurn& turn, const std::string& decimal_separator) {
+    return format_double(round_places(turn.shown, 2), decimal_separator);
+}
+
 std::string slot_caption(const SlotTurn& turn, const std::string& decimal_separator) {
-    return "Degree " + format_double(round_places(turn.shown, 2), decimal_separator);
+    return "Degree " + slot_angle(turn, decimal_separator);
 }
 
 } // namespace kestavar

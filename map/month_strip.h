@@ -2,6 +2,7 @@
 // The twelve-month strip: for the latitude of the row pressed on the map, how
 // far the phase image is turned in each month, and what the slot's caption says.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -20,7 +21,14 @@ struct SlotTurn {
 };
 SlotTurn strip_slot_turn(double y, int slot, bool waning);
 
-// "Degree 78.25", "Degree -6,5": the shown angle to two places, in the locale's notation.
+// The twelve months' turns for a press on row y, January first.
+using MonthTurns = std::array<SlotTurn, kMonthSlots>;
+MonthTurns month_turns(double y, bool waning);
+
+// "78.25", "-6,5": the shown angle to two places, in the locale's notation.
+std::string slot_angle(const SlotTurn& turn, const std::string& decimal_separator);
+
+// "Degree 78.25", "Degree -6,5": the slot's angle under its word.
 std::string slot_caption(const SlotTurn& turn, const std::string& decimal_separator);
 
 } // namespace kestavar

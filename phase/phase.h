@@ -46,17 +46,48 @@ namespace kestavar {
 // follows the phase; crescents keep less than half of the disc lit.
 enum class PhaseClass { WaxingCrescent, WaxingGibbous, WaningGibbous, WaningCrescent };
 
-PhaseClass phase_class(int v, const Disc& disc);
-inline bool waxing(PhaseClass c) {
-    return c == PhaseClass::WaxingCrescent || c == PhaseClass::WaxingGibbous;
-}
+// One phase as the window shows it, made once from the slider's value and the
+// measured disc; the disc, the read-out, the arrows, the thumbnails and the
+// words all take it from here.
+class Phase {
+  public:
+    // Nothing to show yet: no disc measured.
+    Phase() : Phase(0, Disc{}, 0) {}
+    // Phase v of a slider that runs from 0 to `slider_max`.
+    Phase(int v, const Disc& disc, int slider_max);
 
-// The illuminated fraction in whole per cent, as the read-out shows it. Empty
-// while the disc is unmeasured.
-std::optional<int> illumination_percent(int v, const Disc& disc);
+    int value() const { return m_value; }
+    PhaseClass phase_class() const { return m_class; }
 
-// The pixels of the disc's square (0, 0 .. S, S) that the dark picture keeps:
-// the unlit part, and everything outside the lit part's ellipse.
-gfx::Region unlit_region(int v, const Disc& disc);
+    // Two rules say "waning", and the window has always kept both. The arrow
+    // and the words follow the phase class: full Moon itself (v = S) is still
+    // waxing. The thumbnails of the latitude panel and the month strip are
+    // turned as waning once the slider's thumb stands past the middle of its
+    // range. The two agree whenever the slider runs to 2S, as it does once
+    // the disc is measured; they part before that and for any other range,
+    // and what is drawn depends on each.
+    bool arrow_waxing() const;
+    bool thumbnails_waning() const { return m_thumbnails_waning; }
+
+    // The illuminated fraction in whole per cent, as the read-out shows it.
+    // Empty while the disc is unmeasured.
+    std::optional<int> illumination_percent() const { return m_percent; }
+
+    // The pixels of the disc's square (0, 0 .. S, S) that the dark picture
+    // keeps: the unlit part, and everything outside the lit part's ellipse.
+    const gfx::Region& unlit() const { return m_unlit; }
+    // The lit part of the terminator's ellipse: the bulge of a gibbous Moon
+    // past the half, over the rim where it reaches the poles; nothing for a
+    // crescent, or when the ellipse's box is too large for a shape.
+    const gfx::Region& lit_bulge() const { return m_lit_bulge; }
+
+  private:
+    int m_value = 0;
+    PhaseClass m_class = PhaseClass::WaxingCrescent;
+    bool m_thumbnails_waning = false;
+    std::optional<int> m_percent;
+    gfx::Region m_lit_bulge;
+    gfx::Region m_unlit;
+};
 
 } // namespace kestavar

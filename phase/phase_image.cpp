@@ -1,7 +1,6 @@
-// The mask is drawn as a half disc plus or minus an ellipse through the poles:
-// a base circle (magenta, black rim) with its unlit half painted cyan, then the
-// terminator's ellipse, cyan while the lit part is a crescent and magenta once
-// it is more than half.
+// The mask is painted from the phase's regions: the rimmed disc, magenta, then
+// the unlit region cyan, then the lit part of the terminator's ellipse magenta
+// again, which takes the rim where a gibbous Moon's bulge reaches the poles.
 
 #include "phase/phase_image.h"
 
@@ -31,28 +30,20 @@ class Painter {
     gfx::HDC m_dc;
 };
 
-// The base: the whole disc magenta inside a black rim, then the unlit half cyan.
-void paint_base(gfx::Bitmap& mask, gfx::HDC dc, bool waxing, const Disc& disc) {
+// The whole disc magenta inside a black rim.
+void paint_rimmed_disc(gfx::Bitmap& mask, const Disc& disc) {
     const double width = disc.width, height = disc.height;
     gfx::CircleStyle rimmed;
     rimmed.outline = gfx::RGB(0, 0, 0);
     rimmed.filled = true;
     rimmed.fill = kMagenta;
     gfx::draw_circle(mask, width / 2, height / 2, std::abs(width / 2), rimmed);
-    gfx::SetDCPen(dc, kCyan, 1);
-    gfx::SetDCBrush(dc, kCyan, true);
-    if (waxing)
-        gfx::Rectangle(dc, 0, 0, round_to_i32(width / 2), round_to_i32(height));
-    else
-        gfx::Rectangle(dc, round_to_i32(disc.scale / 2), 0, round_to_i32(disc.scale),
-                       round_to_i32(height));
 }
 
-void paint_terminator(gfx::HDC dc, int left, const Disc& disc, gfx::COLORREF colour) {
-    const double width = disc.width;
-    gfx::SetDCPen(dc, colour, 1);
-    gfx::SetDCBrush(dc, colour, true);
-    gfx::Ellipse(dc, left, 0, round_to_i32(width - left), round_to_i32(width));
+void fill(gfx::Bitmap& target, const gfx::Region& region, gfx::COLORREF colour) {
+    region.for_each_span([&](int top, int bottom, int left, int right) {
+        target.fill_rect({left, top, right, bottom}, colour);
+    });
 }
 
 // Makes `target` hold the pixels of `picture` before it is drawn on: copied
@@ -68,27 +59,10 @@ void start_from(gfx::Bitmap& target, const gfx::Bitmap& picture) {
 
 } // namespace
 
-void paint_phase_mask(gfx::Bitmap& mask, int v, const Disc& disc) {
-    Painter painter(mask);
-    const gfx::HDC dc = painter.dc();
-    switch (phase_class(v, disc)) {
-    case PhaseClass::WaxingCrescent:
-        paint_base(mask, dc, true, disc);
-        paint_terminator(dc, round_to_i32(v), disc, kCyan);
-        break;
-    case PhaseClass::WaxingGibbous:
-        paint_base(mask, dc, true, disc);
-        paint_terminator(dc, round_to_i32(v), disc, kMagenta);
-        break;
-    case PhaseClass::WaningGibbous:
-    case PhaseClass::WaningCrescent: {
-        // The waning half is mirrored: the terminator's left edge is how far past full.
-        const int d = round_to_i32(v - disc.scale);
-        paint_base(mask, dc, false, disc);
-        paint_terminator(dc, d, disc, d <= disc.radius() ? kMagenta : kCyan);
-        break;
-    }
-    }
+void paint_phase_mask(gfx::Bitmap& mask, const Phase& phase, const Disc& disc) {
+    paint_rimmed_disc(mask, disc);
+    fill(mask, phase.unlit(), kCyan);
+    fill(mask, phase.lit_bulge(), kMagenta);
 }
 
 void wipe_around_disc(gfx::Bitmap& image, const Disc& disc) {
@@ -132,8 +106,8 @@ PhaseImage::PhaseImage(gfx::Bitmap dark, gfx::Bitmap bright)
     m_image = m_bright;
 }
 
-void PhaseImage::show(int v, const Disc& disc) {
-    paint_phase_mask(m_mask, v, disc);
+void PhaseImage::show(const Phase& phase, const Disc& disc) {
+    paint_phase_mask(m_mask, phase, disc);
     const std::int16_t N = gfx::round_to_i16(disc.width);
     const std::int16_t H = gfx::round_to_i16(m_mask.height());
     start_from(m_lit_part, m_dark);

@@ -11,6 +11,7 @@
 //   over it, so bright where lit, dark elsewhere, black on the rim.
 
 #include "phase/disc.h"
+#include "phase/phase.h"
 
 namespace kestavar {
 
@@ -19,8 +20,8 @@ class PhaseImage {
     // The mask starts cyan; the other two start as their pictures.
     PhaseImage(gfx::Bitmap dark, gfx::Bitmap bright);
 
-    // Paints the mask for phase v and composes the image from it.
-    void show(int v, const Disc& disc);
+    // Paints the mask for the phase and composes the image from it.
+    void show(const Phase& phase, const Disc& disc);
 
     const gfx::Bitmap& mask() const { return m_mask; }
     const gfx::Bitmap& image() const { return m_image; }
@@ -32,8 +33,8 @@ class PhaseImage {
     gfx::Bitmap m_mask, m_lit_part, m_image;
 };
 
-// Paints the mask for phase v over what it held (only the disc's square is drawn).
-void paint_phase_mask(gfx::Bitmap& mask, int v, const Disc& disc);
+// Paints the mask for the phase over what it held (only the disc's square is drawn).
+void paint_phase_mask(gfx::Bitmap& mask, const Phase& phase, const Disc& disc);
 
 // Paints everything around the disc cyan, in rings from the rim to the square's
 // corners, so that only the disc is turned and copied.

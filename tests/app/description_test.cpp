@@ -25,11 +25,11 @@ TEST(Description, PhaseSaysTheArrowsDirectionAndTheReadOutsPerCent) {
         {280, "Waning, 0 % illuminated"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(describe_phase(c.v, kDisc), c.words) << c.v;
+        EXPECT_EQ(describe_phase(Phase(c.v, kDisc, 280)), c.words) << c.v;
 }
 
 TEST(Description, PhaseSaysNothingBeforeTheDiscIsMeasured) {
-    EXPECT_EQ(describe_phase(29, Disc{}), std::nullopt);
+    EXPECT_EQ(describe_phase(Phase(29, Disc{}, 32767)), std::nullopt);
 }
 
 TEST(Description, PointSpellsOutTheReadOuts) {
@@ -43,25 +43,48 @@ TEST(Description, PointSpellsOutTheReadOuts) {
         {359, 1, ".", "89° north, 179° east"}, {0.5f, 66, ",", "24° north, 179,5° west"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(describe_point(c.x, c.y, 360, 180, c.separator), c.words) << c.x << ", " << c.y;
+        EXPECT_EQ(describe_point(map_point(c.x, c.y, 360, 180), c.separator), c.words)
+            << c.x << ", " << c.y;
+}
+
+// The words of a press on row y of a 180-row map.
+std::string months_at(double y, bool waning, const std::array<std::string, 12>& names,
+                      const std::string& separator) {
+    return describe_months(map_latitude(float(y), 180), month_turns(y, waning), names, separator);
 }
 
 TEST(Description, MonthsGiveTheLatitudeThenEachMonthWithItsCaptionsAngle) {
-    EXPECT_EQ(describe_months(90, 180, false, kEnglish, "."),
+    EXPECT_EQ(months_at(90, false, kEnglish, "."),
               "Equator: January 101.75°, February 110.35°, March 113.5°, April 110.35°, "
               "May 101.75°, June 90°, July 78.25°, August 69.65°, September 66.5°, "
               "October 69.65°, November 78.25°, December 90°");
-    EXPECT_EQ(describe_months(30, 180, true, kEnglish, ","),
+    EXPECT_EQ(months_at(30, true, kEnglish, ","),
               "60° north: January 18,25°, February 9,65°, March 6,5°, April 9,65°, May 18,25°, "
               "June 30°, July 41,75°, August 50,35°, September 53,5°, October 50,35°, "
               "November 41,75°, December 30°");
+}
+
+// Each month's words carry the number its caption shows, whatever the row.
+TEST(Description, MonthsSayEveryCaptionsNumber) {
+    for (double y : {0.0, 17.5, 66.0, 90.0, 133.25, 179.0})
+        for (bool waning : {false, true}) {
+            const MonthTurns turns = month_turns(y, waning);
+            const std::string words =
+                describe_months(map_latitude(float(y), 180), turns, kEnglish, ",");
+            for (int slot = 0; slot < kMonthSlots; ++slot) {
+                const std::string caption = slot_caption(turns[std::size_t(slot)], ",");
+                const std::string said = kEnglish[std::size_t(slot)] + " " +
+                                         caption.substr(std::string("Degree ").size()) + "°";
+                EXPECT_NE(words.find(said), std::string::npos) << y << " " << said;
+            }
+        }
 }
 
 TEST(Description, MonthsKeepTheUsersNamesAndNumberAMonthWithoutOne) {
     std::array<std::string, 12> names = {"Январь",   "Февраль", "Март",   "Апрель",
                                          "Май",      "Июнь",    "Июль",   "Август",
                                          "Сентябрь", "Октябрь", "Ноябрь", ""};
-    const std::string words = describe_months(0, 180, true, names, ".");
+    const std::string words = months_at(0, true, names, ".");
     EXPECT_EQ(words.substr(0, words.find(',')), "90° north: Январь -11.75°");
     // The top row's June remainder of the sine never reads as minus zero.
     EXPECT_NE(words.find("Июнь 0°,"), std::string::npos) << words;

@@ -24,48 +24,48 @@ TEST_F(WindowTest, MagnifierReadOutsAndCaptureFollowTheMouse) {
     for (const Case& c : cases) {
         move_on_map(c.x, c.y);
         SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
-        EXPECT_DOUBLE_EQ(window->large_map->Left(), c.left);
-        EXPECT_DOUBLE_EQ(window->large_map->Top(), c.top);
-        EXPECT_EQ(window->large_map->Visible(), c.shown);
-        EXPECT_EQ(forms::GetCapture(), c.shown ? window->small_map->hWnd() : 0u);
-        EXPECT_EQ(window->latitude_readout->Caption(), c.latitude);
-        EXPECT_EQ(window->longitude_readout->Caption(), c.longitude);
+        EXPECT_DOUBLE_EQ(ui().large_map->Left(), c.left);
+        EXPECT_DOUBLE_EQ(ui().large_map->Top(), c.top);
+        EXPECT_EQ(ui().large_map->Visible(), c.shown);
+        EXPECT_EQ(forms::GetCapture(), c.shown ? ui().small_map->hWnd() : 0u);
+        EXPECT_EQ(ui().latitude_readout->Caption(), c.latitude);
+        EXPECT_EQ(ui().longitude_readout->Caption(), c.longitude);
     }
 }
 
 TEST_F(WindowTest, ReadOutsStartAsStarsAndTheLargeMapWaitsAtItsPlace) {
     start();
-    EXPECT_EQ(window->latitude_readout->Caption(), "*");
-    EXPECT_EQ(window->longitude_readout->Caption(), "*");
-    EXPECT_DOUBLE_EQ(window->large_map->Left(), 8880);
-    EXPECT_DOUBLE_EQ(window->large_map->Top(), 6540);
-    EXPECT_TRUE(window->large_map->Visible());
+    EXPECT_EQ(ui().latitude_readout->Caption(), "*");
+    EXPECT_EQ(ui().longitude_readout->Caption(), "*");
+    EXPECT_DOUBLE_EQ(ui().large_map->Left(), 8880);
+    EXPECT_DOUBLE_EQ(ui().large_map->Top(), 6540);
+    EXPECT_TRUE(ui().large_map->Visible());
 }
 
 TEST_F(WindowTest, LongitudeUsesTheLocaleDecimalSeparator) {
     start(3, ",");
     move_on_map(7.5f, 1000);
-    EXPECT_EQ(window->longitude_readout->Caption(), "179,5° W");
+    EXPECT_EQ(ui().longitude_readout->Caption(), "179,5° W");
 }
 
 TEST_F(WindowTest, LeavingTheMapHidesItAndReturningShowsItAgain) {
     start();
     move_on_map(1500, 675);
-    EXPECT_TRUE(window->large_map->Visible());
-    EXPECT_EQ(forms::GetCapture(), window->small_map->hWnd());
+    EXPECT_TRUE(ui().large_map->Visible());
+    EXPECT_EQ(forms::GetCapture(), ui().small_map->hWnd());
     move_on_map(-300, 675);
-    EXPECT_FALSE(window->large_map->Visible());
+    EXPECT_FALSE(ui().large_map->Visible());
     EXPECT_EQ(forms::GetCapture(), 0u);
-    EXPECT_EQ(window->longitude_readout->Caption(), "200° W");
+    EXPECT_EQ(ui().longitude_readout->Caption(), "200° W");
     move_on_map(1500, 675);
-    EXPECT_TRUE(window->large_map->Visible());
-    EXPECT_EQ(forms::GetCapture(), window->small_map->hWnd());
+    EXPECT_TRUE(ui().large_map->Visible());
+    EXPECT_EQ(forms::GetCapture(), ui().small_map->hWnd());
 }
 
 // The binocular panel's window region, in pixels from the panel's outer corner.
 TEST_F(WindowTest, BinocularRegionHasTwoLensesAndAClosedRim) {
     start();
-    const gfx::Region& r = *gfx::region_of(forms::window_region_of(window->binoculars->hWnd()));
+    const gfx::Region& r = *gfx::region_of(forms::window_region_of(ui().binoculars->hWnd()));
     struct Case {
         int x, y;
         bool inside;
@@ -82,7 +82,7 @@ TEST_F(WindowTest, BinocularRegionHasTwoLensesAndAClosedRim) {
 
 TEST_F(WindowTest, CuttingTheLensesAgainGivesTheSameRegionAndLeaksNothing) {
     start();
-    const forms::HWND panel = window->binoculars->hWnd();
+    const forms::HWND panel = ui().binoculars->hWnd();
     const gfx::Region before = *gfx::region_of(forms::window_region_of(panel));
     const int live = gfx::live_region_count();
     for (int again = 0; again < 3; ++again) cut_binocular_lenses(panel);
@@ -93,28 +93,30 @@ TEST_F(WindowTest, CuttingTheLensesAgainGivesTheSameRegionAndLeaksNothing) {
     EXPECT_EQ(gfx::live_region_count(), live);
 }
 
-std::string slot_caption_of(const MoonWindow& w, int slot) { return w.slot_angles(slot).Caption(); }
+std::string slot_caption_of(const MoonWindow& w, int slot) {
+    return controls_of(w).slot_angles(slot).Caption();
+}
 
 // Pixels of slot i of the strip.
 gfx::Bitmap slot(const MoonWindow& w, int i) {
     gfx::Bitmap out(80, 80, 0);
-    out.blit(w.month_strip->bitmap(), {80 * i, 0, 80 * i + 80, 80}, 0, 0);
+    out.blit(controls_of(w).month_strip->bitmap(), {80 * i, 0, 80 * i + 80, 80}, 0, 0);
     return out;
 }
 
 TEST_F(WindowTest, MonthNamesAreLaidOutAtStartup) {
     start();
     for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(window->month_names(i).Caption(), services.names[i]);
-        EXPECT_DOUBLE_EQ(window->month_names(i).Left(), 6 + 80 * i);
-        EXPECT_DOUBLE_EQ(window->month_names(i).Top(), 84);
-        EXPECT_DOUBLE_EQ(window->slot_angles(i).Left(), 4 + 80 * i);
-        EXPECT_DOUBLE_EQ(window->slot_angles(i).Top(), 102);
-        EXPECT_EQ(window->slot_angles(i).Caption(), "*");
-        EXPECT_TRUE(window->month_names(i).Visible());
-        EXPECT_TRUE(window->slot_angles(i).Visible());
+        EXPECT_EQ(ui().month_names(i).Caption(), services.names[i]);
+        EXPECT_DOUBLE_EQ(ui().month_names(i).Left(), 6 + 80 * i);
+        EXPECT_DOUBLE_EQ(ui().month_names(i).Top(), 84);
+        EXPECT_DOUBLE_EQ(ui().slot_angles(i).Left(), 4 + 80 * i);
+        EXPECT_DOUBLE_EQ(ui().slot_angles(i).Top(), 102);
+        EXPECT_EQ(ui().slot_angles(i).Caption(), "*");
+        EXPECT_TRUE(ui().month_names(i).Visible());
+        EXPECT_TRUE(ui().slot_angles(i).Visible());
     }
-    EXPECT_FALSE(window->month_names.has(12));
+    EXPECT_FALSE(ui().month_names.has(12));
 }
 
 TEST_F(WindowTest, PressWritesEverySlotsAngleForTheRowAndPhase) {
@@ -136,15 +138,15 @@ TEST_F(WindowTest, StripFillsTwelveSlotsAndIsNeverCleared) {
         EXPECT_EQ(slot(*window, i).pixel(0, 0), navy) << i; // corners outside the disc
     }
     // Past the last slot the strip keeps its navy.
-    EXPECT_EQ(window->month_strip->bitmap().pixel(961, 40), navy);
+    EXPECT_EQ(ui().month_strip->bitmap().pixel(961, 40), navy);
 
     // A second press at another phase paints over the discs but clears nothing.
-    const gfx::Bitmap first = window->month_strip->bitmap();
-    window->month_strip->bitmap().set_pixel(1, 1, gfx::RGB(1, 2, 3));
+    const gfx::Bitmap first = ui().month_strip->bitmap();
+    ui().month_strip->bitmap().set_pixel(1, 1, gfx::RGB(1, 2, 3));
     set_phase(250);
     press_on_map(100, 450);
-    EXPECT_EQ(window->month_strip->bitmap().pixel(1, 1), gfx::RGB(1, 2, 3));
-    EXPECT_FALSE(window->month_strip->bitmap() == first);
+    EXPECT_EQ(ui().month_strip->bitmap().pixel(1, 1), gfx::RGB(1, 2, 3));
+    EXPECT_FALSE(ui().month_strip->bitmap() == first);
 }
 
 TEST_F(WindowTest, PhaseChangeAtTheYieldIsUsedByThePress) {
@@ -153,7 +155,7 @@ TEST_F(WindowTest, PhaseChangeAtTheYieldIsUsedByThePress) {
     // The change waits in the queue; the press's yield handles it before the slots are drawn.
     host->post({forms::Event::Type::KeyDown, 0, 0, 0, 0, 0, forms::Key::End});
     press_on_map(100, 1350);
-    EXPECT_EQ(window->phase_slider->Value(), 280);
+    EXPECT_EQ(ui().phase_slider->Value(), 280);
     EXPECT_EQ(slot_caption_of(*window, 0), "Degree 78.25");
     // The rebuilt image had no cyan surround: the dark square around its disc was
     // turned and copied too. (8, 8) lies outside the disc but inside the turned square.
@@ -172,13 +174,13 @@ TEST_F(WindowTest, SecondPressAtTheYieldRunsNestedAndTheFirstPressWins) {
     // A press at the equator row waits while the first press (60 N) yields.
     int presses = 0;
     std::vector<std::string> inner_captions;
-    const forms::MouseHandler press = window->small_map->MouseDown;
-    window->small_map->MouseDown = [&](int b, int s, double x, double y) {
+    const forms::MouseHandler press = ui().small_map->MouseDown;
+    ui().small_map->MouseDown = [&](int b, int s, double x, double y) {
         ++presses;
         press(b, s, x, y);
         inner_captions.push_back(slot_caption_of(*window, 0));
     };
-    const auto map = window->small_map->rect_on_form();
+    const auto map = ui().small_map->rect_on_form();
     host->post({forms::Event::Type::MouseDown, map.left + 10, map.top + 90, forms::vbLeftButton});
     press(forms::vbLeftButton, 0, 100, 450);
     EXPECT_EQ(presses, 1);
@@ -191,12 +193,12 @@ TEST_F(WindowTest, SecondPressAtTheYieldRunsNestedAndTheFirstPressWins) {
 TEST_F(WindowTest, BurstOfPressesAtTheYieldIsHandledWithoutRunningDeep) {
     start();
     int presses = 0;
-    const forms::MouseHandler press = window->small_map->MouseDown;
-    window->small_map->MouseDown = [&](int b, int s, double x, double y) {
+    const forms::MouseHandler press = ui().small_map->MouseDown;
+    ui().small_map->MouseDown = [&](int b, int s, double x, double y) {
         ++presses;
         press(b, s, x, y);
     };
-    const auto map = window->small_map->rect_on_form();
+    const auto map = ui().small_map->rect_on_form();
     for (int i = 0; i < 200; ++i) {
         host->post({forms::Event::Type::MouseDown, map.left + 10, map.top + i % 180, 1});
         host->post({forms::Event::Type::MouseUp, map.left + 10, map.top + i % 180, 1});
@@ -210,7 +212,7 @@ TEST_F(WindowTest, BurstOfPressesAtTheYieldIsHandledWithoutRunningDeep) {
 
 TEST_F(WindowTest, CloseAtTheYieldLetsThePressFinishAndDropsTheRest) {
     start();
-    const auto map = window->small_map->rect_on_form();
+    const auto map = ui().small_map->rect_on_form();
     host->post({forms::Event::Type::Close});
     host->post({forms::Event::Type::MouseDown, map.left + 10, map.top + 90, 1});
     press_on_map(100, 450);

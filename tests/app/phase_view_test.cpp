@@ -13,11 +13,11 @@ std::string readout(int n) { return "Illumination " + std::to_string(n) + " %"; 
 
 TEST_F(WindowTest, StartupShowsPhaseTwentyNineOnASliderUpToTwoEighty) {
     start();
-    EXPECT_EQ(window->phase_slider->Value(), 29);
-    EXPECT_EQ(window->phase_slider->Max(), 280);
-    EXPECT_EQ(window->illumination_readout->Caption(), readout(20));
-    EXPECT_TRUE(window->waxing_arrow->Visible());
-    EXPECT_FALSE(window->waning_arrow->Visible());
+    EXPECT_EQ(ui().phase_slider->Value(), 29);
+    EXPECT_EQ(ui().phase_slider->Max(), 280);
+    EXPECT_EQ(ui().illumination_readout->Caption(), readout(20));
+    EXPECT_TRUE(ui().waxing_arrow->Visible());
+    EXPECT_FALSE(ui().waning_arrow->Visible());
 }
 
 TEST_F(WindowTest, StartupUnderTheDefaultMaximumLooksLikeTwentyNineInTheFinalRange) {
@@ -39,10 +39,10 @@ TEST_F(WindowTest, SliderSetsReadOutArrowAndShadow) {
                  {141, 100, false}, {211, 49, false}, {280, 0, false}};
     for (const Case& c : cases) {
         set_phase(c.v);
-        EXPECT_EQ(window->illumination_readout->Caption(), readout(c.number)) << "v = " << c.v;
-        EXPECT_EQ(window->waxing_arrow->Visible(), c.waxing) << "v = " << c.v;
-        EXPECT_EQ(window->waning_arrow->Visible(), !c.waxing) << "v = " << c.v;
-        EXPECT_EQ(shadow_region(), unlit_region(c.v, window->disc())) << "v = " << c.v;
+        EXPECT_EQ(ui().illumination_readout->Caption(), readout(c.number)) << "v = " << c.v;
+        EXPECT_EQ(ui().waxing_arrow->Visible(), c.waxing) << "v = " << c.v;
+        EXPECT_EQ(ui().waning_arrow->Visible(), !c.waxing) << "v = " << c.v;
+        EXPECT_EQ(shadow_region(), Phase(c.v, window->disc(), 280).unlit()) << "v = " << c.v;
     }
 }
 
@@ -51,9 +51,9 @@ TEST_F(WindowTest, BrightDiscShowsWhereTheShadowIsCutAway) {
     start();
     set_phase(70); // first quarter: the right half lit
     const gfx::Bitmap& screen = window->framebuffer();
-    const gfx::IntRect disc = window->shadow_disc->rect_on_form();
-    const gfx::Bitmap& bright = window->lit_disc->bitmap();
-    const gfx::Bitmap& dark = window->shadow_disc->bitmap();
+    const gfx::IntRect disc = ui().shadow_disc->rect_on_form();
+    const gfx::Bitmap& bright = ui().lit_disc->bitmap();
+    const gfx::Bitmap& dark = ui().shadow_disc->bitmap();
     EXPECT_EQ(screen.pixel(disc.left + 100, disc.top + 70), bright.pixel(100, 70));
     EXPECT_EQ(screen.pixel(disc.left + 40, disc.top + 70), dark.pixel(40, 70));
 }
@@ -82,8 +82,9 @@ gfx::Bitmap expected_thumbnail(const MoonWindow& w, int angle) {
 
 gfx::Bitmap thumbnail_in_box(const MoonWindow& w, Latitude l) {
     gfx::Bitmap out(40, 40, 0);
-    const int left = int(w.latitude(l).box->Left()), top = int(w.latitude(l).box->Top());
-    out.blit(w.latitude_panel->bitmap(), {left, top, left + 40, top + 40}, 0, 0);
+    const int left = int(controls_of(w).latitude(l).box->Left()),
+              top = int(controls_of(w).latitude(l).box->Top());
+    out.blit(controls_of(w).latitude_panel->bitmap(), {left, top, left + 40, top + 40}, 0, 0);
     return out;
 }
 
@@ -102,13 +103,13 @@ TEST_F(WindowTest, BoxesShowThePhaseTurnedForTheirLatitude) {
 
 TEST_F(WindowTest, LatitudePanelOutsideTheBoxesStaysBlack) {
     start(3);
-    const gfx::Bitmap& b = window->latitude_panel->bitmap();
+    const gfx::Bitmap& b = ui().latitude_panel->bitmap();
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x) {
             bool in_a_box = false;
             for (int i = 0; i < kLatitudeCount; ++i) {
-                const int l = int(window->latitude(Latitude(i)).box->Left());
-                const int t = int(window->latitude(Latitude(i)).box->Top());
+                const int l = int(ui().latitude(Latitude(i)).box->Left());
+                const int t = int(ui().latitude(Latitude(i)).box->Top());
                 in_a_box |= x >= l && x < l + 40 && y >= t && y < t + 40;
             }
             if (!in_a_box) {
@@ -129,7 +130,7 @@ TEST_F(WindowTest, EachLatitudesControlsSitInItsOwnBox) {
     };
     double previous_top = -1;
     for (int i = 0; i < kLatitudeCount; ++i) {
-        const MoonWindow::LatitudeControls& row = window->latitude(Latitude(i));
+        const MoonWindowControls::LatitudeControls& row = ui().latitude(Latitude(i));
         SCOPED_TRACE(captions[i]);
         const gfx::IntRect box = rect(*row.box);
         EXPECT_GT(box.top, previous_top);
@@ -142,8 +143,8 @@ TEST_F(WindowTest, EachLatitudesControlsSitInItsOwnBox) {
             EXPECT_EQ(backing.intersected(picture), picture);
         }
     }
-    EXPECT_NE(window->latitude(Latitude::North30).backing, nullptr);
-    EXPECT_NE(window->latitude(Latitude::South30).backing, nullptr);
+    EXPECT_NE(ui().latitude(Latitude::North30).backing, nullptr);
+    EXPECT_NE(ui().latitude(Latitude::South30).backing, nullptr);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ int pixels_differing(const gfx::Bitmap& a, const gfx::Bitmap& b) {
 
 TEST_F(WindowTest, ScreenShowsTheWholeWindowAfterEveryKindOfInput) {
     start();
-    const auto map = window->small_map->rect_on_form();
+    const auto map = ui().small_map->rect_on_form();
     using T = forms::Event::Type;
     const std::vector<std::vector<forms::Event>> steps = {
         {{T::MouseMove, 50, 184}, {T::MouseDown, 50, 184, 1}, {T::MouseMove, 70, 184, 1}},

@@ -36,18 +36,18 @@ class WordsTest : public WindowTest {
 
 TEST_F(WordsTest, StartUpNamesTheSliderAndTheMapAndAnnouncesNothing) {
     start();
-    EXPECT_EQ(forms::AccessibleName(window->phase_slider->hWnd()), "Phase");
-    EXPECT_EQ(text(window->phase_slider), "Waxing, 20 % illuminated");
-    EXPECT_EQ(forms::AccessibleName(window->small_map->hWnd()), "World map");
-    EXPECT_EQ(text(window->small_map), "Equator, 0° east");
+    EXPECT_EQ(forms::AccessibleName(ui().phase_slider->hWnd()), "Phase");
+    EXPECT_EQ(text(ui().phase_slider), "Waxing, 20 % illuminated");
+    EXPECT_EQ(forms::AccessibleName(ui().small_map->hWnd()), "World map");
+    EXPECT_EQ(text(ui().small_map), "Equator, 0° east");
     EXPECT_TRUE(heard.said.empty());
 }
 
 TEST_F(WordsTest, APhaseChangeIsSaidOnceTheSliderSettles) {
     start();
     set_phase(211);
-    EXPECT_EQ(window->illumination_readout->Caption(), "Illumination 49 %");
-    EXPECT_EQ(text(window->phase_slider), "Waning, 49 % illuminated");
+    EXPECT_EQ(ui().illumination_readout->Caption(), "Illumination 49 %");
+    EXPECT_EQ(text(ui().phase_slider), "Waning, 49 % illuminated");
     ASSERT_EQ(heard.said.size(), 1u);
     EXPECT_EQ(heard.said[0].text, "Waning, 49 % illuminated");
     EXPECT_EQ(heard.said[0].when, forms::Announcement::WhenSettled);
@@ -56,16 +56,16 @@ TEST_F(WordsTest, APhaseChangeIsSaidOnceTheSliderSettles) {
 TEST_F(WordsTest, AMoveOnTheMapGivesTheReadOutsInWordsAndAMoveOffItSaysNothing) {
     start(3, ",");
     move_on_map(7.5f, 675);
-    EXPECT_EQ(window->latitude_readout->Caption(), "45° NB");
-    EXPECT_EQ(window->longitude_readout->Caption(), "179,5° W");
-    EXPECT_EQ(text(window->small_map), "45° north, 179,5° west");
+    EXPECT_EQ(ui().latitude_readout->Caption(), "45° NB");
+    EXPECT_EQ(ui().longitude_readout->Caption(), "179,5° W");
+    EXPECT_EQ(text(ui().small_map), "45° north, 179,5° west");
     ASSERT_EQ(heard.said.size(), 1u);
     EXPECT_EQ(heard.said[0].text, "45° north, 179,5° west");
     EXPECT_EQ(heard.said[0].when, forms::Announcement::WhenSettled);
 
     move_on_map(-300, 675);
-    EXPECT_EQ(window->longitude_readout->Caption(), "200° W");
-    EXPECT_EQ(text(window->small_map), "45° north, 179,5° west");
+    EXPECT_EQ(ui().longitude_readout->Caption(), "200° W");
+    EXPECT_EQ(text(ui().small_map), "45° north, 179,5° west");
     EXPECT_EQ(heard.said.size(), 1u);
 }
 
@@ -82,7 +82,7 @@ TEST_F(WordsTest, APressIsSaidAtOnceWithEveryCaptionsAngle) {
         // Month by month, the number the caption shows under the thumbnail.
         std::size_t at = 0;
         for (int slot = 0; slot < 12; ++slot) {
-            const std::string caption = window->slot_angles(slot).Caption();
+            const std::string caption = ui().slot_angles(slot).Caption();
             ASSERT_TRUE(caption.starts_with("Degree ")) << caption;
             const std::string said = services.names[slot] + " " + caption.substr(7) + "°";
             at = words.find(said, at);

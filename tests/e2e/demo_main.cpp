@@ -3,11 +3,14 @@
 // a box, and a panel that follows the mouse while a button is held.
 
 #include "app/fonts.h"
+#include "app/twips.h"
 #include "assets/assets.h"
 #include "platform/desktop/desktop.h"
 #include "platform/system/system_services.h"
 
 #include <string>
+
+using kestavar::to_twips;
 
 int main() {
     const auto services = make_system_services();
@@ -27,9 +30,9 @@ int main() {
     frame->SetBackColor(gfx::RGB(0, 0, 0));
 
     auto* title = frame->add<forms::Label>("Label4");
-    title->Move(15 * 372, 15 * 126);
-    title->SetWidth(15 * 255);
-    title->SetHeight(15 * 55);
+    title->Move(to_twips(372), to_twips(126));
+    title->SetWidth(to_twips(255));
+    title->SetHeight(to_twips(55));
     title->SetBackStyleTransparent(true);
     title->SetForeColor(gfx::RGB(0, 255, 0));
     title->SetFont({"Arial", 12, false});
@@ -38,7 +41,7 @@ int main() {
     title->SetCaption("Вид в текущем месяце в различных широтах, при выбранной освещенности.");
 
     auto* month = frame->add<forms::Label>("Label3");
-    month->Move(15 * 12, 15 * 10);
+    month->Move(to_twips(12), to_twips(10));
     month->SetBackStyleTransparent(true);
     month->SetForeColor(gfx::RGB(255, 255, 0));
     month->SetFont({"Arial Black", 9.75, false});
@@ -48,19 +51,19 @@ int main() {
 
     auto* box = frame->add<forms::PictureBox>("Picture3");
     box->SetBorderStyle(0);
-    box->Move(15 * 10, 15 * 60);
-    box->SetWidth(15 * 140);
-    box->SetHeight(15 * 140);
+    box->Move(to_twips(10), to_twips(60));
+    box->SetWidth(to_twips(140));
+    box->SetHeight(to_twips(140));
     box->SetBackColor(gfx::RGB(0, 128, 255));
 
     auto* scroll = frame->add<forms::HScrollBar>("HScroll2");
-    scroll->Move(15 * 10, 15 * 220);
-    scroll->SetWidth(15 * 300);
-    scroll->SetHeight(15 * 17);
+    scroll->Move(to_twips(10), to_twips(220));
+    scroll->SetWidth(to_twips(300));
+    scroll->SetHeight(to_twips(17));
     scroll->SetMax(280);
     scroll->SetSmallChange(1);
     scroll->SetLargeChange(10);
-    scroll->Change = [&] { box->SetLeft(15.0 * (10 + scroll->Value())); };
+    scroll->Change = [&] { box->SetLeft(to_twips(10 + scroll->Value())); };
     scroll->Scroll = scroll->Change;
 
     frame->MouseMove = [&](int button, int, double x, double y) {

@@ -1,5 +1,6 @@
 // The binocular panel's shape, as a region in pixels from the panel's outer corner.
 
+#include "app/twips.h"
 #include "map/binoculars.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@ namespace kestavar::testing {
 namespace {
 
 // The window's panel: 14530 x 2830 twips.
-const double kWidth = 14530 / 15.0, kHeight = 2830 / 15.0;
+const double kWidth = to_pixels(14530), kHeight = to_pixels(2830);
 
 TEST(BinocularShape, OneOpeningCentredOnTheCrosshair) {
     const gfx::Region shape = binocular_shape(kWidth, kHeight);

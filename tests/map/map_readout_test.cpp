@@ -10,6 +10,16 @@ namespace {
 // The window's maps: 360 x 180 and 2160 x 1080 pixels; the crosshair at 484, 508.
 const MapLayout layout{360, 180, 2160, 1080, 484, 508};
 
+// The read-outs' captions for a point of a map of the given size.
+std::optional<std::string> read_latitude(float y, double map_height) {
+    const auto latitude = map_latitude(y, map_height);
+    if (!latitude) return std::nullopt;
+    return latitude_caption(*latitude);
+}
+std::string read_longitude(float x, double map_width, const std::string& separator) {
+    return longitude_caption(map_point(x, 0, map_width, 180).longitude, separator);
+}
+
 TEST(Magnify, PointUnderTheMouseSitsAtTheCrosshair) {
     struct Case {
         float x, y;
@@ -44,8 +54,8 @@ TEST(ReadOuts, DocumentedPoints) {
         {-20, 45, "45° NB", "200° W"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(latitude_caption(c.y, 180), c.latitude) << c.x << ", " << c.y;
-        EXPECT_EQ(longitude_caption(c.x, 360, "."), c.longitude) << c.x << ", " << c.y;
+        EXPECT_EQ(read_latitude(c.y, 180), c.latitude) << c.x << ", " << c.y;
+        EXPECT_EQ(read_longitude(c.x, 360, "."), c.longitude) << c.x << ", " << c.y;
     }
 }
 
@@ -54,33 +64,33 @@ TEST(ReadOuts, EveryRowAndColumnReadsWholeDegrees) {
         const std::string expected = row < 90    ? std::to_string(90 - row) + "° NB"
                                      : row == 90 ? "Equator"
                                                  : std::to_string(row - 90) + "° SB";
-        ASSERT_EQ(latitude_caption(float(row), 180), expected) << row;
+        ASSERT_EQ(read_latitude(float(row), 180), expected) << row;
     }
     for (int column = 0; column < 360; ++column) {
         const std::string expected = column < 180 ? std::to_string(180 - column) + "° W"
                                                   : std::to_string(column - 180) + "° E";
-        ASSERT_EQ(longitude_caption(float(column), 360, "."), expected) << column;
+        ASSERT_EQ(read_longitude(float(column), 360, "."), expected) << column;
     }
 }
 
 TEST(ReadOuts, LongitudeUsesTheLocaleDecimalSeparator) {
-    EXPECT_EQ(longitude_caption(0.5f, 360, ","), "179,5° W"); // half a pixel in from the left
-    EXPECT_EQ(longitude_caption(0.5f, 360, "٫"), "179٫5° W");
+    EXPECT_EQ(read_longitude(0.5f, 360, ","), "179,5° W"); // half a pixel in from the left
+    EXPECT_EQ(read_longitude(0.5f, 360, "٫"), "179٫5° W");
 }
 
 TEST(ReadOuts, RowsFarOffTheMapReadAsTheirDegrees) {
     // The mouse held beyond the map can report any row; the rounding stops at
     // the 32-bit range and the caption counts on from there.
-    EXPECT_EQ(latitude_caption(-1e12f, 180), "2147483738° NB");
-    EXPECT_EQ(latitude_caption(1e12f, 180), "2147483557° SB");
-    EXPECT_EQ(latitude_caption(-3000, 180), "3090° NB");
+    EXPECT_EQ(read_latitude(-1e12f, 180), "2147483738° NB");
+    EXPECT_EQ(read_latitude(1e12f, 180), "2147483557° SB");
+    EXPECT_EQ(read_latitude(-3000, 180), "3090° NB");
 }
 
 TEST(ReadOuts, MapTooSmallForARowPerDegreeLeavesTheLatitude) {
     // Half a pixel per degree rounds to none (ties go to even); a little more to one.
-    EXPECT_FALSE(latitude_caption(10, 80).has_value());
-    EXPECT_FALSE(latitude_caption(10, 90).has_value());
-    EXPECT_EQ(latitude_caption(10, 91), "80° NB");
+    EXPECT_FALSE(read_latitude(10, 80).has_value());
+    EXPECT_FALSE(read_latitude(10, 90).has_value());
+    EXPECT_EQ(read_latitude(10, 91), "80° NB");
 }
 
 } // namespace

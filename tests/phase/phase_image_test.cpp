@@ -33,8 +33,8 @@ PhaseImage fresh_image() { return PhaseImage(dark_picture(), bright_picture()); 
 TEST(PhaseImage, LitPartMatchesTheUnlitRegionForEveryPhase) {
     PhaseImage phase = fresh_image();
     for (int v = 0; v <= 280; ++v) {
-        phase.show(v, disc);
-        const gfx::Region unlit = unlit_region(v, disc);
+        phase.show(Phase(v, disc, 280), disc);
+        const gfx::Region unlit = Phase(v, disc, 280).unlit();
         int mismatches = 0;
         for (int y = 0; y < 140; ++y)
             for (int x = 0; x < 140; ++x) {
@@ -60,7 +60,7 @@ TEST(PhaseImage, DocumentedPhases) {
         {280, 10, 70, Seen::Dark},    {29, 130, 70, Seen::Bright},  {29, 100, 70, Seen::Dark},
     };
     for (const Case& c : cases) {
-        phase.show(c.v, disc);
+        phase.show(Phase(c.v, disc, 280), disc);
         EXPECT_EQ(seen_at(phase.image(), c.x, c.y), c.expected)
             << "v = " << c.v << " at " << c.x << "," << c.y;
     }
@@ -69,7 +69,7 @@ TEST(PhaseImage, DocumentedPhases) {
 TEST(PhaseImage, CarriesNoKeyColourAndIsBlackBeyondTheRim) {
     PhaseImage phase = fresh_image();
     for (int v : {0, 29, 70, 71, 140, 141, 210, 211, 280}) {
-        phase.show(v, disc);
+        phase.show(Phase(v, disc, 280), disc);
         for (int y = 0; y < 140; ++y)
             for (int x = 0; x < 140; ++x) {
                 const auto c = phase.image().pixel(x, y);
@@ -85,20 +85,44 @@ TEST(PhaseImage, CarriesNoKeyColourAndIsBlackBeyondTheRim) {
 
 TEST(PhaseImage, AnyOrderOfUpdatesGivesTheSameImageAsOne) {
     PhaseImage direct = fresh_image();
-    direct.show(100, disc);
+    direct.show(Phase(100, disc, 280), disc);
     PhaseImage wandering = fresh_image();
-    for (int v : {0, 280, 141, 70, 211, 3, 100}) wandering.show(v, disc);
+    for (int v : {0, 280, 141, 70, 211, 3, 100})
+        wandering.show(Phase(v, disc, 280), disc);
     EXPECT_TRUE(wandering.image() == direct.image());
     EXPECT_TRUE(wandering.mask() == direct.mask());
 }
 
 TEST(PhaseImage, MaskIsMagentaWhereLitAndCyanElsewhere) {
     PhaseImage phase = fresh_image();
-    phase.show(70, disc); // first quarter: the right half lit
+    phase.show(Phase(70, disc, 280), disc); // first quarter: the right half lit
     EXPECT_EQ(phase.mask().pixel(100, 70), kMagenta);
     EXPECT_EQ(phase.mask().pixel(30, 70), kCyan);
     EXPECT_EQ(phase.mask().pixel(0, 0), kCyan);     // the corners stay as they started
     EXPECT_EQ(phase.mask().pixel(139, 70), 0x000000u); // the rim on the lit limb
+}
+
+// The mask is painted from the phase's regions: cyan exactly where the disc is
+// unlit, magenta over a gibbous Moon's bulge (rim included, where it reaches
+// the poles) and inside the rim elsewhere, and cyan beyond the rim as it started.
+TEST(PhaseImage, MaskFollowsThePhasesRegions) {
+    PhaseImage phase = fresh_image();
+    for (int v = 0; v <= 280; v += 3) {
+        const Phase p(v, disc, 280);
+        phase.show(p, disc);
+        int mismatches = 0;
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < 140; ++x) {
+                const auto c = phase.mask().pixel(x, y);
+                if (p.unlit().contains(x, y))
+                    mismatches += c != kCyan;
+                else if (p.lit_bulge().contains(x, y) || from_centre(x, y) <= 68.5)
+                    mismatches += c != kMagenta;
+                else if (from_centre(x, y) > 71) // beyond the rim, as it started
+                    mismatches += c != kCyan;
+            }
+        EXPECT_EQ(mismatches, 0) << "v = " << v;
+    }
 }
 
 // The wipe as the rings are drawn one by one, 2 px wide every two thirds of a
@@ -115,7 +139,7 @@ void wipe_ring_by_ring(gfx::Bitmap& image, const Disc& d) {
 TEST(WipeAroundDisc, PaintsTheSamePixelsAsTheRingsOneByOne) {
     PhaseImage phase = fresh_image();
     for (int v : {0, 100, 141, 280}) {
-        phase.show(v, disc);
+        phase.show(Phase(v, disc, 280), disc);
         gfx::Bitmap expected = phase.image();
         wipe_ring_by_ring(expected, disc);
         wipe_around_disc(phase.image(), disc);
@@ -132,7 +156,7 @@ TEST(WipeAroundDisc, PaintsTheSamePixelsAsTheRingsOneByOne) {
 
 TEST(WipeAroundDisc, TurnsTheSurroundCyanAndKeepsTheDisc) {
     PhaseImage phase = fresh_image();
-    phase.show(100, disc);
+    phase.show(Phase(100, disc, 280), disc);
     const gfx::Bitmap before = phase.image();
     wipe_around_disc(phase.image(), disc);
     for (int y = 0; y < 140; ++y)
@@ -146,7 +170,7 @@ TEST(WipeAroundDisc, TurnsTheSurroundCyanAndKeepsTheDisc) {
             }
         }
     // The next update rebuilds the image without the cyan.
-    phase.show(100, disc);
+    phase.show(Phase(100, disc, 280), disc);
     EXPECT_TRUE(phase.image() == before);
 }
 

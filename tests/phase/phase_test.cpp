@@ -10,6 +10,11 @@ namespace {
 
 const Disc disc = measured_disc();
 
+// Phase v on the slider as start-up leaves it, running to twice the disc's scale.
+Phase at(int v) {
+    return Phase(v, disc, 280);
+}
+
 TEST(PhaseClass, QuartersSplitAtHalfFullAndHalf) {
     struct Case {
         int v;
@@ -21,7 +26,45 @@ TEST(PhaseClass, QuartersSplitAtHalfFullAndHalf) {
         {211, PhaseClass::WaningCrescent}, {280, PhaseClass::WaningCrescent},
         {-5, PhaseClass::WaxingCrescent},  {100000, PhaseClass::WaningCrescent},
     };
-    for (const Case& c : cases) EXPECT_EQ(phase_class(c.v, disc), c.expected) << "v = " << c.v;
+    for (const Case& c : cases)
+        EXPECT_EQ(at(c.v).phase_class(), c.expected) << "v = " << c.v;
+}
+
+// The arrow says waxing up to full Moon itself, by the phase's quarter; the
+// thumbnails turn as waning once the value passes the middle of the slider's
+// range. Where the range is twice the disc's scale the two agree.
+TEST(Waning, ArrowFollowsTheQuarterAndThumbnailsTheSlidersMiddle) {
+    struct Case {
+        int v, slider_max;
+        bool arrow_waxing, thumbnails_waning;
+    } cases[] = {
+        {0, 280, true, false},   {140, 280, true, false},  {141, 280, false, true},
+        {280, 280, false, true}, {29, 32767, true, false}, {200, 32767, false, false},
+        {29, 40, true, true},    {20, 40, true, false},    {141, 281, false, true},
+        {140, 279, true, true},
+    };
+    for (const Case& c : cases) {
+        const Phase phase(c.v, disc, c.slider_max);
+        EXPECT_EQ(phase.arrow_waxing(), c.arrow_waxing) << c.v << " of " << c.slider_max;
+        EXPECT_EQ(phase.thumbnails_waning(), c.thumbnails_waning) << c.v << " of " << c.slider_max;
+    }
+}
+
+// A gibbous Moon's lit bulge is the part of the terminator's ellipse past the
+// half; a crescent has none, and nor has a quarter, whose ellipse is a line.
+TEST(LitBulge, OnlyAGibbousMoonHasOne) {
+    const gfx::Region left_half = gfx::Region::rect(0, 0, 70, 140);
+    const gfx::Region right_half = gfx::Region::rect(70, 0, 140, 140);
+    for (int v : {0, 29, 70, 210, 211, 250, 280})
+        EXPECT_TRUE(at(v).lit_bulge().empty()) << v;
+    for (int v : {71, 100, 139, 140, 141, 180, 209}) {
+        const Phase phase = at(v);
+        EXPECT_FALSE(phase.lit_bulge().empty()) << v;
+        EXPECT_TRUE(phase.lit_bulge().intersected(phase.unlit()).empty()) << v;
+        // It reaches into the dark half, which is otherwise all unlit.
+        const gfx::Region& dark_half = v <= 140 ? left_half : right_half;
+        EXPECT_EQ(phase.unlit().united(phase.lit_bulge()).intersected(dark_half), dark_half) << v;
+    }
 }
 
 TEST(Illumination, DocumentedPhases) {
@@ -29,13 +72,14 @@ TEST(Illumination, DocumentedPhases) {
         int v, percent;
     } cases[] = {{0, 0},    {1, 0},    {29, 20},  {70, 49},  {71, 51},  {139, 99},
                  {140, 100}, {141, 100}, {210, 51}, {211, 49}, {279, 1},  {280, 0}};
-    for (const Case& c : cases) EXPECT_EQ(illumination_percent(c.v, disc), c.percent) << c.v;
+    for (const Case& c : cases)
+        EXPECT_EQ(at(c.v).illumination_percent(), c.percent) << c.v;
 }
 
 TEST(Illumination, RisesToFullAndFallsBackWithoutEverReadingFifty) {
     int previous = -1;
     for (int v = 0; v <= 280; ++v) {
-        const int n = *illumination_percent(v, disc);
+        const int n = *at(v).illumination_percent();
         EXPECT_NE(n, 50) << "v = " << v;
         EXPECT_GE(n, 0);
         EXPECT_LE(n, 100);
@@ -50,14 +94,15 @@ TEST(Illumination, RisesToFullAndFallsBackWithoutEverReadingFifty) {
 }
 
 TEST(Illumination, UnmeasuredDiscHasNoNumber) {
-    EXPECT_FALSE(illumination_percent(29, Disc{}).has_value());
+    EXPECT_FALSE(Phase(29, Disc{}, 32767).illumination_percent().has_value());
+    EXPECT_FALSE(Phase().illumination_percent().has_value());
 }
 
 TEST(UnlitRegion, FollowsThePhase) {
     const gfx::Region left_half = gfx::Region::rect(0, 0, 70, 140);
     const gfx::Region right_half = gfx::Region::rect(70, 0, 140, 140);
     const gfx::Region whole = gfx::Region::ellipse(0, 0, 140, 140);
-    auto unlit = [](int v) { return unlit_region(v, disc); };
+    auto unlit = [](int v) { return at(v).unlit(); };
 
     EXPECT_EQ(unlit(0).intersected(whole), whole);
     EXPECT_EQ(unlit(280).intersected(whole), whole);
@@ -92,7 +137,7 @@ TEST(UnlitRegion, FollowsThePhase) {
 TEST(UnlitRegion, PhasesFarOutsideTheRangeGiveASquareOrLess) {
     const gfx::Region square = gfx::Region::rect(0, 0, 140, 140);
     for (int v : {-100000, -1, 281, 100000, 2147483647, -2147483647 - 1})
-        EXPECT_TRUE(unlit_region(v, disc).subtracted(square).empty()) << v;
+        EXPECT_TRUE(at(v).unlit().subtracted(square).empty()) << v;
 }
 
 } // namespace

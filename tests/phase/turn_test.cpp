@@ -29,7 +29,7 @@ gfx::Bitmap turned(const gfx::Bitmap& source, int angle) {
 
 gfx::Bitmap phase_image_at(int v) {
     PhaseImage phase(dark_picture(), bright_picture());
-    phase.show(v, disc);
+    phase.show(Phase(v, disc, 280), disc);
     return phase.image();
 }
 
