@@ -98,14 +98,14 @@ var LibraryKestavarAccessible = {
       return el;
     },
 
-    // The box of controls lies exactly over the canvas.
+    // The box of controls lies exactly over the window's pixels on the canvas.
     align: function() {
-      if (!Access.box || !Page.canvas) return;
-      var c = Page.canvas.style, b = Access.box.style;
-      b.left = c.left;
-      b.top = c.top;
-      b.width = c.width;
-      b.height = c.height;
+      if (!Access.box || !Page.box) return;
+      var c = Page.box, b = Access.box.style;
+      b.left = c.left + 'px';
+      b.top = c.top + 'px';
+      b.width = c.width + 'px';
+      b.height = c.height + 'px';
     },
 
     say: function(text) {
@@ -142,7 +142,7 @@ var LibraryKestavarAccessible = {
     if (!Access.aligned) {
       Access.aligned = true;
       Access.align();
-      window.addEventListener('resize', Access.align);
+      Page.onFit = Access.align;
     }
   },
 

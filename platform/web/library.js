@@ -16,7 +16,11 @@ var LibraryKestavarPage = {
     frameCanvas: null,  // off the page: one pixel to the window pixel
     frameContext: null,
     direct: false,      // the page's canvas is the frame (one screen pixel to the window pixel)
-    zoom: 1,
+    scaleX: 1,          // screen pixels per window pixel, across and down
+    scaleY: 1,
+    ratio: 0,           // the device pixel ratio the page was last fitted at
+    box: null,          // the window's pixels on the page, in CSS pixels
+    onFit: null,        // told when the window has a new size or place
     width: 0,
     height: 0,
     icon: [0, 0, 0],
@@ -30,6 +34,12 @@ var LibraryKestavarPage = {
     // Read by the tests.
     status: {
       idle: function() { return Page.presents > 0 && Page.waiter !== null && Page.queue.length === 0; },
+      // The window's pixels on the page: their place and size in CSS pixels,
+      // and screen pixels per window pixel across and down.
+      box: function() {
+        var b = Page.box || { left: 0, top: 0, width: 0, height: 0 };
+        return { left: b.left, top: b.top, width: b.width, height: b.height, scaleX: Page.scaleX, scaleY: Page.scaleY };
+      },
     },
     // With ?timing: the timing script's marks, in window.kestavar too.
     timing: null,
@@ -113,8 +123,8 @@ var LibraryKestavarPage = {
     at: function(e) {
       var r = Page.canvas.getBoundingClientRect();
       if (!(r.width > 0 && r.height > 0)) return [0, 0];
-      var x = Math.floor((e.clientX - r.left) * Page.canvas.width / r.width / Page.zoom);
-      var y = Math.floor((e.clientY - r.top) * Page.canvas.height / r.height / Page.zoom);
+      var x = Math.floor((e.clientX - r.left) * Page.canvas.width / r.width / Page.scaleX);
+      var y = Math.floor((e.clientY - r.top) * Page.canvas.height / r.height / Page.scaleY);
       var limit = 1 << 24;
       return [Math.max(-limit, Math.min(limit, x)), Math.max(-limit, Math.min(limit, y))];
     },
@@ -186,32 +196,61 @@ var LibraryKestavarPage = {
       Page.post(e.type, { buttons: Page.held, shift: Page.shift(e), key: key });
     },
 
-    // Whole screen pixels per window pixel: the device pixel ratio, rounded,
-    // so every pixel of the window is a sharp square of screen pixels, never
-    // a blurred one. The canvas holds screen pixels; its size and place in CSS
-    // pixels are whole numbers that are whole screen pixels too (the browser
-    // would smear it otherwise), so at ratios like 1.5 it may keep a screen
-    // pixel or two to spare at its right and bottom edges.
+    // The window's size on the screen. Where it fits, it keeps the size it has
+    // always had: whole screen pixels per window pixel, the device pixel
+    // ratio rounded, so every pixel of the window is a sharp square of screen
+    // pixels. Where it does not (a phone, a tablet held upright), and in full
+    // screen, it takes exactly the size that fits, proportions kept, resampled
+    // smoothly: no row or column of the window is dropped or doubled. The
+    // canvas holds screen pixels; its size and place in CSS pixels are whole
+    // numbers that are whole screen pixels too (the browser would resample it
+    // again otherwise), so at ratios like 1.5 it may keep a screen pixel or
+    // two to spare at its right and bottom edges.
     fit: function() {
+      if (!Page.canvas) return;
       var ratio = window.devicePixelRatio || 1;
-      var zoom = Math.max(1, Math.round(ratio));
+      if (ratio !== Page.ratio && window.matchMedia) {
+        // A new ratio (the window moved to another screen) fits again.
+        Page.ratio = ratio;
+        var query = window.matchMedia('(resolution: ' + ratio + 'dppx)');
+        if (query.addEventListener) query.addEventListener('change', Page.fit, { once: true });
+      }
       var step = 1;
       while (step < 8 && Math.abs(step * ratio - Math.round(step * ratio)) > 1e-6) ++step;
+      var full = Page.fullScreen();
+      var room = full ? [window.innerWidth, window.innerHeight]
+                      : [document.documentElement.clientWidth, document.documentElement.clientHeight];
+      var zoom = Math.max(1, Math.round(ratio));
       var width = Math.ceil(Page.width * zoom / ratio / step) * step;
       var height = Math.ceil(Page.height * zoom / ratio / step) * step;
-      var margin = 16;
-      var left = Math.max(margin, (document.documentElement.clientWidth - width) / 2);
-      var top = Math.max(margin, (document.documentElement.clientHeight - height) / 2);
+      var across = Math.round(width * ratio), down = Math.round(height * ratio);
+      var scaleX = zoom, scaleY = zoom;
+      if (full || width > room[0] || height > room[1]) {
+        // The largest size that fits, in whole steps of CSS pixels.
+        var css = Math.min(room[0] / Page.width, room[1] / Page.height);
+        width = Math.max(step, Math.floor(Page.width * css / step + 1e-9) * step);
+        height = Math.max(step, Math.floor(Page.height * css / step + 1e-9) * step);
+        across = Math.round(width * ratio);
+        down = Math.round(height * ratio);
+        scaleX = across / Page.width;
+        scaleY = down / Page.height;
+      }
       var style = Page.canvas.style;
-      style.left = Math.round(left / step) * step + 'px';
-      style.top = Math.round(top / step) * step + 'px';
+      var left = Math.max(0, Math.floor((room[0] - width) / 2 / step) * step);
+      var top = Math.max(0, Math.floor((room[1] - height) / 2 / step) * step);
+      style.left = left + 'px';
+      style.top = top + 'px';
       style.width = width + 'px';
       style.height = height + 'px';
+      // Where the window's own pixels lie, in CSS pixels (read by the page's
+      // overlay and the tests).
+      Page.box = { left: left, top: top, width: Page.width * scaleX / ratio, height: Page.height * scaleY / ratio };
+      if (Page.onFit) Page.onFit();
 
-      var across = Math.round(width * ratio), down = Math.round(height * ratio);
-      var direct = zoom === 1 && across === Page.width && down === Page.height;
+      var whole = scaleX === scaleY && scaleX === Math.round(scaleX);
+      var direct = scaleX === 1 && scaleY === 1 && across === Page.width && down === Page.height;
       if (across === Page.canvas.width && down === Page.canvas.height && direct === Page.direct &&
-          zoom === Page.zoom)
+          scaleX === Page.scaleX && scaleY === Page.scaleY)
         return;
       // The frame so far moves to the new canvas (before the first frame there is none).
       var shown = Page.presents > 0;
@@ -219,17 +258,72 @@ var LibraryKestavarPage = {
       if (Page.canvas.width !== across) Page.canvas.width = across;
       if (Page.canvas.height !== down) Page.canvas.height = down;
       Page.context = Page.canvas.getContext('2d', { alpha: false });
-      Page.context.imageSmoothingEnabled = false;
+      // Whole-number scales copy each pixel as a block; others blend.
+      Page.context.imageSmoothingEnabled = !whole;
+      if (!whole) Page.context.imageSmoothingQuality = 'high';
       Page.direct = direct;
-      Page.zoom = zoom;
+      Page.scaleX = scaleX;
+      Page.scaleY = scaleY;
       if (!direct) {
         // Screen pixels to spare at the right and bottom take the page's colour.
         Page.context.fillStyle = getComputedStyle(document.body).backgroundColor || '#d8d8d8';
         Page.context.fillRect(0, 0, across, down);
       }
-      if (shown)
-        Page.context.drawImage(Page.frameCanvas, 0, 0, Page.width, Page.height, 0, 0,
-                               Page.width * zoom, Page.height * zoom);
+      if (shown) Page.show(0, 0, Page.width, Page.height);
+    },
+
+    // Puts the window's pixels in (x, y, width, height) of the frame on the
+    // page's canvas. At a fractional scale each screen pixel blends several
+    // window pixels: the whole frame is drawn again, clipped to the screen
+    // pixels that those window pixels reach (a margin wide enough for the
+    // resampling filter), so the part redrawn meets the rest without a seam.
+    show: function(x, y, width, height) {
+      var sx = Page.scaleX, sy = Page.scaleY, context = Page.context;
+      if (context.imageSmoothingEnabled === false) {
+        context.drawImage(Page.frameCanvas, x, y, width, height, x * sx, y * sy, width * sx, height * sy);
+        return;
+      }
+      var mx = Math.ceil(3 * Math.max(1, sx)) + 3, my = Math.ceil(3 * Math.max(1, sy)) + 3;
+      var left = Math.max(0, Math.floor(x * sx) - mx), top = Math.max(0, Math.floor(y * sy) - my);
+      var right = Math.min(Page.canvas.width, Math.ceil((x + width) * sx) + mx);
+      var bottom = Math.min(Page.canvas.height, Math.ceil((y + height) * sy) + my);
+      if (right <= left || bottom <= top) return;
+      context.save();
+      context.beginPath();
+      context.rect(left, top, right - left, bottom - top);
+      context.clip();
+      context.drawImage(Page.frameCanvas, 0, 0, Page.width, Page.height, 0, 0,
+                        Page.width * sx, Page.height * sy);
+      context.restore();
+    },
+
+    // Full screen: the page's window, its overlay and the button (main) take
+    // the whole screen, black around the window. F11 and the button go in and
+    // out; the browser's own Escape leaves too.
+    stage: function() {
+      return Page.canvas.closest('main') || document.body;
+    },
+    toggleFullScreen: function() {
+      var request;
+      if (Page.fullScreen()) request = document.exitFullscreen();
+      else if (document.fullscreenEnabled) request = Page.stage().requestFullscreen({ navigationUI: 'hide' });
+      if (request && request.catch) request.catch(function() {}); // refused: the page stays as it is
+    },
+    onFullScreenKey: function(e) {
+      if (e.key !== 'F11' || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey) return;
+      e.preventDefault();
+      if (e.type === 'keydown' && !e.repeat) Page.toggleFullScreen();
+    },
+    onFullScreenChange: function() {
+      var button = document.getElementById('kestavar-full');
+      if (button) button.setAttribute('aria-pressed', Page.fullScreen() ? 'true' : 'false');
+      Page.fit();
+    },
+
+    // Whether the page's window is in the browser's full screen.
+    fullScreen: function() {
+      var stage = document.fullscreenElement || document.webkitFullscreenElement || null;
+      return stage !== null && stage.contains(Page.canvas);
     },
 
     // The frame as the program drew it, one canvas pixel to the window pixel.
@@ -309,7 +403,18 @@ var LibraryKestavarPage = {
     canvas.addEventListener('keydown', Page.onKey);
     canvas.addEventListener('keyup', Page.onKey);
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    // A new size of the page (turning the device, a scroll bar that comes or
+    // goes) or of the full screen fits the window again.
     window.addEventListener('resize', Page.fit);
+    if (window.ResizeObserver) new ResizeObserver(function() { Page.fit(); }).observe(document.documentElement);
+    document.addEventListener('fullscreenchange', Page.onFullScreenChange);
+    window.addEventListener('keydown', Page.onFullScreenKey, true);
+    window.addEventListener('keyup', Page.onFullScreenKey, true);
+    var button = document.getElementById('kestavar-full');
+    if (button && document.fullscreenEnabled) {
+      button.hidden = false;
+      button.addEventListener('click', Page.toggleFullScreen);
+    }
     Page.fit();
     canvas.focus({ preventScroll: true });
     Page.began();
@@ -323,9 +428,7 @@ var LibraryKestavarPage = {
       Page.context.putImageData(image, x, y);
     } else {
       Page.frameContext.putImageData(image, x, y);
-      var zoom = Page.zoom;
-      Page.context.drawImage(Page.frameCanvas, x, y, width, height, x * zoom, y * zoom,
-                             width * zoom, height * zoom);
+      Page.show(x, y, width, height);
     }
     if (Page.presents++ === 0) {
       if (Page.timing) Page.timing.firstFrameMs = performance.now();

@@ -122,14 +122,15 @@ export async function canvasPixels(page) {
   return { width: b64[0], height: b64[1], data: Buffer.from(b64[2], 'base64') };
 }
 
-// Page coordinates of the middle of window pixel (x, y).
+// Page coordinates of the middle of window pixel (x, y), at whatever size the
+// page shows the window.
 export async function pagePoint(page, x, y) {
   const r = await page.evaluate(() => {
-    const b = document.getElementById('kestavar').getBoundingClientRect();
-    const zoom = Math.max(1, Math.round(window.devicePixelRatio));
-    return [b.left, b.top, zoom / window.devicePixelRatio];
+    const c = document.getElementById('kestavar').getBoundingClientRect();
+    const b = window.kestavar.box();
+    return [c.left, c.top, b.width / 965, b.height / 611];
   });
-  return [r[0] + (x + 0.5) * r[2], r[1] + (y + 0.5) * r[2]];
+  return [r[0] + (x + 0.5) * r[2], r[1] + (y + 0.5) * r[3]];
 }
 
 // The page tests' tally: one line per check, "ok: ..." or "FAIL: ...", and
