@@ -7,6 +7,7 @@
 #include "platform/desktop/desktop_x11.h"
 #include "platform/desktop/scale.h"
 #include "platform/desktop/placement.h"
+#include "platform/gfx/screen_fit.h"
 
 #include <SDL.h>
 
@@ -77,7 +78,8 @@ void set_icons(SDL_Window* window, const std::vector<forms::Picture>& icons) {
 
 class SdlBackend final : public forms::Backend {
   public:
-    SdlBackend(SDL_Window* window, int scale) : m_window(window), m_scale(std::max(1, scale)) {}
+    SdlBackend(SDL_Window* window, int scale, int width, int height)
+        : m_window(window), m_scale(std::max(1, scale)), m_width(width), m_height(height) {}
 
     void wait(int timeout_ms) override {
         if (!m_reader) {
@@ -114,6 +116,10 @@ class SdlBackend final : public forms::Backend {
     void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) override {
         SDL_Surface* surface = SDL_GetWindowSurface(m_window);
         if (surface == nullptr) return;
+        if (m_full_screen) {
+            present_on_screen(frame, dirty, surface);
+            return;
+        }
         gfx::IntRect area = m_whole_frame_next ? frame.rect() : dirty.intersected(frame.rect());
         area = area.intersected({0, 0, surface->w / m_scale, surface->h / m_scale});
         if (area.empty()) return;
@@ -157,12 +163,102 @@ class SdlBackend final : public forms::Backend {
     // Where the mouse is now, in the form's pixels, and which buttons are held.
     int mouse_state(int& x, int& y) const {
         const int buttons = toolkit_buttons(SDL_GetMouseState(&x, &y));
-        x = to_form_pixel(x, m_scale);
-        y = to_form_pixel(y, m_scale);
+        to_form(x, y);
         return buttons;
     }
 
   private:
+    // A window position as the form's pixel under it: in a window of the form's
+    // size times the scale, or, in full screen, in the window as shown there.
+    void to_form(int& x, int& y) const {
+        if (m_full_screen) {
+            x = gfx::to_window_pixel(x, m_shown.left, m_shown.width(), m_width);
+            y = gfx::to_window_pixel(y, m_shown.top, m_shown.height(), m_height);
+        } else {
+            x = to_form_pixel(x, m_scale);
+            y = to_form_pixel(y, m_scale);
+        }
+    }
+
+    // F11: full screen on the display the window is on, and back to the same
+    // window at the same place. With a window manager, SDL's full screen asks
+    // it for the display's size without changing the display's mode; with
+    // none (a bare X server, a kiosk), the window covers the display itself.
+    void toggle_full_screen() {
+        if (!m_full_screen) {
+            SDL_Rect display{};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display) !=
+                0)
+                return;
+            SDL_GetWindowPosition(m_window, &m_saved.x, &m_saved.y);
+            SDL_GetWindowSize(m_window, &m_saved.w, &m_saved.h);
+            release_fixed_size(m_window);
+            m_by_window_manager = window_manager_present(m_window);
+            if (m_by_window_manager) {
+                if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+                    fix_window_decorations(m_window, m_saved.w, m_saved.h);
+                    return;
+                }
+            } else {
+                SDL_SetWindowPosition(m_window, display.x, display.y);
+                SDL_SetWindowSize(m_window, display.w, display.h);
+            }
+            // Until the window has its new size, it shows the form as before.
+            m_shown = {0, 0, m_saved.w, m_saved.h};
+            m_full_screen = true;
+        } else {
+            if (m_by_window_manager) SDL_SetWindowFullscreen(m_window, 0);
+            SDL_SetWindowSize(m_window, m_saved.w, m_saved.h);
+            SDL_SetWindowPosition(m_window, m_saved.x, m_saved.y);
+            fix_window_decorations(m_window, m_saved.w, m_saved.h);
+            m_full_screen = false;
+        }
+        m_whole_frame_next = true;
+        m_expose_pending = true;
+    }
+
+    // The window as large as fits on the screen, centred on black: area
+    // averaged (blocks at a whole-number scale), converted to the screen's format.
+    void present_on_screen(const gfx::Bitmap& frame, const gfx::IntRect& dirty,
+                           SDL_Surface* surface) {
+        const gfx::IntRect shown = gfx::fit_on_screen(m_width, m_height, surface->w, surface->h);
+        if (shown.empty() || frame.width() != m_width || frame.height() != m_height) return;
+        if (shown != m_shown || m_across.shown() != shown.width() ||
+            m_down.shown() != shown.height()) {
+            m_shown = shown;
+            m_across = gfx::AreaWeights(m_width, shown.width());
+            m_down = gfx::AreaWeights(m_height, shown.height());
+            m_whole_frame_next = true;
+        }
+        const gfx::IntRect changed =
+            m_whole_frame_next ? frame.rect() : dirty.intersected(frame.rect());
+        if (changed.empty()) return;
+        gfx::IntRect area; // screen pixels from the window's corner on the screen
+        m_across.screen_span(changed.left, changed.right, area.left, area.right);
+        m_down.screen_span(changed.top, changed.bottom, area.top, area.bottom);
+        if (area.empty()) return;
+        m_resampled.resize(std::size_t(area.width()) * area.height());
+        gfx::resample_area(frame.rows(0, frame.height()), frame.width(), m_across, m_down, area, m_resampled.data(),
+                           area.width());
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        if (m_whole_frame_next) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        const int bytes_per_pixel = surface->format->BytesPerPixel;
+        auto* destination = static_cast<Uint8*>(surface->pixels) +
+                            std::size_t(shown.top + area.top) * surface->pitch +
+                            std::size_t(shown.left + area.left) * bytes_per_pixel;
+        SDL_ConvertPixels(area.width(), area.height(), kFramePixelFormat, m_resampled.data(),
+                          area.width() * 4, surface->format->format, destination, surface->pitch);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (m_whole_frame_next) {
+            SDL_UpdateWindowSurface(m_window);
+        } else {
+            const SDL_Rect rect{shown.left + area.left, shown.top + area.top, area.width(),
+                                area.height()};
+            SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
+        }
+        m_whole_frame_next = false;
+    }
+
     static void copy_to_surface(const gfx::Bitmap& frame, const gfx::IntRect& area,
                                 SDL_Surface* surface) {
         const int bytes_per_pixel = surface->format->BytesPerPixel;
@@ -205,8 +301,12 @@ class SdlBackend final : public forms::Backend {
                 out.type = forms::Event::Type::Close;
                 break;
             }
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                m_whole_frame_next = true; // SDL made a new window surface
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // SDL made a new window surface: the whole frame goes on it,
+                // laid out for the new size (full screen and back).
+                m_whole_frame_next = true;
+                m_expose_pending = true;
+            }
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m_expose_pending = true;
             if (m_reader && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                              e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
@@ -214,16 +314,18 @@ class SdlBackend final : public forms::Backend {
             return;
         case SDL_MOUSEMOTION:
             out.type = forms::Event::Type::MouseMove;
-            out.x = to_form_pixel(e.motion.x, m_scale);
-            out.y = to_form_pixel(e.motion.y, m_scale);
+            out.x = e.motion.x;
+            out.y = e.motion.y;
+            to_form(out.x, out.y);
             out.button = toolkit_buttons(e.motion.state);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             out.type = e.type == SDL_MOUSEBUTTONDOWN ? forms::Event::Type::MouseDown
                                                      : forms::Event::Type::MouseUp;
-            out.x = to_form_pixel(e.button.x, m_scale);
-            out.y = to_form_pixel(e.button.y, m_scale);
+            out.x = e.button.x;
+            out.y = e.button.y;
+            to_form(out.x, out.y);
             out.button = toolkit_button(e.button.button);
             if (out.button == 0) return;
             break;
@@ -235,6 +337,12 @@ class SdlBackend final : public forms::Backend {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
+                    (e.key.keysym.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0)
+                    toggle_full_screen();
+                return;
+            }
             out.type =
                 e.type == SDL_KEYDOWN ? forms::Event::Type::KeyDown : forms::Event::Type::KeyUp;
             out.key = toolkit_key(e.key.keysym.sym);
@@ -249,7 +357,14 @@ class SdlBackend final : public forms::Backend {
 
     SDL_Window* m_window;
     int m_scale;
+    int m_width, m_height; // the form's pixels
     std::vector<Uint8> m_converted;
+    bool m_full_screen = false;
+    bool m_by_window_manager = false; // full screen as the window manager's state
+    SDL_Rect m_saved{};      // the window's place and size before full screen
+    gfx::IntRect m_shown;    // where the window lies on the full screen
+    gfx::AreaWeights m_across, m_down;
+    gfx::PixelVector m_resampled;
     bool m_whole_frame_next = true;
     bool m_expose_pending = false;
     bool m_captured = false;
@@ -370,7 +485,7 @@ int run(forms::Form& form) {
     SDL_GetWindowSurface(owner.window);
     fix_window_decorations(owner.window, width, height);
 
-    SdlBackend backend(owner.window, scale);
+    SdlBackend backend(owner.window, scale, form.client_width_px(), form.client_height_px());
     // The screen reader's view of the window, only while one listens.
     const std::unique_ptr<ScreenReaderBridge> reader =
         ScreenReaderBridge::start(form, [window = owner.window, scale] {

@@ -14,6 +14,16 @@ namespace desktop {
 // nothing under other video drivers.
 void fix_window_decorations(SDL_Window* window, int width, int height);
 
+// On X11: lifts the fixed size while the window is full screen (a window
+// manager would otherwise keep it at its size); fix_window_decorations sets
+// it again. Does nothing under other video drivers.
+void release_fixed_size(SDL_Window* window);
+
+// Whether a window manager looks after the window's display: on X11, one
+// that says so on the root window (_NET_SUPPORTING_WM_CHECK), which is what
+// SDL's full screen asks for; true under other video drivers.
+bool window_manager_present(SDL_Window* window);
+
 // The Xft.dpi resource of the X display the environment names (the density
 // the user's desktop settings ask fonts to be drawn at), or 0 when there is
 // none or no X display at all.
