@@ -165,7 +165,10 @@ class Win32Backend final : public forms::Backend {
     void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) override {
         HDC dc = GetDC(m_window);
         if (dc == nullptr) return;
-        m_painter.paint(dc, frame, dirty, m_scale);
+        if (m_full_screen)
+            m_painter.paint_on_screen(dc, frame, dirty, m_screen.width(), m_screen.height(), false);
+        else
+            m_painter.paint(dc, frame, dirty, m_scale);
         ReleaseDC(m_window, dc);
     }
 
@@ -193,8 +196,12 @@ class Win32Backend final : public forms::Backend {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(m_window, &paint);
             const RECT& r = paint.rcPaint;
-            m_painter.paint(dc, m_form.composed_framebuffer(),
-                            form_area(r.left, r.top, r.right, r.bottom, m_scale), m_scale);
+            if (m_full_screen)
+                m_painter.paint_on_screen(dc, m_form.composed_framebuffer(), {}, m_screen.width(),
+                                          m_screen.height(), true);
+            else
+                m_painter.paint(dc, m_form.composed_framebuffer(),
+                                form_area(r.left, r.top, r.right, r.bottom, m_scale), m_scale);
             EndPaint(m_window, &paint);
             return 0;
         }
@@ -234,8 +241,8 @@ class Win32Backend final : public forms::Backend {
             ScreenToClient(m_window, &p);
             forms::Event e;
             e.type = forms::Event::Type::Wheel;
-            e.x = form_pixel(p.x);
-            e.y = form_pixel(p.y);
+            e.x = form_x(p.x);
+            e.y = form_y(p.y);
             e.wheel = notches;
             e.button = toolkit_buttons(GET_KEYSTATE_WPARAM(w));
             post(e);
@@ -243,6 +250,11 @@ class Win32Backend final : public forms::Backend {
         }
         case WM_KEYDOWN:
         case WM_KEYUP: {
+            if (w == VK_F11) {
+                const bool first = (l & (LPARAM(1) << 30)) == 0; // not a repeat
+                if (message == WM_KEYDOWN && first && !modifier_held()) toggle_full_screen();
+                return 0;
+            }
             const int key = forms::key_of_code(static_cast<long long>(w));
             if (key == 0) break;
             forms::Event e;
@@ -264,6 +276,7 @@ class Win32Backend final : public forms::Backend {
             break;
         case kDpiChangedMessage: {
             // The new screen's scale, where Windows suggests; the same form pixels.
+            if (m_full_screen) return 0; // full screen stays on its screen
             const RECT* suggested = reinterpret_cast<const RECT*>(l);
             m_scale = window_scale(m_window, LOWORD(w), m_form.width_px(), m_form.height_px());
             place_window(m_window, suggested->left, suggested->top, m_form.width_px() * m_scale,
@@ -278,7 +291,51 @@ class Win32Backend final : public forms::Backend {
     }
 
   private:
-    int form_pixel(int physical) const { return gfx::to_form_pixel(physical, m_scale); }
+    // A client position as the form's pixel under it: at the window's scale,
+    // or, in full screen, in the window as shown there.
+    int form_x(int physical) const {
+        return m_full_screen ? gfx::to_window_pixel(physical, m_shown.left, m_shown.width(),
+                                                    m_form.width_px())
+                             : gfx::to_form_pixel(physical, m_scale);
+    }
+    int form_y(int physical) const {
+        return m_full_screen ? gfx::to_window_pixel(physical, m_shown.top, m_shown.height(),
+                                                    m_form.height_px())
+                             : gfx::to_form_pixel(physical, m_scale);
+    }
+
+    static bool modifier_held() {
+        return GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 ||
+               GetKeyState(VK_MENU) < 0 || GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0;
+    }
+
+    // F11: the window without its frame covers the screen it is on, and back:
+    // the same frame, size and place as before.
+    void toggle_full_screen() {
+        if (!m_full_screen) {
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            if (!GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &monitor))
+                return;
+            m_saved_style = GetWindowLongW(m_window, GWL_STYLE);
+            GetWindowRect(m_window, &m_saved_place);
+            const RECT& r = monitor.rcMonitor;
+            m_screen = {int(r.left), int(r.top), int(r.right), int(r.bottom)};
+            m_shown = gfx::fit_on_screen(m_form.width_px(), m_form.height_px(), m_screen.width(),
+                                         m_screen.height());
+            m_full_screen = true;
+            SetWindowLongW(m_window, GWL_STYLE, LONG((DWORD(m_saved_style) & ~DWORD(WS_CAPTION | WS_SYSMENU)) | WS_POPUP));
+            SetWindowPos(m_window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+        } else {
+            m_full_screen = false;
+            SetWindowLongW(m_window, GWL_STYLE, m_saved_style);
+            const RECT& r = m_saved_place;
+            SetWindowPos(m_window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOOWNERZORDER);
+        }
+        InvalidateRect(m_window, nullptr, FALSE);
+    }
 
     void post(forms::Event e) {
         e.time_ms = now_ms();
@@ -289,8 +346,8 @@ class Win32Backend final : public forms::Backend {
     void post_mouse(forms::Event::Type type, LPARAM l, int button) {
         forms::Event e;
         e.type = type;
-        e.x = form_pixel(signed_x(l));
-        e.y = form_pixel(signed_y(l));
+        e.x = form_x(signed_x(l));
+        e.y = form_y(signed_y(l));
         e.button = button;
         post(e);
     }
@@ -314,8 +371,8 @@ class Win32Backend final : public forms::Backend {
             if ((m_pressed & button) == 0) continue;
             forms::Event e;
             e.type = forms::Event::Type::MouseUp;
-            e.x = form_pixel(p.x);
-            e.y = form_pixel(p.y);
+            e.x = form_x(p.x);
+            e.y = form_y(p.y);
             e.button = button;
             post(e);
         }
@@ -325,6 +382,11 @@ class Win32Backend final : public forms::Backend {
     HWND m_window;
     const forms::Form& m_form;
     int m_scale;
+    bool m_full_screen = false;
+    LONG m_saved_style = 0;    // the window's frame before full screen
+    RECT m_saved_place{};      // and its place and size
+    gfx::IntRect m_screen;     // the screen it is full on
+    gfx::IntRect m_shown;      // where the form lies on that screen
     FramePainter m_painter;
     std::vector<forms::Event> m_arrived; // turned into events, not yet posted
     forms::WheelAccumulator m_wheel{kWheelDelta};

@@ -124,4 +124,49 @@ void FramePainter::paint(void* dc, const gfx::Bitmap& frame, const gfx::IntRect&
                       DWORD(height), 0, 0, 0, UINT(height), m_scaled.data(), info, DIB_RGB_COLORS);
 }
 
+void FramePainter::paint_on_screen(void* dc, const gfx::Bitmap& frame, const gfx::IntRect& wanted,
+                                   int screen_width, int screen_height, bool whole) {
+    const gfx::IntRect shown =
+        gfx::fit_on_screen(frame.width(), frame.height(), screen_width, screen_height);
+    if (shown.empty() || dc == nullptr) return;
+    if (m_across.size() != frame.width() || m_across.shown() != shown.width())
+        m_across = gfx::AreaWeights(frame.width(), shown.width());
+    if (m_down.size() != frame.height() || m_down.shown() != shown.height())
+        m_down = gfx::AreaWeights(frame.height(), shown.height());
+    if (whole) {
+        // The black around the window: the four bands beside and above and below it.
+        HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        const RECT bands[] = {{0, 0, screen_width, shown.top},
+                              {0, shown.bottom, screen_width, screen_height},
+                              {0, shown.top, shown.left, shown.bottom},
+                              {shown.right, shown.top, screen_width, shown.bottom}};
+        for (const RECT& band : bands)
+            if (band.right > band.left && band.bottom > band.top)
+                FillRect(static_cast<HDC>(dc), &band, black);
+    }
+    const gfx::IntRect changed = whole ? frame.rect() : wanted.intersected(frame.rect());
+    if (changed.empty()) return;
+    gfx::IntRect area;
+    m_across.screen_span(changed.left, changed.right, area.left, area.right);
+    m_down.screen_span(changed.top, changed.bottom, area.top, area.bottom);
+    if (area.empty()) return;
+    m_scaled.resize(std::size_t(area.width()) * area.height());
+    gfx::resample_area(frame.rows(0, frame.height()), frame.width(), m_across, m_down, area,
+                       m_scaled.data(), area.width());
+    FrameFormat format{};
+    format.header.biSize = sizeof(BITMAPINFOHEADER);
+    format.header.biWidth = area.width();
+    format.header.biHeight = -area.height();
+    format.header.biPlanes = 1;
+    format.header.biBitCount = 32;
+    format.header.biCompression = BI_BITFIELDS;
+    format.masks[0] = 0x000000FF;
+    format.masks[1] = 0x0000FF00;
+    format.masks[2] = 0x00FF0000;
+    SetDIBitsToDevice(static_cast<HDC>(dc), shown.left + area.left, shown.top + area.top,
+                      DWORD(area.width()), DWORD(area.height()), 0, 0, 0, UINT(area.height()),
+                      m_scaled.data(), reinterpret_cast<const BITMAPINFO*>(&format),
+                      DIB_RGB_COLORS);
+}
+
 } // namespace win32

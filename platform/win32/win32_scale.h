@@ -7,6 +7,7 @@
 // header of ours, can be read before windows.h.
 
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/screen_fit.h"
 #include "platform/gfx/screen_scale.h"
 
 #include <cstdint>
@@ -34,8 +35,16 @@ class FramePainter {
   public:
     void paint(void* dc, const gfx::Bitmap& frame, const gfx::IntRect& area, int scale);
 
+    // Full screen: the form as large as fits on a screen of screen_width x
+    // screen_height (gfx::fit_on_screen), area averaged, black around it.
+    // Paints the screen pixels that form pixels `area` reach; `whole` paints
+    // every pixel of the screen, the black too.
+    void paint_on_screen(void* dc, const gfx::Bitmap& frame, const gfx::IntRect& area,
+                         int screen_width, int screen_height, bool whole);
+
   private:
     std::vector<std::uint32_t> m_scaled; // the area's pixels as blocks, reused
+    gfx::AreaWeights m_across, m_down;   // for the full screen's size, kept while it lasts
 };
 
 } // namespace win32

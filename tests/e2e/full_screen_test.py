@@ -5,9 +5,9 @@ window and (given the .exe) the Windows program under Wine.
 F11 makes the window cover the screen; the window's pixels fill its height,
 1705 x 1080, centred between black bands, and are the snapshot resampled
 smoothly (compared with Pillow's bilinear resampling, with a named tolerance);
-a hover over the map there does what it does in the window. F11 again gives
-back the window at the same place and size, showing exactly the snapshot of
-the same mouse path.
+a hover over the map there does what it does in the window, and both
+backends show the same pixels. F11 again gives back the window at the same
+place and size, showing exactly the snapshot of the same mouse path.
 
 usage: full_screen_test.py PROGRAM SNAPSHOT-TOOL KESTAVAR.EXE|- OUT-DIR
 """
@@ -152,6 +152,7 @@ def drive(label, env, command):
             return mean <= TOLERANCE["mean"] and far <= TOLERANCE["far_share"]
 
         shot = screen.until_shows(window, "%s_full" % label, fills)
+        full_screens[label] = shot
         if shot.size == SCREEN:
             bands = [shot.crop((0, 0, left, SCREEN[1])), shot.crop((right, 0, SCREEN[0], SCREEN[1]))]
             black = all(band.getextrema() == ((0, 0), (0, 0), (0, 0)) for band in bands)
@@ -185,6 +186,7 @@ def drive(label, env, command):
         app.wait()
 
 
+full_screens = {}  # each backend's full screen with the hover, by label
 base_env = dict(os.environ)
 for name in ("KESTAVAR_SCALE", "KESTAVAR_MONTH"):  # every side reads the month from the clock
     base_env.pop(name, None)
@@ -212,5 +214,9 @@ if exe != "-":
         drive("exe", session.env, ["wine", exe])
     finally:
         session.close()
+    if "window" in full_screens and "exe" in full_screens:
+        count = differing(full_screens["window"], full_screens["exe"])
+        check(count == 0, "the window and the .exe show the same pixels in full screen (%d differ)"
+              % count)
 
 sys.exit(check.summary("full screen"))
