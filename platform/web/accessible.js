@@ -106,6 +106,10 @@ var LibraryKestavarAccessible = {
       b.top = c.top + 'px';
       b.width = c.width + 'px';
       b.height = c.height + 'px';
+      // Shrunk below a screen pixel to the window pixel, the map's dotted
+      // focus mark fades into its neighbours: the page then draws the map
+      // element's focus outline as it draws the slider's.
+      Access.box.classList.toggle('kestavar-shrunk', Page.scaleX < 1 || Page.scaleY < 1);
     },
 
     say: function(text) {

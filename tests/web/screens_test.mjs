@@ -171,6 +171,22 @@ try {
     await context.close();
   }
 
+  // On a phone the map's own dotted focus mark is smaller than a screen
+  // pixel: the page outlines the map's element instead, as it does the slider's.
+  {
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+    const page = await openIn(context, server.origin, '?month=3&lang=en-US', log);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    const outline = await page.evaluate(() => {
+      const e = document.activeElement, style = getComputedStyle(e);
+      return { role: e.getAttribute('role'), style: style.outlineStyle, width: style.outlineWidth };
+    });
+    check(outline.role === 'application' && outline.style === 'solid' && outline.width === '2px',
+          `360x640@1: the map's element, focused by Tab, has a visible focus outline (${JSON.stringify(outline)})`);
+    await context.close();
+  }
+
   // Full screen for a projector, by F11 and by the button: the window as
   // large as the screen takes (here larger than its crisp size), the mouse
   // working there as anywhere; F11 again brings back the crisp window.
