@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Start to first frame: the Windows program under Wine against the Linux window.
 
-Both run on one private X server, one after the other, in the same run. The
+Both run on one private X server, one after the other, in the same run; the
+Linux window once without a session bus and once with one whose accessibility
+service says no screen reader is on (the window asks it at start-up). The
 clock starts when the program is launched and stops when the screen shows the
 whole start-up picture (the same steps rendered without a screen by
 kestavar-snapshot). Wine is timed cold (no Wine server running, as after a
@@ -63,11 +65,12 @@ if not os.path.exists(os.path.join(env["WINEPREFIX"], "system.reg")):
     print("Wine prefix made in %.1f s" % (time.monotonic() - started))
 
 
-def first_frame_ms(command, close):
+def first_frame_ms(command, close, extra_env=None):
     """Milliseconds from launch until the window shows the start-up picture."""
     quiet("xdotool", "mousemove", "0", "0")
     started = time.monotonic()
-    app = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    app = subprocess.Popen(command, env=dict(env, **(extra_env or {})), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
     window = None
     box = None
     elapsed = None
@@ -120,8 +123,33 @@ def summary(times):
                                                for t in times))
 
 
+def desktop_bus():
+    """A session bus with the accessibility service, as on a desktop with no
+    screen reader: the Linux window asks it whether one is on, and it is not."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    address = bus.stdout.readline().strip()
+    bus_env = dict(env, DBUS_SESSION_BUS_ADDRESS=address)
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher"], env=bus_env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        if subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                           "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                           "string:org.a11y.Status", "string:IsEnabled",
+                           "variant:boolean:false"], env=bus_env,
+                          capture_output=True).returncode == 0:
+            break
+        time.sleep(0.1)
+    return [bus, launcher], {"DBUS_SESSION_BUS_ADDRESS": address}
+
+
 try:
-    linux = [first_frame_ms([linux_program], close_linux) for _ in range(runs)]
+    no_bus = {"DBUS_SESSION_BUS_ADDRESS": "", "XDG_RUNTIME_DIR": ""}
+    linux = [first_frame_ms([linux_program], close_linux, no_bus) for _ in range(runs)]
+    bus_processes, bus_env = desktop_bus()
+    linux_bus = [first_frame_ms([linux_program], close_linux, bus_env) for _ in range(runs)]
+    for p in bus_processes:
+        p.terminate()
     quiet("wineserver", "-k")
     quiet("wineserver", "-w")
     cold = first_frame_ms(["wine", exe], close_wine)
@@ -135,7 +163,8 @@ except BaseException:
 size = os.path.getsize(exe)
 print("kestavar.exe: %d bytes (%.2f MB), stripped" % (size, size / 1e6))
 print("start to first frame, Linux window:          " + summary(linux))
+print("  ... with a session bus, no screen reader:  " + summary(linux_bus))
 print("start to first frame, Wine, server running:  " + summary(warm))
 print("start to first frame, Wine, cold:            " +
       ("%.0f ms" % cold if cold is not None else "no frame"))
-finish(0 if all(t is not None for t in linux + warm) and cold is not None else 1)
+finish(0 if all(t is not None for t in linux + linux_bus + warm) and cold is not None else 1)

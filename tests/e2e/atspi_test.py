@@ -52,13 +52,16 @@ def differing(a, b):
 with ScreenReaderSession(work) as session:
     import pyatspi
 
-    # Without assistive technology on, the window stays off the accessibility bus.
-    session.set_enabled(False)
-    app = session.start_program(program)
-    time.sleep(1.0)
-    check(session.find_application("Kestavar", timeout=3) is None,
-          "with assistive technology off, the window is not on the accessibility bus")
-    session.close_program(delete_window)
+    # The window joins the accessibility bus when either switch is on, and
+    # only then. (The window is on the bus, if at all, once it shows: the
+    # bridge starts before the window is made.)
+    for enabled, screen_reader, joins in [(False, False, False), (False, True, True)]:
+        session.set_enabled(enabled, screen_reader)
+        session.start_program(program)
+        found = session.find_application("Kestavar", timeout=3)
+        check((found is not None) == joins, "IsEnabled %s, ScreenReaderEnabled %s: the window "
+              "is %son the accessibility bus" % (enabled, screen_reader, "" if joins else "not "))
+        session.close_program(delete_window)
 
     session.set_enabled(True)
     session.listen(["object:state-changed:focused", "object:announcement",

@@ -73,10 +73,12 @@ class ScreenReaderSession:
                                "/org/a11y/bus", method] + list(args), env=self.env,
                               capture_output=True, text=True)
 
-    def set_enabled(self, on):
-        """Turns assistive technology on or off, as a desktop's setting does."""
-        self._bus_call("org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
-                       "string:IsEnabled", "variant:boolean:" + ("true" if on else "false"))
+    def set_enabled(self, on, screen_reader=False):
+        """Turns assistive technology on or off, as a desktop's setting does,
+        and says whether a screen reader runs, as one says at its start."""
+        for name, value in [("IsEnabled", on), ("ScreenReaderEnabled", screen_reader)]:
+            self._bus_call("org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                           "string:" + name, "variant:boolean:" + ("true" if value else "false"))
 
     def run(self, *args):
         return subprocess.run(list(args), env=self.env, check=True, capture_output=True,
@@ -117,8 +119,13 @@ class ScreenReaderSession:
             for i in range(desktop.childCount):
                 app = desktop.getChildAtIndex(i)
                 try:
-                    if app is not None and app.name == name and (app.childCount > 0 or not with_window):
-                        return app
+                    if app is None or app.name != name:
+                        continue
+                    # The program started last, not one closed before it.
+                    if with_window and (app.childCount == 0 or self.app is None
+                                        or app.get_process_id() != self.app.pid):
+                        continue
+                    return app
                 except Exception:
                     pass
             if time.time() > deadline:

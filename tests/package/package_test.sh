@@ -110,7 +110,8 @@ hosts=$(grep -oiE '(@|://)[a-z0-9.-]*kestavar[a-z0-9.-]*' "$work/texts" | grep -
 depends=$(dpkg-deb -f "$deb" Depends)
 # dpkg-shlibdeps names the libraries the program links, with versions.
 depended=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-for library in libc6 libsdl2-2.0-0 libfontconfig1 libx11-6 libstdc++6; do
+for library in libc6 libsdl2-2.0-0 libfontconfig1 libx11-6 libstdc++6 libatk1.0-0 libatk-bridge2.0-0 \
+    libdbus-1-3; do
     grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
 done
 grep -q '(>= ' <<<"$depends" && pass "dependencies from dpkg-shlibdeps: $depends" ||
