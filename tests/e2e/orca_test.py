@@ -37,6 +37,15 @@ def spoken():
         return re.findall(r"SPEECH OUTPUT: '(.*?)'(?:\{|\s|$)", f.read(), re.M)
 
 
+def wait_for_speech(pattern, timeout=60):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if said_once(pattern, spoken()):
+            return True
+        time.sleep(0.2)
+    return False
+
+
 def said_once(pattern, utterances):
     return [u for u in utterances if re.fullmatch(pattern, u)]
 
@@ -44,11 +53,16 @@ def said_once(pattern, utterances):
 with ScreenReaderSession(work) as session:
     if os.path.exists(log):
         os.remove(log)
-    orca = subprocess.Popen(["orca", "--replace", "-u", os.path.join(work, "orca"),
+    here = os.path.dirname(os.path.abspath(__file__))
+    orca = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "orca_line_buffered.py"),
+                             "--replace", "-u", os.path.join(work, "orca"),
                              "--debug-file", log], env=session.env, stdout=subprocess.DEVNULL,
                             stderr=open(os.path.join(out_dir, "orca.err"), "w"))
     session.processes.append(orca)
-    check(session.find_application("orca", timeout=60, with_window=False) is not None, "Orca is running")
+    check(session.find_application("orca", timeout=60, with_window=False) is not None,
+          "Orca is running")
+    check(session.wait_for_listener("Object:StateChanged:Showing", timeout=60),
+          "Orca listens for notifications that appear")
     # Orca turns assistive technology on; the window sees that when it starts.
     session.listen(["object:announcement"])
     app = session.start_program(program)
@@ -57,15 +71,21 @@ with ScreenReaderSession(work) as session:
     slider = found.getChildAtIndex(0).getChildAtIndex(0) if found else None
     session.take_events()
 
-    # Orca writes its debug file as it goes, but not at once: each step waits
-    # for the window's own announcement, and the file is read once Orca has quit.
+    # Each step waits for the window's own announcement, then for Orca to say
+    # it (Orca reads the events after the window sends them).
+    def heard(words):
+        return len(words) == 1 and wait_for_speech(r"notification " + re.escape(words[0]) + r"\.?")
+
     session.keys(["Right"] * 3)
     phase = session.announcements(settle=2.0)
+    heard(phase)
     session.keys(["Tab"])
     session.keys(["Up"] * 4)
     point = session.announcements(settle=2.0)[len(phase):]
+    heard(point)
     session.keys(["Return"])
     months = session.announcements(settle=2.0)[len(phase) + len(point):]
+    heard(months)
     status = session.close_program(delete_window)
     check(status == 0, "the window closes with status %s" % status)
     orca.terminate()

@@ -80,6 +80,26 @@ class ScreenReaderSession:
             self._bus_call("org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
                            "string:" + name, "variant:boolean:" + ("true" if value else "false"))
 
+    def wait_for_listener(self, event, timeout):
+        """Waits until someone on the accessibility bus listens for `event`
+        (AT-SPI's name, "Object:StateChanged:Showing"): a screen reader is
+        ready once it has registered its listeners."""
+        address = subprocess.run(["dbus-send", "--session", "--print-reply=literal",
+                                  "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                  "org.a11y.Bus.GetAddress"], env=self.env,
+                                 capture_output=True, text=True).stdout.strip()
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            listeners = subprocess.run(["dbus-send", "--bus=" + address, "--print-reply",
+                                        "--dest=org.a11y.atspi.Registry",
+                                        "/org/a11y/atspi/registry",
+                                        "org.a11y.atspi.Registry.GetRegisteredEvents"],
+                                       env=self.env, capture_output=True, text=True).stdout
+            if '"%s"' % event in listeners:
+                return True
+            time.sleep(0.2)
+        return False
+
     def run(self, *args):
         return subprocess.run(list(args), env=self.env, check=True, capture_output=True,
                               text=True)
