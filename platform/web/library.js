@@ -70,13 +70,18 @@ var LibraryKestavarPage = {
     },
 
     // Month names (the month alone: the standalone, nominative form,
-    // "январь") and the decimal separator in the page's language.
+    // "январь") and the decimal separator in the page's language. The strip
+    // is the Gregorian year, so its months are the Gregorian calendar's,
+    // asked for by name: a language's own calendar (Persian for fa-IR, or
+    // one a tag names, as he-IL-u-ca-hebrew does) would otherwise name other
+    // months, which start and end at other days.
     prepareLanguage: function() {
       if (Page.monthNames) return;
       Page.monthNames = [];
       Page.separator = '.';
       try {
-        var months = new Intl.DateTimeFormat(Page.language(), { month: 'long', timeZone: 'UTC' });
+        var months = new Intl.DateTimeFormat(Page.language(),
+                                             { calendar: 'gregory', month: 'long', timeZone: 'UTC' });
         for (var m = 0; m < 12; ++m) Page.monthNames.push(months.format(new Date(Date.UTC(2001, m, 15))));
         var parts = new Intl.NumberFormat(Page.language()).formatToParts(1.5);
         for (var i = 0; i < parts.length; ++i)
@@ -511,6 +516,7 @@ var LibraryKestavarPage = {
       var m = parseInt(fixed, 10);
       if (m >= 1 && m <= 12) return m;
     }
+    // The Gregorian month of the local date, whatever the page's language.
     return new Date().getMonth() + 1;
   },
 

@@ -1,7 +1,8 @@
 // Month names and decimal separators on the page, read back as a person would.
-// After a press on the map under ja-JP, ar-EG, hi-IN and th-TH, tesseract
-// reads the strip's twelve names (tests/e2e/strip_ocr.py), held against the
-// browser's own names for the language; no caption shows a box. Under ar-SA
+// After a press on the map under ja-JP, ar-EG, hi-IN, th-TH and fa-IR,
+// tesseract reads the strip's twelve names (tests/e2e/strip_ocr.py), held
+// against the browser's own names for the Gregorian months in the language;
+// no caption shows a box. Under ar-SA
 // the browser's decimal separator is the Arabic one (U+066B), which the
 // embedded fonts lack: with the machine's fonts the browser draws it, and in
 // a browser without an Arabic font the page shows what the snapshot tool
@@ -33,9 +34,10 @@ async function pressed(browser, origin, lang, log) {
   await page.mouse.down();
   await page.mouse.up();
   await settle(page);
-  // The browser's own answers, as the page's language service asks them.
+  // The browser's own answers, as the page's language service asks them: the
+  // Gregorian calendar's months, whatever calendar the language keeps.
   const locale = await page.evaluate((tag) => {
-    const months = new Intl.DateTimeFormat(tag, { month: 'long', timeZone: 'UTC' });
+    const months = new Intl.DateTimeFormat(tag, { calendar: 'gregory', month: 'long', timeZone: 'UTC' });
     const names = [];
     for (let m = 0; m < 12; ++m) names.push(months.format(new Date(Date.UTC(2001, m, 15))));
     const parts = new Intl.NumberFormat(tag).formatToParts(1.5);
@@ -62,7 +64,8 @@ const log = [];
 let browser = await launch();
 try {
   const started = Date.now();
-  for (const [lang, language] of [['ja-JP', 'jpn'], ['ar-EG', 'ara'], ['hi-IN', 'hin'], ['th-TH', 'tha'], ['ar-SA', 'ara']]) {
+  for (const [lang, language] of [['ja-JP', 'jpn'], ['ar-EG', 'ara'], ['hi-IN', 'hin'], ['th-TH', 'tha'], ['ar-SA', 'ara'],
+                                 ['fa-IR', 'fas']]) {
     const shown = await pressed(browser, server.origin, lang, log);
     const png = join(outDir, `page_${lang}.png`);
     writeFileSync(png, PNG.sync.write(shown.frame));
@@ -77,7 +80,7 @@ try {
     if (lang === 'ar-SA')
       check(shown.separator === '\u066B', `ar-SA: the browser's decimal separator is U+066B (${shown.separator})`);
   }
-  console.log(`info: five languages read in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  console.log(`info: six languages read in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 } finally {
   await browser.close();
 }
