@@ -10,6 +10,7 @@
 
 #include "platform/forms/wheel.h"
 #include "platform/system/month_names.h"
+#include "platform/win32/month_lookup.h"
 #include "platform/win32/win32_scale.h"
 #include "platform/win32/window_rules.h"
 
@@ -64,18 +65,44 @@ std::string locale_item(LCTYPE item) {
     return narrow(buffer, length - 1);
 }
 
+// The month-name questions, asked of Windows about the user's locale.
+class WindowsCalendar final : public CalendarQuestions {
+  public:
+    std::string gregorian_month_name(int month) override {
+        wchar_t buffer[128];
+        const int length =
+            GetCalendarInfoEx(LOCALE_NAME_USER_DEFAULT, CAL_GREGORIAN, nullptr,
+                              CALTYPE(CAL_SMONTHNAME1 + (month - 1)), buffer, 128, nullptr);
+        if (length <= 1) return {}; // the count includes the terminating zero
+        return narrow(buffer, length - 1);
+    }
+    std::string locale_month_name(int month) override {
+        return locale_item(LCTYPE(LOCALE_SMONTHNAME1 + (month - 1)));
+    }
+    unsigned locale_calendar() override {
+        DWORD calendar = 0;
+        const int length = GetLocaleInfoEx(
+            LOCALE_NAME_USER_DEFAULT, LOCALE_ICALENDARTYPE | LOCALE_RETURN_NUMBER,
+            reinterpret_cast<LPWSTR>(&calendar), sizeof(calendar) / sizeof(wchar_t));
+        return length > 0 ? unsigned(calendar) : 0;
+    }
+};
+
 class WindowsServices final : public sys::Services {
   public:
+    // SYSTEMTIME is always a Gregorian date, whatever calendar the locale keeps.
     int current_month() override {
         SYSTEMTIME now;
         GetLocalTime(&now);
         return (now.wMonth >= 1 && now.wMonth <= 12) ? int(now.wMonth) : 1;
     }
 
+    // The nominative ("январь"), not the genitive used inside a date ("января"),
+    // of the Gregorian calendar.
     std::string month_name(int month) override {
         if (month < 1 || month > 12) return {};
-        // The nominative ("январь"), not the genitive used inside a date ("января").
-        return month_names::shown(month, locale_item(LCTYPE(LOCALE_SMONTHNAME1 + (month - 1))));
+        WindowsCalendar windows;
+        return month_names::shown(month, gregorian_month_name(month, windows));
     }
 
     std::string decimal_separator() override {

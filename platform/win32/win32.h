@@ -17,9 +17,10 @@ namespace win32 {
 // window cannot be created.
 int run(forms::Form& form);
 
-// The current month from the local clock (GetLocalTime), the user's month
-// names (nominative, LOCALE_SMONTHNAME1..12, shown by the shared month-name
-// rule) and decimal separator (LOCALE_SDECIMAL).
+// The current month from the local clock (GetLocalTime, a Gregorian date),
+// the Gregorian calendar's month names in the user's language (nominative,
+// CAL_SMONTHNAME1..12 of CAL_GREGORIAN, by month_lookup.h, shown by the
+// shared month-name rule) and decimal separator (LOCALE_SDECIMAL).
 std::unique_ptr<sys::Services> make_services();
 
 } // namespace win32
