@@ -4,8 +4,7 @@
 
 namespace kestavar {
 
-std::string month_caption(sys::Services& system, int month, const forms::Font& font) {
-    std::string name = system.month_name(month);
+std::string month_caption(const std::string& name, int month, const forms::Font& font) {
     if (forms::text::can_show(font, name)) return name;
     return std::to_string(month);
 }

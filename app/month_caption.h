@@ -9,10 +9,11 @@
 
 namespace kestavar {
 
-// The full name of `month` (1 to 12) in the user's language; its number
-// ("1" to "12") when neither the embedded fonts nor the system's can show
-// every character of the name, since a row of empty boxes tells a pupil nothing.
-std::string month_caption(sys::Services& system, int month, const forms::Font& font);
+// What the strip writes for `month` (1 to 12), whose name in the user's
+// language is `name`: that name, or the month's number ("1" to "12") when
+// neither the embedded fonts nor the system's can show every character of it,
+// since a row of empty boxes tells a pupil nothing.
+std::string month_caption(const std::string& name, int month, const forms::Font& font);
 
 // The locale's decimal separator when a font can show it in `font` (the
 // embedded ones or the machine's); else the full stop, so that 51.75 never

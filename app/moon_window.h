@@ -120,7 +120,8 @@ class MoonWindow : public forms::Form {
     void tell_months(const std::optional<MapLatitude>& latitude, const MonthTurns& months,
                      const std::string& separator);
     bool m_started = false;
-    // The locale's month names, read once at start-up for the words of a press.
+    // The locale's month names, read once at start-up: the strip's captions
+    // and the words of a press are made from them.
     std::array<std::string, 12> m_month_words;
 
     MoonWindowControls m_controls;

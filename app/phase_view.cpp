@@ -37,15 +37,16 @@ void MoonWindow::start() {
     // The thumbnails' turn counts from the middle of the range the slider has now.
     m_phase = Phase(c.phase_slider->Value(), m_disc, c.phase_slider->Max());
 
+    // The names are read once: the captions and the words of a press say the same months.
     sys::Services& system = sys::services();
     for (int month = 1; month <= 12; ++month)
         m_month_words[std::size_t(month - 1)] = system.month_name(month);
-    c.month_names(0).SetCaption(month_caption(system, 1, c.month_names(0).GetFont()));
+    c.month_names(0).SetCaption(month_caption(m_month_words[0], 1, c.month_names(0).GetFont()));
     for (int slot = 1; slot < kMonthSlots; ++slot) {
         Label& name = c.month_names.Load(slot);
         name.SetLeft(c.month_names(slot - 1).Left() + kSlotWidth);
         name.SetVisible(true);
-        name.SetCaption(month_caption(system, slot + 1, name.GetFont()));
+        name.SetCaption(month_caption(m_month_words[std::size_t(slot)], slot + 1, name.GetFont()));
 
         Label& angle = c.slot_angles.Load(slot);
         angle.SetLeft(c.slot_angles(slot - 1).Left() + kSlotWidth);

@@ -108,13 +108,10 @@ TEST_F(MonthCaptions, WithAJapaneseFontTheStripShowsTheJapaneseNames) {
 TEST_F(MonthCaptions, NamesTheEmbeddedFontsCoverNeedNoSystemFont) {
     NoSystemFonts none;
     forms::text::set_font_fallback(&none);
-    sys::FixedServices russian;
     const char* names[] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
                            "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
-    for (int i = 0; i < 12; ++i)
-        russian.names[i] = names[i];
     for (int m = 1; m <= 12; ++m)
-        EXPECT_EQ(month_caption(russian, m, forms::Font{}), names[m - 1]);
+        EXPECT_EQ(month_caption(names[m - 1], m, forms::Font{}), names[m - 1]);
 }
 
 // The machine's own ja_JP.UTF-8 locale and fontconfig, as the program meets them.
@@ -126,7 +123,7 @@ TEST(MonthCaptionsOfTheSystem, JapaneseLocaleWithItsFontsGivesJapaneseNames) {
     auto fonts = make_system_font_fallback();
     forms::text::set_font_fallback(fonts.get());
     const std::string january = system->month_name(1);
-    const std::string caption = month_caption(*system, 1, forms::Font{});
+    const std::string caption = month_caption(january, 1, forms::Font{});
     forms::text::set_font_fallback(nullptr);
     if (saved)
         setenv("LC_ALL", before.c_str(), 1);

@@ -93,5 +93,36 @@ TEST_F(WordsTest, APressIsSaidAtOnceWithEveryCaptionsAngle) {
     }
 }
 
+// A locale that answers differently each time it is asked, as one changed
+// while the program runs would.
+class ChangingNames : public sys::FixedServices {
+  public:
+    std::string month_name(int m) override {
+        if (m < 1 || m > 12) return {};
+        return FixedServices::month_name(m) + " (read " + std::to_string(++m_reads[m - 1]) + ")";
+    }
+
+  private:
+    int m_reads[12] = {};
+};
+
+TEST_F(WordsTest, APressNamesTheMonthsTheStripShows) {
+    ChangingNames changing;
+    sys::set_services(&changing);
+    window = std::make_unique<MoonWindow>();
+    host = std::make_unique<forms::Host>(*window, backend);
+    window->Load();
+    press_on_map(1000, 2250);
+    ASSERT_EQ(heard.said.size(), 1u);
+    const std::string& words = heard.said[0].text;
+    std::size_t at = 0;
+    for (int slot = 0; slot < 12; ++slot) {
+        const std::string said = ui().month_names(slot).Caption() + " " +
+                                 ui().slot_angles(slot).Caption().substr(7) + "°";
+        at = words.find(said, at);
+        EXPECT_NE(at, std::string::npos) << said << " in " << words;
+    }
+}
+
 } // namespace
 } // namespace kestavar::testing
