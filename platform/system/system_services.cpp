@@ -91,12 +91,7 @@ std::string to_utf8(const std::string& text, const std::string& codeset) {
 
 class SystemServices final : public sys::Services {
   public:
-    int current_month() override {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        if (now == std::time_t(-1) || localtime_r(&now, &local) == nullptr) return 1;
-        return local.tm_mon + 1;
-    }
+    int current_month() override { return local_month(std::time(nullptr)); }
 
     std::string month_name(int month) override {
         if (month < 1 || month > 12) return {};
@@ -115,6 +110,12 @@ class SystemServices final : public sys::Services {
 };
 
 } // namespace
+
+int local_month(std::time_t when) {
+    std::tm local{};
+    if (when == std::time_t(-1) || localtime_r(&when, &local) == nullptr) return 1;
+    return local.tm_mon + 1;
+}
 
 std::unique_ptr<sys::Services> make_system_services() {
     return std::make_unique<SystemServices>();

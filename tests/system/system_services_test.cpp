@@ -85,6 +85,17 @@ const LocaleCase kCases[] = {
      {"जनवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर", "अक्तूबर", "नवंबर",
       "दिसंबर"},
      "."},
+    // Locales whose people also keep another calendar (the Persian solar one,
+    // the Hebrew one, the Hijri one, the Thai Buddhist era): glibc names the
+    // Gregorian months, January first.
+    {"fa_IR.UTF-8",
+     {"ژانویه", "فوریه", "مارس", "آوریل", "مه", "ژوئن", "ژوئیه", "اوت", "سپتامبر", "اكتبر",
+      "نوامبر", "دسامبر"},
+     "."},
+    {"he_IL.UTF-8",
+     {"ינואר", "פברואר", "מרץ", "אפריל", "מאי", "יוני", "יולי", "אוגוסט", "ספטמבר", "אוקטובר",
+      "נובמבר", "דצמבר"},
+     "."},
     {"th_TH.UTF-8",
      {"มกราคม", "กุมภาพันธ์", "มีนาคม", "เมษายน", "พฤษภาคม", "มิถุนายน", "กรกฎาคม", "สิงหาคม", "กันยายน",
       "ตุลาคม", "พฤศจิกายน", "ธันวาคม"},
@@ -171,6 +182,52 @@ TEST(SystemServices, CurrentMonthIsTheLocalClocksMonth) {
     EXPECT_TRUE(month == local.tm_mon + 1 || month % 12 + 1 == local.tm_mon + 1) << month;
     EXPECT_GE(month, 1);
     EXPECT_LE(month, 12);
+}
+
+// Sets TZ for one test and restores it afterwards.
+class TimeZone {
+  public:
+    explicit TimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) m_saved = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (m_saved)
+            setenv("TZ", m_saved->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+  private:
+    std::optional<std::string> m_saved;
+};
+
+// The month is the local date's Gregorian month, across the turn of the year
+// and in locales whose people also keep another calendar (25 March 2025 is
+// 5 Farvardin, the Persian year's first month; 23 September 2025 is 1 Tishrei).
+TEST(SystemServices, TheMonthIsTheLocalDatesGregorianMonth) {
+    const struct {
+        const char* zone;
+        const char* locale;
+        std::time_t when;
+        int month;
+    } cases[] = {
+        {"UTC", "fa_IR.UTF-8", 1767225599, 12},              // 2025-12-31 23:59:59 UTC
+        {"Asia/Tehran", "fa_IR.UTF-8", 1767225599, 1},       // 2026-01-01 03:29:59 there
+        {"UTC", "fa_IR.UTF-8", 1767225600, 1},               // 2026-01-01 00:00:00 UTC
+        {"America/New_York", "he_IL.UTF-8", 1767225600, 12}, // 2025-12-31 19:00 there
+        {"Asia/Tehran", "fa_IR.UTF-8", 1742904000, 3},       // 2025-03-25 15:30 there
+        {"Asia/Jerusalem", "he_IL.UTF-8", 1758628800, 9},    // 2025-09-23 15:00 there
+        {"Asia/Riyadh", "ar_SA.UTF-8", 1742904000, 3},
+        {"Asia/Bangkok", "th_TH.UTF-8", 1767225599, 1},
+    };
+    for (const auto& c : cases) {
+        const TimeZone zone(c.zone);
+        const LocaleEnvironment env(c.locale);
+        EXPECT_EQ(local_month(c.when), c.month) << c.zone << " " << c.locale << " " << c.when;
+    }
 }
 
 } // namespace
