@@ -13,6 +13,7 @@ packages=(
   emscripten node-acorn nodejs chromium
   libfontconfig-dev libharfbuzz-dev libfribidi-dev fonts-noto-cjk fonts-noto-core
   tesseract-ocr tesseract-ocr-jpn tesseract-ocr-ara tesseract-ocr-hin tesseract-ocr-tha
+  tesseract-ocr-fas
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
   wixl msitools faketime
   libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev dbus at-spi2-core python3-pyatspi orca

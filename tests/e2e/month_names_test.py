@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""Month names in Japanese, Arabic, Hindi and Thai, read back with tesseract
-after a press on the map: from the snapshot tool, from the real window under
-Xvfb (which must show the same pixels) and from the .exe under Wine. The
-names are held against the locale's own (glibc's `locale alt_mon`), and no
-caption may show a box.
+"""Month names in Japanese, Arabic, Hindi, Thai and Persian, read back with
+tesseract after a press on the map: from the snapshot tool, from the real
+window under Xvfb (which must show the same pixels) and from the .exe under
+Wine. The names are held against the locale's own (glibc's `locale alt_mon`,
+the Gregorian months' names in every locale), and no caption may show a box.
+Under fa_IR, whose people keep the Persian solar calendar (Windows' own
+calendar for the locale), the .exe must still show the Gregorian months.
 
 First the checks are shown to catch what they are for: a box drawn by a real
 font is found, and Hindi names drawn unshaped (one glyph after another, as
@@ -28,7 +30,8 @@ import strip_ocr  # noqa: E402
 
 kestavar, snapshot_tool, exe, prefix, out_dir = sys.argv[1:6]
 os.makedirs(out_dir, exist_ok=True)
-LOCALES = [("ja_JP", "jpn"), ("ar_EG", "ara"), ("hi_IN", "hin"), ("th_TH", "tha")]
+LOCALES = [("ja_JP", "jpn"), ("ar_EG", "ara"), ("hi_IN", "hin"), ("th_TH", "tha"),
+           ("fa_IR", "fas")]
 MAP = (300, 150)  # a point on the small map, window pixels
 NAVY = (0, 0, 128)
 DEVANAGARI = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf"
