@@ -2,11 +2,13 @@
 // How a month name is shown, on every backend alike.
 //
 // Each backend asks its own system for the locale's standalone (nominative)
-// full month name: glibc's ALTMON on Linux, LOCALE_SMONTHNAME on Windows,
-// Intl.DateTimeFormat in the browser. Those sources differ in case ("январь"
-// from one, "Январь" from another), so the name passes through this one rule
-// before it reaches the window: the first letter is made upper case and the
-// rest is left as the locale wrote it. The same locale then shows the same
+// full name of a Gregorian month, whatever calendar the language keeps:
+// glibc's ALTMON on Linux (glibc names the Gregorian months in every locale),
+// the CAL_GREGORIAN calendar's CAL_SMONTHNAME on Windows, Intl.DateTimeFormat
+// with the 'gregory' calendar in the browser. Those sources differ in case
+// ("январь" from one, "Январь" from another), so the name passes through this
+// one rule before it reaches the window: the first letter is made upper case
+// and the rest is left as the locale wrote it. The same locale then shows the same
 // twelve strings everywhere. Where the system has no name, the English one is
 // shown, on every backend alike.
 
