@@ -26,11 +26,15 @@ class Backend {
     virtual std::uint64_t now_ms() = 0;
 
     // Returns once input is waiting (pump_os_events takes it), or when
-    // `timeout_ms` has passed; kForever waits for input alone, 0 only looks.
+    // `timeout_ms` has passed; kForever waits for input alone, 0 only looks
+    // (where input reaches the program only when its window system runs, as
+    // on the page, it lets that run first).
     static constexpr int kForever = -1;
     virtual void wait(int timeout_ms) { (void)timeout_ms; }
-    // Whether a mouse button is held down now, as the window system knows it:
-    // the loop then ticks for the scroll bar's auto-repeat.
+    // Whether a mouse button is held down, as the window system knows it from
+    // the input taken so far: the loop then ticks for the scroll bar's
+    // auto-repeat. The loop asks again right after taking what waits, and
+    // makes no tick while a release it has taken waits to be handled.
     virtual bool button_held() { return false; }
     // Takes the window system's mouse capture while `held`, so that moves
     // beyond the window still arrive, and lets it go otherwise. The loop says

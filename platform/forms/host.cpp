@@ -3,13 +3,17 @@
 // the pointer), the keys, and putting what changed on screen.
 
 #include "platform/forms/forms.h"
+#include "platform/forms/host_testing.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace forms {
 
 namespace {
 Host* g_current = nullptr;
+std::function<void(const Event&)> g_after_each_event;
 
 int to_int(double v) {
     return int(std::clamp(v, -2147483648.0, 2147483647.0));
@@ -45,6 +49,10 @@ Host* Host::current() {
     return g_current;
 }
 
+void HostTesting::after_each_event(std::function<void(const Event&)> after) {
+    g_after_each_event = std::move(after);
+}
+
 void DoEvents() {
     if (Host* h = Host::current()) h->do_events();
 }
@@ -64,14 +72,27 @@ void Host::wait_for_input() {
     }
     const std::uint64_t since = m_backend.now_ms() - m_last_tick_ms;
     m_backend.wait(since >= kTickIntervalMs ? 0 : int(kTickIntervalMs - since));
+    // What waits in the window system is taken before a tick is decided on: a
+    // busy moment (a slow machine pausing right after the press) may have let
+    // the release arrive, and the held state the window system reported before
+    // this pump is stale then. A tick made from it would come first and repeat.
+    m_backend.pump_os_events(*this);
     const std::uint64_t now = m_backend.now_ms();
-    // A button let go while waiting ends the repeats: its release is next.
-    if (now - m_last_tick_ms < kTickIntervalMs || !m_backend.button_held()) return;
+    // A button let go ends the repeats: its release is next.
+    if (now - m_last_tick_ms < kTickIntervalMs || !m_backend.button_held() ||
+        release_waiting())
+        return;
     Event tick;
     tick.type = Event::Type::Tick;
     tick.time_ms = now;
     post(tick);
     m_last_tick_ms = now;
+}
+
+bool Host::release_waiting() const {
+    return std::any_of(m_queue.begin(), m_queue.end(), [](const Event& e) {
+        return e.type == Event::Type::MouseUp && e.button == vbLeftButton;
+    });
 }
 
 void Host::do_events() {
@@ -93,6 +114,7 @@ void Host::do_events() {
         const Event e = m_queue.front();
         m_queue.pop_front();
         dispatch(e);
+        if (g_after_each_event) g_after_each_event(e);
         if (m_close_requested) {
             m_queue.clear();
             return;

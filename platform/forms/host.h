@@ -34,7 +34,8 @@ class Host {
     void do_events();
     bool close_requested() const { return m_close_requested; }
     // Waits for input. While a mouse button is held, it waits no longer than
-    // the next tick and posts that tick when its time has come.
+    // the next tick, takes the input that waits, and posts that tick when its
+    // time has come and no release of the left button is among that input.
     void wait_for_input();
     // Composes and presents if anything changed since the last present.
     void present_if_changed();
@@ -60,6 +61,7 @@ class Host {
     static constexpr std::uint64_t kTickIntervalMs = 30;
 
   private:
+    bool release_waiting() const;
     void dispatch(const Event& e);
     void dispatch_mouse(const Event& e);
     Control* mouse_target(int x, int y);

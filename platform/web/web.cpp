@@ -101,7 +101,13 @@ class PageBackend final : public forms::Backend {
 
     void wait(int timeout_ms) override {
         g_refreshed_since_frame = false;
-        if (timeout_ms != 0) kestavar_wait_input(timeout_ms);
+        // Even a look lets the browser run first: until it has, what the user
+        // did while the program was busy (a release, above all) is not in the
+        // page's queue, nor in its count of held buttons.
+        if (timeout_ms != 0)
+            kestavar_wait_input(timeout_ms);
+        else
+            kestavar_yield();
         g_refreshed_since_frame = false;
         g_just_waited = true;
     }
