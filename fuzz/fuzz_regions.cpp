@@ -12,6 +12,7 @@
 // else is pixman's word.
 
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/gdi_testing.h"
 
 #include <pixman.h>
 

@@ -12,12 +12,13 @@
 
 #include "app/fonts.h"
 #include "app/moon_window.h"
-#include "phase/turn.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/window_state.h"
 #include "fuzz/workbench.h"
+#include "phase/turn.h"
 #include "platform/fonts_fc/system_fonts.h"
 #include "platform/forms/font_fallback.h"
+#include "platform/gfx/gdi_testing.h"
 #include "platform/system/services.h"
 #include "tests/gfx/region_bands.h"
 
@@ -75,13 +76,6 @@ template <class T> T& find(forms::Control& root, const std::string& name) {
     return *found;
 }
 
-gfx::IntRect united(const gfx::IntRect& a, const gfx::IntRect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 // A screen that checks what it is shown and keeps none of it: no one looks at
 // the fuzzer's pixels, so copying every presented frame would only cost time.
 // It remembers the box of everything presented: the host composes only what it
@@ -96,12 +90,12 @@ class Screen : public forms::Backend {
         if (dirty.empty() || dirty.left < 0 || dirty.top < 0 || dirty.right > m_width ||
             dirty.bottom > m_height)
             fail("an area presented is empty or outside the window");
-        m_shown = united(m_shown, dirty);
+        m_shown = m_shown.united(dirty);
     }
     std::uint64_t now_ms() override { return m_now_ms; }
     void set_time(std::uint64_t ms) { m_now_ms = ms; }
     // Also counts `area`, composed without being presented.
-    void composed(const gfx::IntRect& area) { m_shown = united(m_shown, area); }
+    void composed(const gfx::IntRect& area) { m_shown = m_shown.united(area); }
     // The box of everything presented (or composed) since the last call.
     gfx::IntRect take_shown() { return std::exchange(m_shown, gfx::IntRect{}); }
 

@@ -6,6 +6,7 @@
 
 #include "fuzz/window_state.h"
 #include "platform/forms/form_testing.h"
+#include "platform/gfx/gdi_testing.h"
 
 #include <string>
 
@@ -130,7 +131,7 @@ WindowState::WindowState(forms::Form& form) : m_form(form) {
             s->pixels = p.bitmap();
             s->fore_colour = p.ForeColor();
             s->fill_colour = p.FillColor();
-            s->draw_width = p.DrawWidth();
+            s->draw_width = forms::PictureBoxTesting::draw_width(p);
             s->fill_style = p.GetFillStyle();
             s->graphics_mode = graphics_mode_of(p.hDC());
             gfx::GetWorldTransform(p.hDC(), &s->transform);
@@ -219,7 +220,7 @@ int WindowState::restore(const gfx::IntRect& composed) {
             // The pen and brush follow these setters, whatever was drawn with since.
             p.SetForeColor(s->fore_colour);
             p.SetFillColor(s->fill_colour);
-            p.SetDrawWidth(s->draw_width);
+            forms::PictureBoxTesting::set_draw_width(p, s->draw_width);
             p.SetFillStyle(s->fill_style);
             gfx::XFORM now{};
             if (graphics_mode_of(p.hDC()) != s->graphics_mode ||

@@ -1,7 +1,9 @@
 #include "fuzz/workbench.h"
+#include "platform/forms/form_testing.h"
 
 #include "platform/forms/font_fallback.h"
 #include "platform/forms/text.h"
+#include "platform/gfx/gdi_testing.h"
 #include "tests/gfx/region_bands.h"
 
 #include <cmath>
@@ -314,7 +316,7 @@ void Workbench::step(Input& in) {
             case 2: p->SetBorderStyle(in.byte() % 3); break;
             case 3: p->SetAutoRedraw(in.byte() & 1); break;
             default: { // what was drawn on one panel shown by an image
-                const forms::Picture drawn = p->Image();
+                const forms::Picture drawn = forms::PictureBoxTesting::image(*p);
                 if (!drawn || drawn->pixels.width() != p->bitmap().width() ||
                     drawn->pixels.height() != p->bitmap().height())
                     fail("a panel's image is not its bitmap");
@@ -327,14 +329,18 @@ void Workbench::step(Input& in) {
     case 15: // drawing on a panel with its own pen and brush
         if (auto* p = pick<forms::PictureBox>(in)) {
             p->SetForeColor(colour(in));
-            p->SetDrawWidth((in.byte() & 1) ? in.byte() % 12 : int(in.i32()));
+            forms::PictureBoxTesting::set_draw_width(*p, (in.byte() & 1) ? in.byte() % 12
+                                                                         : int(in.i32()));
             p->SetFillColor(colour(in));
             p->SetFillStyle(forms::FillStyle(in.byte() & 1));
             const double ux = p->units_per_pixel_x();
             switch (in.byte() % 4) {
-            case 0: p->Circle(in.real(), in.real(), in.real(), colour(in)); break;
+            case 0:
+                forms::PictureBoxTesting::circle(*p, in.real(), in.real(), in.real(), colour(in));
+                break;
             case 1:
-                p->Circle(in.byte() * ux, in.byte() * ux, (in.byte() % 64) * ux, colour(in));
+                forms::PictureBoxTesting::circle(*p, in.byte() * ux, in.byte() * ux,
+                                                 (in.byte() % 64) * ux, colour(in));
                 break;
             case 2: p->Cls(); break;
             default: {

@@ -390,14 +390,6 @@ namespace {
 bool touches(const IntRect& a, const IntRect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
-IntRect united(const IntRect& a, const IntRect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-bool inside(const IntRect& inner, const IntRect& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
 } // namespace
 
 void Form::mark_dirty(const gfx::IntRect& area) {
@@ -408,7 +400,7 @@ void Form::mark_dirty(const gfx::IntRect& area) {
         merged = false;
         for (std::size_t i = 0; i < m_dirty.size(); ++i) {
             if (touches(m_dirty[i], a)) {
-                a = united(a, m_dirty[i]);
+                a = a.united(m_dirty[i]);
                 m_dirty.erase(m_dirty.begin() + std::ptrdiff_t(i));
                 merged = true;
                 break;
@@ -420,7 +412,7 @@ void Form::mark_dirty(const gfx::IntRect& area) {
     if (m_dirty.size() > kMaxBoxes) {
         IntRect all = m_dirty.front();
         for (const IntRect& r : m_dirty)
-            all = united(all, r);
+            all = all.united(r);
         m_dirty.assign(1, all);
     }
 }
@@ -430,7 +422,7 @@ gfx::IntRect Form::compose_dirty() {
     IntRect all = m_dirty.front();
     for (const IntRect& r : m_dirty) {
         compose(m_framebuffer, r);
-        all = united(all, r);
+        all = all.united(r);
     }
     m_dirty.clear();
     return all;
@@ -440,7 +432,7 @@ gfx::IntRect Form::compose_area(const gfx::IntRect& area) {
     const IntRect a = area.intersected({0, 0, m_client_width, m_client_height});
     if (a.empty()) return {};
     compose(m_framebuffer, a);
-    std::erase_if(m_dirty, [&](const IntRect& r) { return inside(r, a); });
+    std::erase_if(m_dirty, [&](const IntRect& r) { return a.contains(r); });
     return a;
 }
 
@@ -453,7 +445,7 @@ bool Form::take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area) {
     }
     IntRect box = area.intersected({0, 0, m_client_width, m_client_height});
     for (const IntRect& r : m_dirty)
-        box = box.empty() ? r : united(box, r);
+        box = box.united(r);
     if (!box.empty()) m_framebuffer.blit(picture, box, box.left, box.top);
     m_dirty.clear();
     return true;

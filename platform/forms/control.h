@@ -44,9 +44,6 @@ enum class ShapeKind { Rectangle = 0, RoundedRectangle = 4 };
 struct PictureData {
     gfx::Bitmap pixels;
     std::vector<std::uint8_t> alpha;
-    bool opaque_at(int x, int y) const {
-        return alpha.empty() || alpha[std::size_t(y) * pixels.width() + x] >= 128;
-    }
 };
 using Picture = std::shared_ptr<const PictureData>;
 Picture make_picture(gfx::Bitmap pixels, std::vector<std::uint8_t> alpha = {});
@@ -139,6 +136,15 @@ class Control {
     // A copy has the same settings and geometry under a window of its own; it
     // belongs to no container yet and has no children and no window region.
     Control(const Control& other);
+    // How many of the units this control is placed in make a pixel: its
+    // container's scale, or twips while it is in none.
+    struct PixelSize {
+        double x, y;
+    };
+    PixelSize placement_pixel() const;
+    // The part of the control's box that can show (form pixels): its box
+    // clipped by the client areas of every container above it.
+    gfx::IntRect visible_box() const;
     // A copy of the control as it stands (see the copy constructors); nullptr
     // for a control that cannot be copied (the form).
     virtual std::unique_ptr<Control> clone() const = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// What only tests and fuzzers ask of a form.
+// What only tests and fuzzers ask of a form and its picture panels.
 
 #include "platform/forms/form.h"
+#include "platform/forms/picture_box.h"
 
 namespace forms {
 
@@ -14,6 +15,18 @@ struct FormTesting {
     // size changes nothing; returns whether it was taken.
     static bool take_picture(Form& form, const gfx::Bitmap& picture, const gfx::IntRect& area) {
         return form.take_picture(picture, area);
+    }
+};
+
+struct PictureBoxTesting {
+    // A snapshot of the panel's persistent bitmap.
+    static Picture image(const PictureBox& p) { return p.Image(); }
+    // The pen's width for circles and for raw drawing on the panel's context.
+    static int draw_width(const PictureBox& p) { return p.DrawWidth(); }
+    static void set_draw_width(PictureBox& p, int w) { p.SetDrawWidth(w); }
+    // A circle in the panel's own units (see picture_box.h).
+    static void circle(PictureBox& p, double x, double y, double radius, COLORREF colour) {
+        p.Circle(x, y, radius, colour);
     }
 };
 

@@ -186,12 +186,6 @@ KeyboardPoint& Host::point_of(Control& picture) {
     return it->second;
 }
 
-std::optional<KeyboardPoint> Host::keyboard_point(HWND picture) {
-    Control* c = control_of(picture);
-    if (!c || !keyboard_pointer_area(picture)) return std::nullopt;
-    return point_of(*c);
-}
-
 void Host::key_down(const Event& e) {
     Control* focused = focus();
     if (!focused) return;

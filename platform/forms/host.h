@@ -51,8 +51,6 @@ class Host {
     // looking into each container before its next sibling. Tab and Shift+Tab
     // move it along that order and round; Escape takes it back to the first.
     Control* focus();
-    // Where the keyboard's point over `picture` is (its client pixels).
-    std::optional<KeyboardPoint> keyboard_point(HWND picture);
 
     // How deeply yields may nest before further events wait for an outer one.
     static constexpr int kMaxYieldDepth = 32;

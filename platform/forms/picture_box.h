@@ -19,8 +19,6 @@ class PictureBox : public Container {
 
     const Picture& GetPicture() const { return m_picture; }
     void SetPicture(Picture p); // also refills the persistent bitmap
-    // Snapshot of the persistent bitmap.
-    Picture Image() const;
 
     // Persistent bitmap: drawing stays and shows on Refresh or the next repaint.
     bool AutoRedraw() const { return m_auto_redraw; }
@@ -32,19 +30,13 @@ class PictureBox : public Container {
     gfx::Bitmap& bitmap() { return m_surface.bitmap; }
     const gfx::Bitmap& bitmap() const { return m_surface.bitmap; }
 
-    // Pen and brush for raw drawing on hDC and for Circle.
+    // Pen and brush for raw drawing on hDC.
     COLORREF ForeColor() const { return m_fore_colour; }
     void SetForeColor(COLORREF c);
-    int DrawWidth() const { return m_draw_width; }
-    void SetDrawWidth(int w);
     COLORREF FillColor() const { return m_fill_colour; }
     void SetFillColor(COLORREF c);
     FillStyle GetFillStyle() const { return m_fill_style; }
     void SetFillStyle(FillStyle s);
-
-    // A circle in the panel's own units, outlined in `colour` with DrawWidth,
-    // filled as FillStyle and FillColor say.
-    void Circle(double x, double y, double radius, COLORREF colour);
 
     int border_px() const override { return m_border_style == 1 ? 2 : 0; }
     // The persistent bitmap, and the back colour wherever it does not reach.
@@ -69,6 +61,16 @@ class PictureBox : public Container {
     void fill_with_picture(gfx::Bitmap& target, Refill refill) const;
     bool picture_fills(int width, int height) const; // an opaque picture of exactly that size
     friend class Container;
+    friend struct PictureBoxTesting;
+
+    // What only tests and fuzzers ask of a panel (form_testing.h): a snapshot
+    // of the persistent bitmap, the pen's width, and a circle in the panel's
+    // own units, outlined in `colour` with that width, filled as FillStyle and
+    // FillColor say.
+    Picture Image() const;
+    int DrawWidth() const { return m_draw_width; }
+    void SetDrawWidth(int w);
+    void Circle(double x, double y, double radius, COLORREF colour);
 
     // The persistent bitmap and the context aimed at it. A copied panel has
     // both of its own: the drawing copied, the context new (default mode, no

@@ -1,13 +1,12 @@
-// Label text with stb_truetype and the fonts the program handed over
-// (set_fonts); text that they cannot draw (characters they lack, right-to-left
-// paragraphs) goes to the platform a run at a time (font_fallback.h). Glyphs
-// are rasterised once per (font, pixel size, code point) and runs once per
-// (pixel size, text), and kept, because every composite paints every visible
-// label again.
+// Label text: paragraphs split into runs, laid out in lines (wrapped where
+// asked) and drawn, from the glyphs of the fonts the program handed over
+// (glyphs.h). Layouts are kept per (font, text, wrap width), because every
+// composite paints every visible label again.
 
 #include "platform/forms/text.h"
 
 #include "platform/forms/font_fallback.h"
+#include "platform/forms/glyphs.h"
 #include "platform/unicode/utf8.h"
 
 #include <algorithm>
@@ -20,240 +19,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include <stb_truetype.h>
-
 namespace forms::text {
 namespace {
 
-// Past this size a label is a mistake, not a design; capping keeps one glyph's
-// coverage buffer small.
-constexpr int kMaxPixelSize = 512;
-// The program shows a few dozen distinct glyphs; the cap only guards against
-// captions that walk through thousands of code points.
-constexpr std::size_t kMaxCachedGlyphs = 4096;
-// A font's place in the list is a byte of the glyph cache's key.
-constexpr std::size_t kMaxFonts = 256;
-
-struct Face {
-    stbtt_fontinfo info{};
-    bool ok = false;
-    int ascent = 0, descent = 0, line_gap = 0; // font units
-
-    // The face at byte `offset` of `data`; by default the file's first.
-    explicit Face(std::span<const std::uint8_t> data, int offset = -1) {
-        if (data.empty()) return;
-        const unsigned char* bytes = data.data();
-        if (offset < 0) offset = stbtt_GetFontOffsetForIndex(bytes, 0);
-        if (offset < 0 || !stbtt_InitFont(&info, bytes, offset)) return;
-        stbtt_GetFontVMetrics(&info, &ascent, &descent, &line_gap);
-        ok = true;
-    }
-};
-
-char lower_case(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return lower_case(x) == lower_case(y); });
-}
-
-// The fonts the program handed over, each loaded once; a font's place in the
-// list is its id in the caches below.
-struct Installed {
-    EmbeddedFont font;
-    std::unique_ptr<Face> face;
-};
-
-std::vector<Installed>& installed() {
-    static std::vector<Installed> fonts;
-    return fonts;
-}
-
-// The font `name` asks for: the one of that name, else the first; none when
-// the program handed over no fonts.
-std::size_t font_named(std::string_view name) {
-    const std::vector<Installed>& fonts = installed();
-    for (std::size_t i = 0; i < fonts.size(); ++i)
-        if (same_name(fonts[i].font.name, name)) return i;
-    return 0;
-}
-
-// Sizes are points at 96 dpi, as the program's layout was made for.
-int pixel_size(double points) {
-    if (!std::isfinite(points) || points <= 0) return 1;
-    const double px = std::nearbyint(points * 96.0 / 72.0);
-    return int(std::clamp(px, 1.0, double(kMaxPixelSize)));
-}
-
-// One font at one size, with everything a layout needs.
-struct Style {
-    std::uint8_t id = 0; // the font's place in installed()
-    bool heavy = false;
-    const Face* face = nullptr; // nullptr: no fonts, nothing to draw
-    int px = 1;
-    bool embolden = false;
-    float scale = 0;
-    int line_height = 0;
-    int baseline = 0; // from the top of a line
-};
-
-// Only under the cache mutex: set_fonts() may replace the faces.
-Style style_for(const Font& font) {
-    Style s;
-    if (installed().empty()) return s;
-    const std::size_t id = font_named(font.Name);
-    const Installed& chosen = installed()[id];
-    if (!chosen.face->ok) return s;
-    s.id = std::uint8_t(id);
-    s.heavy = chosen.font.heavy;
-    s.face = chosen.face.get();
-    s.px = pixel_size(font.Size);
-    // A heavy face is bold already; only the others are thickened.
-    s.embolden = font.Bold && !s.heavy;
-    s.scale = stbtt_ScaleForMappingEmToPixels(&s.face->info, float(s.px));
-    const Face& f = *s.face;
-    s.line_height = std::max(1, int(std::lround((f.ascent - f.descent + f.line_gap) * s.scale)));
-    s.baseline = int(std::lround(f.ascent * s.scale));
-    return s;
-}
-
-struct Glyph {
-    const Face* face = nullptr; // the font it comes from (none: a run the platform drew)
-    int index = 0;              // 0: the face lacks the character, and nothing is drawn
-    float scale = 0;            // the face's pixels per font unit
-    float advance = 0;          // pixels
-    int x0 = 0, y0 = 0; // bitmap's top-left from the pen on the baseline
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> coverage; // width * height, row-major
-};
-
-// A run as big as this is a caption gone wrong; it is not drawn.
-constexpr int kMaxRunPixels = 1 << 22;
-
-class GlyphCache {
-  public:
-    const Glyph& get(const Style& s, char32_t cp) {
-        const std::uint64_t key = (std::uint64_t(s.id) << 40) | (std::uint64_t(s.embolden) << 39) |
-                                  (std::uint64_t(s.px) << 24) | std::uint64_t(cp & 0xFFFFFF);
-        auto it = m_glyphs.find(key);
-        if (it != m_glyphs.end()) return it->second;
-        return m_glyphs.emplace(key, rasterise(s, cp)).first->second;
-    }
-
-    // A run of text the embedded fonts cannot draw, as the platform draws it.
-    const Glyph& run(const Style& s, std::u32string_view text, bool right_to_left) {
-        std::u32string key;
-        key.reserve(text.size() + 2);
-        key += char32_t((std::uint32_t(s.px) << 2) | (std::uint32_t(s.heavy) << 1) |
-                        std::uint32_t(right_to_left));
-        key += U'/';
-        key.append(text);
-        auto it = m_runs.find(key);
-        if (it != m_runs.end()) return it->second;
-        return m_runs.emplace(std::move(key), draw_run(s, text, right_to_left)).first->second;
-    }
-
-    // Only between layouts, like trim().
-    void clear() {
-        m_glyphs.clear();
-        m_runs.clear();
-    }
-
-    // Only between layouts: a layout holds pointers into the cache.
-    // Returns whether it dropped the glyphs.
-    bool trim() {
-        if (m_glyphs.size() + m_runs.size() <= kMaxCachedGlyphs) return false;
-        clear();
-        return true;
-    }
-
-  private:
-    // Kept out of the lookup above, which runs for every character drawn: in a
-    // web page the lookup is then cheap to compile a second time, for speed.
-    [[gnu::noinline]] static Glyph rasterise(const Style& s, char32_t cp) {
-        Glyph g;
-        g.face = s.face;
-        g.scale = s.scale;
-        g.index = stbtt_FindGlyphIndex(&s.face->info, int(cp));
-        // Never the face's box for a missing character: the run that holds it
-        // is drawn by the platform, or not at all.
-        if (g.index == 0) return g;
-        const stbtt_fontinfo* info = &g.face->info;
-        int advance = 0, bearing = 0;
-        stbtt_GetGlyphHMetrics(info, g.index, &advance, &bearing);
-        g.advance = advance * g.scale;
-
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphBitmapBox(info, g.index, g.scale, g.scale, &x0, &y0, &x1, &y1);
-        const int w = x1 - x0, h = y1 - y0;
-        if (w <= 0 || h <= 0) return g;
-        std::vector<std::uint8_t> cover(std::size_t(w) * h);
-        stbtt_MakeGlyphBitmap(info, cover.data(), w, h, w, g.scale, g.scale, g.index);
-
-        g.x0 = x0;
-        g.y0 = y0;
-        g.width = w;
-        g.height = h;
-        if (!s.embolden) {
-            g.coverage = std::move(cover);
-            return g;
-        }
-        // Synthetic bold: the glyph smeared one pixel to the right.
-        g.width = w + 1;
-        g.advance += 1;
-        g.coverage.assign(std::size_t(g.width) * h, 0);
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* src = cover.data() + std::size_t(y) * w;
-            std::uint8_t* dst = g.coverage.data() + std::size_t(y) * g.width;
-            for (int x = 0; x < g.width; ++x) {
-                const std::uint8_t here = x < w ? src[x] : 0;
-                const std::uint8_t left = x > 0 ? src[x - 1] : 0;
-                dst[x] = std::max(here, left);
-            }
-        }
-        return g;
-    }
-
-    // A heavy face asks the platform for a bold one.
-    [[gnu::noinline]] static Glyph draw_run(const Style& s, std::u32string_view text,
-                                            bool right_to_left) {
-        Glyph g;
-        FontFallback* fallback = font_fallback();
-        if (fallback == nullptr) return g;
-        RunImage image = fallback->draw_run(text, {s.px, s.heavy, right_to_left});
-        // What comes back from outside is checked before it is painted.
-        if (!std::isfinite(image.advance) || std::fabs(image.advance) > float(kMaxRunPixels))
-            return g;
-        g.advance = std::max(0.0f, image.advance);
-        const bool sized = image.width > 0 && image.height > 0 &&
-                           image.width <= kMaxRunPixels / image.height &&
-                           image.coverage.size() == std::size_t(image.width) * image.height &&
-                           std::abs(image.left) <= kMaxRunPixels && std::abs(image.top) <= kMaxRunPixels;
-        if (!sized) return g;
-        g.x0 = image.left;
-        g.y0 = image.top;
-        g.width = image.width;
-        g.height = image.height;
-        g.coverage = std::move(image.coverage);
-        return g;
-    }
-
-    std::unordered_map<std::uint64_t, Glyph> m_glyphs;
-    std::unordered_map<std::u32string, Glyph> m_runs;
-};
-
-std::mutex& cache_mutex() {
-    static std::mutex m;
-    return m;
-}
-
-GlyphCache& cache() {
-    static GlyphCache c;
-    return c;
-}
+using namespace detail;
 
 struct Placed {
     const Glyph* glyph;
@@ -273,12 +42,6 @@ bool is_space(char32_t cp) {
 bool is_invisible(char32_t cp) {
     return cp < 0x20 || cp == 0x7F || (cp >= 0x200B && cp <= 0x200F) ||
            (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x2064) || cp == 0xFEFF;
-}
-
-// The kerning between two neighbours, when both come from the same face.
-float kerning(const Glyph* previous, const Glyph& g) {
-    if (previous == nullptr || previous->face != g.face || g.face == nullptr) return 0;
-    return stbtt_GetGlyphKernAdvance(&g.face->info, previous->index, g.index) * g.scale;
 }
 
 // Letters the embedded fonts are made for: a run of other text does not reach
@@ -568,24 +331,9 @@ COLORREF blend(COLORREF dst, COLORREF src, std::uint32_t alpha) {
 } // namespace
 
 void set_fonts(std::vector<EmbeddedFont> fonts) {
-    if (fonts.size() > kMaxFonts) fonts.resize(kMaxFonts);
     std::lock_guard lock(cache_mutex());
-    std::vector<Installed>& now = installed();
-    const bool same =
-        fonts.size() == now.size() &&
-        std::equal(fonts.begin(), fonts.end(), now.begin(), [](const EmbeddedFont& a, const Installed& b) {
-            return a.name == b.font.name && a.data.data() == b.font.data.data() &&
-                   a.data.size() == b.font.data.size() && a.heavy == b.font.heavy;
-        });
-    if (same) return;
-    // Glyphs and layouts point into the faces they were made with.
-    cache().clear();
-    layouts().clear();
-    now.clear();
-    for (EmbeddedFont& font : fonts) {
-        auto face = std::make_unique<Face>(font.data);
-        now.push_back({std::move(font), std::move(face)});
-    }
+    // Layouts point into the faces they were made with.
+    if (install_fonts(std::move(fonts))) layouts().clear();
 }
 
 Size measure(const Font& font, std::string_view utf8, int wrap_width_px) {

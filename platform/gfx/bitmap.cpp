@@ -33,6 +33,13 @@ IntRect IntRect::intersected(const IntRect& o) const {
     return r;
 }
 
+IntRect IntRect::united(const IntRect& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+            std::max(bottom, o.bottom)};
+}
+
 Bitmap::Bitmap(int width, int height, COLORREF fill) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         (long long)width * height > kMaxPixels)

@@ -36,7 +36,13 @@ struct IntRect {
     int height() const { return bottom - top; }
     bool empty() const { return right <= left || bottom <= top; }
     bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    // Whether `o` lies within this rectangle, edges included.
+    bool contains(const IntRect& o) const {
+        return o.left >= left && o.top >= top && o.right <= right && o.bottom <= bottom;
+    }
     IntRect intersected(const IntRect& o) const;
+    // The smallest rectangle holding both; an empty one adds nothing.
+    IntRect united(const IntRect& o) const;
     IntRect translated(int dx, int dy) const {
         return {left + dx, top + dy, right + dx, bottom + dy};
     }

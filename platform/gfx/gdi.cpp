@@ -1,6 +1,7 @@
 // Region handles, drawing contexts and the shape calls.
 
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/gdi_testing.h"
 
 #include "platform/gfx/context.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // The drawing calls the program uses, by the names its authors know them by.
+// Those only tests, fuzzers and benchmarks make stand in gdi_testing.h.
 // Handles are 32-bit values into tables owned here; a handle that names nothing
 // (never created, or already deleted) makes the call fail and change nothing.
 
@@ -19,17 +20,6 @@ using BOOL = int;
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 
-// CombineRgn modes and results.
-constexpr int RGN_AND = 1;
-constexpr int RGN_OR = 2;
-constexpr int RGN_XOR = 3;
-constexpr int RGN_DIFF = 4;
-constexpr int RGN_COPY = 5;
-constexpr int RGN_ERROR = 0;
-constexpr int NULLREGION = 1;
-constexpr int SIMPLEREGION = 2;
-constexpr int COMPLEXREGION = 3;
-
 constexpr int GM_COMPATIBLE = 1;
 constexpr int GM_ADVANCED = 2;
 
@@ -42,12 +32,8 @@ std::int32_t round_to_i32(double v);
 std::int16_t round_to_i16(double v);
 
 // --- regions ---------------------------------------------------------------
-HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int w, int h);
-int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode);
-int OffsetRgn(HRGN rgn, int dx, int dy);
-BOOL PtInRegion(HRGN rgn, int x, int y);
 BOOL DeleteObject(HGDIOBJ handle);
 
 // Region handles hand out and take back values for the layers above.
@@ -76,11 +62,9 @@ void SetDCPen(HDC dc, COLORREF colour, int width);    // width below 1 draws as 
 void SetDCBrush(HDC dc, COLORREF colour, bool solid); // not solid: shapes are not filled
 int SetGraphicsMode(HDC dc, int mode);                // returns the old mode, 0 on failure
 BOOL SetWorldTransform(HDC dc, const XFORM* xform);   // needs GM_ADVANCED
-BOOL GetWorldTransform(HDC dc, XFORM* xform);
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
-BOOL FillRgn(HDC dc, HRGN rgn, COLORREF colour);
 
 // Stretches the source rectangle onto the destination rectangle (through the
 // destination's world transform) with nearest-neighbour sampling; destination

@@ -2,6 +2,7 @@
 // yield to pending events.
 
 #include "form_fixture.h"
+#include "platform/gfx/gdi_testing.h"
 
 #include <memory>
 #include <string>

@@ -2,6 +2,8 @@
 // Circle in the panel's own units.
 
 #include "form_fixture.h"
+#include "platform/forms/form_testing.h"
+#include "platform/gfx/gdi_testing.h"
 
 #include <limits>
 
@@ -19,7 +21,7 @@ TEST_F(Panel, SnapshotRoundTripsThroughAnotherPanelsPicture) {
     temp->SetAutoSize(true);
     rotate->bitmap().fill_rect({5, 5, 15, 15}, kBlue);
 
-    const Picture snapshot = rotate->Image();
+    const Picture snapshot = forms::PictureBoxTesting::image(*rotate);
     rotate->Cls(); // later drawing leaves the snapshot alone
     EXPECT_EQ(snapshot->pixels.pixel(7, 7), kBlue);
     EXPECT_EQ(rotate->bitmap().pixel(7, 7), kMagenta);
@@ -81,7 +83,7 @@ TEST_F(Panel, RawDrawingUsesThePanelsPenAndBrush) {
     gfx::Rectangle(mask->hDC(), 2, 2, 12, 12);
     EXPECT_EQ(mask->bitmap().pixel(6, 6), kMagenta);
     mask->SetForeColor(kBlack);
-    mask->SetDrawWidth(2);
+    forms::PictureBoxTesting::set_draw_width(*mask, 2);
     gfx::Rectangle(mask->hDC(), 2, 2, 12, 12);
     EXPECT_EQ(mask->bitmap().pixel(2, 6), kBlack);
     EXPECT_EQ(mask->bitmap().pixel(3, 6), kBlack);
@@ -104,10 +106,10 @@ TEST_P(PanelCircle, DrawsInThePanelsOwnUnits) {
     PictureBox* p = panel(form, 0, 0, 140, 140, kCyan);
     if (std::string(c.scale) == "pixels") p->SetScaleMode(ScaleMode::Pixels);
     if (std::string(c.scale) == "user") p->SetScaleWidth(140);
-    p->SetDrawWidth(2);
+    forms::PictureBoxTesting::set_draw_width(*p, 2);
     p->SetFillColor(kMagenta);
     p->SetFillStyle(FillStyle::Solid);
-    p->Circle(c.x, c.y, c.radius, kBlack);
+    forms::PictureBoxTesting::circle(*p, c.x, c.y, c.radius, kBlack);
 
     // The same circle drawn straight in pixels: centre (70, 40), radius 50.
     gfx::Bitmap expected(140, 140, kCyan);
@@ -144,7 +146,7 @@ TEST_F(Panel, PictureOfThePanelsSizeIsSharedUntilDrawnOn) {
     EXPECT_TRUE(p->bitmap().shares_pixels_with(picture->pixels));
     EXPECT_EQ(at(10, 10), kGreen);
 
-    p->Circle(10, 10, 5, kRed); // draws on the panel
+    forms::PictureBoxTesting::circle(*p, 10, 10, 5, kRed); // draws on the panel
     const gfx::HRGN strip = gfx::CreateRectRgn(30, 0, 40, 30);
     gfx::FillRgn(p->hDC(), strip, kBlue);
     gfx::DeleteObject(strip);

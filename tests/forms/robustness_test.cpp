@@ -1,6 +1,7 @@
 // Absurd settings and input give a defined, harmless result.
 
 #include "form_fixture.h"
+#include "platform/forms/form_testing.h"
 
 #include <climits>
 #include <cmath>
@@ -31,7 +32,7 @@ TEST_F(Robustness, AbsurdGeometryKeepsTheWindowPaintable) {
             EXPECT_TRUE(std::isfinite(c->Width()));
             EXPECT_GE(c->Width(), 0);
         }
-        p->Circle(v, v, v, kGreen);
+        forms::PictureBoxTesting::circle(*p, v, v, v, kGreen);
         form.framebuffer();
     }
     EXPECT_LE(p->bitmap().width(), 16384);

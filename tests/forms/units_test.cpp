@@ -2,7 +2,9 @@
 // container's scale, rounding to nearest with halves to even.
 
 #include "form_fixture.h"
+#include "platform/forms/form_testing.h"
 #include "platform/forms/text.h"
+#include "platform/gfx/gdi_testing.h"
 
 #include <tuple>
 
@@ -186,14 +188,14 @@ TEST_F(Units, ControlArrayCopyHasThePrototypesPropertiesAndStartsHidden) {
 
 TEST_F(Units, CopiedPanelIsANewWindowWithTheSameSettings) {
     PictureBox* original = panel(form, 4, 4, 30, 30, kRed);
-    original->SetDrawWidth(2);
+    forms::PictureBoxTesting::set_draw_width(*original, 2);
     original->SetScaleMode(ScaleMode::Pixels);
     auto* copy = dynamic_cast<PictureBox*>(form.add_copy(*original, "Panel(1)"));
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->hWnd(), 0u);
     EXPECT_NE(copy->hWnd(), original->hWnd());
     EXPECT_NE(copy->hDC(), original->hDC());
-    EXPECT_EQ(copy->DrawWidth(), 2);
+    EXPECT_EQ(forms::PictureBoxTesting::draw_width(*copy), 2);
     EXPECT_EQ(copy->scale_mode(), ScaleMode::Pixels);
     EXPECT_EQ(copy->bitmap(), gfx::Bitmap(30, 30, kRed));
     EXPECT_FALSE(copy->Visible());

@@ -155,5 +155,31 @@ TEST(IntRect, IntersectionOfDisjointRectsIsEmpty) {
     EXPECT_TRUE((IntRect{0, 0, 5, 5}.intersected({5, 0, 9, 9})).empty());
 }
 
+TEST(IntRect, UnionHoldsBothAndAnEmptyRectAddsNothing) {
+    const struct {
+        IntRect a, b, united;
+    } cases[] = {
+        {{0, 0, 5, 5}, {2, 3, 9, 9}, {0, 0, 9, 9}},
+        {{0, 0, 2, 2}, {7, 8, 9, 9}, {0, 0, 9, 9}},
+        {{-4, 1, 2, 3}, {0, -6, 1, 2}, {-4, -6, 2, 3}},
+        {{}, {2, 3, 9, 9}, {2, 3, 9, 9}},
+        {{2, 3, 9, 9}, {50, 50, 50, 60}, {2, 3, 9, 9}}, // no width: empty
+        {{}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.a.united(c.b), c.united);
+        EXPECT_EQ(c.b.united(c.a), c.united);
+    }
+}
+
+TEST(IntRect, ContainsARectWithinItsEdges) {
+    const IntRect r{0, 0, 10, 10};
+    EXPECT_TRUE(r.contains(IntRect{0, 0, 10, 10}));
+    EXPECT_TRUE(r.contains(IntRect{2, 3, 4, 5}));
+    EXPECT_FALSE(r.contains(IntRect{2, 3, 11, 5}));
+    EXPECT_FALSE(r.contains(IntRect{-1, 0, 4, 5}));
+    EXPECT_FALSE((IntRect{2, 3, 4, 5}).contains(r));
+}
+
 } // namespace
 } // namespace gfx

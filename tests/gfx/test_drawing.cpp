@@ -2,6 +2,7 @@
 
 #include "pixels.h"
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/gdi_testing.h"
 
 #include <gtest/gtest.h>
 

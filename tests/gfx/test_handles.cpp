@@ -2,6 +2,7 @@
 // region outlives the code that made it.
 
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/gdi_testing.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include "pixels.h"
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/gdi_testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,20 @@
+// The form: the window itself, its client area and its framebuffer.
+
+#include "platform/forms/forms.h"
+
+#include <utility>
+
+namespace forms {
+
+Form::Form(std::string name, int client_width_px, int client_height_px)
+    : Container(std::move(name), true), m_client_width(std::max(0, client_width_px)),
+      m_client_height(std::max(0, client_height_px)) {
+    m_width = m_client_width * kTwipsPerPixel;
+    m_height = m_client_height * kTwipsPerPixel;
+    m_framebuffer = gfx::Bitmap(m_client_width, m_client_height);
+    mark_dirty({0, 0, m_client_width, m_client_height});
+}
+
+Form::~Form() = default;
+
+} // namespace forms
