@@ -13,6 +13,9 @@
 FUZZ_SECONDS ?= 600
 
 JOBS ?= $(shell nproc)
+# ctest's slots, four a core: a test that keeps a core busy takes four, one
+# that mostly waits for a browser, Wine or an X server fewer (tests/e2e/CMakeLists.txt).
+TEST_SLOTS ?= $(shell echo $$((4 * $(JOBS))))
 
 setup:
 	@./scripts/setup.sh
@@ -55,15 +58,22 @@ build/test/build.ninja: | setup
 
 # Every test: the unit tests, a replay of the fuzzer's seeds, and the end-to-end
 # tests under Xvfb (the real window), Wine (the .exe) and Chromium (the page).
-test: setup build/test/build.ninja web node_modules/.package-lock.json
+# The three builds the tests need (this machine's, the .exe and the page) run
+# side by side: each has long stretches on one core (links, the page's
+# optimiser) that the others fill. ctest then runs TEST_SLOTS slots.
+test: setup build/test/build.ninja build/windows/build.ninja build/host/kestavar_embedgen \
+      node_modules/.package-lock.json
+	@$(MAKE) --no-print-directory -j3 test-build-native web windows
+	@cd build/test && ctest --output-on-failure -j $(TEST_SLOTS)
+
+.PHONY: test-build-native
+test-build-native: setup build/test/build.ninja
 	@cmake --build build/test -j $(JOBS)
-	@$(MAKE) --no-print-directory windows
-	@cd build/test && ctest --output-on-failure -j $(JOBS)
 
 # The fast lane while editing: rebuilds what changed and runs the unit tests.
 check: setup build/test/build.ninja
 	@cmake --build build/test -j $(JOBS)
-	@cd build/test && ctest --output-on-failure -j $(JOBS) -L unit
+	@cd build/test && ctest --output-on-failure -j $(TEST_SLOTS) -L unit
 
 bench: setup
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTAVAR_TESTS=OFF \

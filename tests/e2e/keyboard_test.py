@@ -16,6 +16,7 @@ import time
 from PIL import Image
 
 from checks import Checks
+import wine_prefix
 
 program, snapshot_tool, exe, delete_window, prefix, out_dir = sys.argv[1:7]
 os.makedirs(out_dir, exist_ok=True)
@@ -110,11 +111,8 @@ print("info: the real window took %.1f s" % (time.time() - started))
 if exe != "-":
     started = time.time()
     wine_env = dict(env, WINEPREFIX=os.path.abspath(prefix), WINEDEBUG="-all")
-    # The first start in a new prefix sets it up; later runs reuse it.
-    if not os.path.exists(os.path.join(prefix, "system.reg")):
-        subprocess.run(["wineboot", "--init"], env=wine_env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=180)
-        subprocess.run(["wineserver", "-w"], env=wine_env, timeout=180)
+    # A prefix of this test's own, copied from the fixture's template or set up here.
+    wine_prefix.ready(prefix, wine_env)
     drive("wine", ["wine", exe], {"WINEPREFIX": os.path.abspath(prefix), "WINEDEBUG": "-all",
                                   "WINEDLLOVERRIDES": "mscoree,mshtml="})
     print("info: the .exe under Wine took %.1f s" % (time.time() - started))

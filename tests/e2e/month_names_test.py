@@ -24,6 +24,7 @@ import time
 from PIL import Image, ImageDraw, ImageFont
 
 from checks import Checks
+import wine_prefix
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import strip_ocr  # noqa: E402
@@ -172,11 +173,9 @@ try:
 
     if exe != "-":
         started = time.time()
-        if not os.path.exists(os.path.join(prefix, "system.reg")):
-            subprocess.run(["wineboot", "--init"], env=base_env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=180)
-            subprocess.run(["wineserver", "-w"], env=base_env, timeout=180)
-            print("info: Wine prefix made in %.1f s" % (time.time() - started))
+        # A prefix of this test's own, copied from the fixture's template or set up here.
+        wine_prefix.ready(prefix, base_env)
+        print("info: Wine prefix ready in %.1f s" % (time.time() - started))
         # The angles are drawn by the embedded fonts, alike on every backend:
         # once they equal the snapshot's, the strip is filled.
         angles = (strip_ocr.STRIP[0], strip_ocr.STRIP[1] + 102, strip_ocr.STRIP[0] + 960,

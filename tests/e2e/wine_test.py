@@ -25,6 +25,7 @@ import time
 from PIL import Image
 
 from checks import Checks
+import wine_prefix
 
 exe, snapshot_tool, delete_window, prefix, out_dir = sys.argv[1:6]
 if not os.path.isfile(exe):
@@ -70,13 +71,11 @@ def finish(code):
     sys.exit(code)
 
 
-# The first start in a new prefix sets it up (a few seconds); later runs reuse it.
-if not os.path.exists(os.path.join(prefix, "system.reg")):
-    started = time.time()
-    subprocess.run(["wineboot", "--init"], env=env, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=180)
-    subprocess.run(["wineserver", "-w"], env=env, timeout=180)
-    print("info: Wine prefix made in %.1f s" % (time.time() - started))
+# A prefix of this test's own, copied from the fixture's template or set up
+# here; later runs reuse it.
+started = time.time()
+wine_prefix.ready(prefix, env)
+print("info: Wine prefix ready in %.1f s" % (time.time() - started))
 
 # The pointer starts away from where the window opens, as the snapshot assumes.
 run("xdotool", "mousemove", "0", "0")

@@ -13,6 +13,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from checks import Checks  # noqa: E402,F401  (the Windows tests take it from here)
+import wine_prefix  # noqa: E402
 
 
 class Session:
@@ -45,15 +46,15 @@ class Session:
         self.env["DISPLAY"] = ":" + os.read(read_fd, 64).decode().split()[0]
 
         started = time.time()
-        subprocess.run(["wineboot", "--init"], env=self.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=180)
+        # A copy of the fixture's template, or set up here when there is none.
+        wine_prefix.ready(self.prefix, self.env)
         if registry:
             path = os.path.join(self.work, "settings.reg")
             with open(path, "w") as f:
                 f.write("REGEDIT4\n\n" + registry + "\n")
             subprocess.run(["wine", "regedit", "/S", path], env=self.env, timeout=120)
         self.prefix_seconds = time.time() - started
-        print("info: scratch Wine prefix made in %.1f s" % self.prefix_seconds, flush=True)
+        print("info: scratch Wine prefix ready in %.1f s" % self.prefix_seconds, flush=True)
         # The pointer starts away from where the window opens, as the snapshot assumes.
         self.run("xdotool", "mousemove", "0", "0")
 
