@@ -58,7 +58,8 @@ class BandWriter {
         band[2] = count;
         if (m_has_last) {
             int* last = m_base + m_last;
-            if (last[1] == band[0] && last[2] == count && same_spans(last + 3, band + 3, words)) {
+            if (last[1] == band[0] && last[2] == count && last[3] == band[3] &&
+                last[4] == band[4] && same_spans(last + 5, band + 5, words - 2)) {
                 last[1] = band[1];
                 return;
             }

@@ -85,10 +85,6 @@ struct XorOp {
 // operation's inside-ness turns on and off. Edges at the same x are taken
 // together, so touching inputs never leave a zero-width gap.
 template <class Op> void merge_spans(const int* sa, int na, const int* sb, int nb, BandWriter& w) {
-    if (na == 1 && nb == 1) {
-        Op::pair(sa[0], sa[1], sb[0], sb[1], w);
-        return;
-    }
     int i = 0, j = 0;
     bool in_a = false, in_b = false, on = false;
     int start = 0;
@@ -141,8 +137,13 @@ template <class Op> detail::IntStore merge(const detail::IntStore& a, const deta
             if (bottom == pb[1]) pb = next_band(pb);
         } else {
             const int bottom = std::min(pa[1], pb[1]);
-            w.begin_band(top_a, bottom, pa[2] + pb[2]);
-            merge_spans<Op>(pa + 3, pa[2], pb + 3, pb[2], w);
+            const int na = pa[2], nb = pb[2];
+            w.begin_band(top_a, bottom, na + nb);
+            // Most bands of the shapes drawn hold one span each.
+            if (na == 1 && nb == 1)
+                Op::pair(pa[3], pa[4], pb[3], pb[4], w);
+            else
+                merge_spans<Op>(pa + 3, na, pb + 3, nb, w);
             w.end_band();
             y = bottom;
             if (bottom == pa[1]) pa = next_band(pa);

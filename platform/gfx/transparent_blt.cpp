@@ -23,11 +23,13 @@ struct SourceRect {
     int x, y, w, h;
 };
 
-// Writes src[cols[k]] over dst[k] unless it is the key. Kept out of line and
-// free of aliasing so that the whole loop lives in registers; eight at a time,
-// which keeps the loop's exit predictable for the row widths of thumbnails.
-[[gnu::noinline]] void copy_row_mapped(COLORREF* __restrict dst, const COLORREF* __restrict src,
-                                       const int* __restrict cols, int n, COLORREF key) {
+// Writes src[cols[k]] over dst[k] unless it is the key. Free of aliasing so
+// that the whole loop lives in registers; eight at a time, which keeps the
+// loop's exit predictable for the row widths of thumbnails. Inlined into the
+// loop over rows: a thumbnail's rows are short, and a call for each cost a
+// tenth of the copy.
+[[gnu::always_inline]] inline void copy_row_mapped(COLORREF* __restrict dst, const COLORREF* __restrict src,
+                                                   const int* __restrict cols, int n, COLORREF key) {
     int k = 0;
     for (; k + 8 <= n; k += 8) {
         COLORREF c[8];
@@ -43,7 +45,7 @@ struct SourceRect {
 }
 
 // Same size, same order: written as a select so the compiler can vectorise it.
-[[gnu::noinline]] void copy_row_straight(COLORREF* __restrict dst, const COLORREF* __restrict src,
+[[gnu::always_inline]] inline void copy_row_straight(COLORREF* __restrict dst, const COLORREF* __restrict src,
                                          int n, COLORREF key) {
     for (int k = 0; k < n; ++k) {
         const COLORREF c = src[k];
@@ -90,12 +92,13 @@ class StepMap {
     COLORREF* out = dst.row(int(y0)) + x0;
     const COLORREF* first = s.bitmap->rows(s.y, s.y + s.h) + s.x;
     const std::size_t stride = std::size_t(s.bitmap->width());
-    for (long long py = y0; py < y1; ++py, rows.advance(), out += dst.width()) {
-        const COLORREF* src = first + std::size_t(rows.value()) * stride;
-        if (!cols)
-            copy_row_straight(out, src + first_col, n, key);
-        else
-            copy_row_mapped(out, src, cols, n, key);
+    const std::size_t out_stride = std::size_t(dst.width());
+    if (!cols) {
+        for (long long py = y0; py < y1; ++py, rows.advance(), out += out_stride)
+            copy_row_straight(out, first + std::size_t(rows.value()) * stride + first_col, n, key);
+    } else {
+        for (long long py = y0; py < y1; ++py, rows.advance(), out += out_stride)
+            copy_row_mapped(out, first + std::size_t(rows.value()) * stride, cols, n, key);
     }
 }
 
