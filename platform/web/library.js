@@ -10,7 +10,11 @@
 
 var LibraryKestavarPage = {
   $Page__deps: ['$Asyncify'],
+  // When the WebAssembly is compiled and instantiated, before the program's
+  // own start: one of the timing script's marks.
+  $Page__postset: 'addOnInit(function() { Page.instantiatedMs = performance.now(); });',
   $Page: {
+    instantiatedMs: -1,
     canvas: null,       // on the page: screen pixels
     context: null,
     frameCanvas: null,  // off the page: one pixel to the window pixel
@@ -372,6 +376,7 @@ var LibraryKestavarPage = {
     if (Page.param('timing') !== null) {
       // The timing script's marks (bench/web_timing.mjs), since navigation.
       Page.timing = Page.status;
+      Page.timing.instantiatedMs = Page.instantiatedMs; // compiled and instantiated
       Page.timing.startMs = performance.now(); // the program started
       Page.timing.firstFrameMs = -1;           // the first frame put on the canvas
       Page.timing.firstPaintMs = -1;           // the browser's next frame after it
