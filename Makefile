@@ -80,6 +80,7 @@ bench: setup
 	  -DKESTAVAR_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@bench/instructions.py build/bench/bench/bench_app
 	@$(MAKE) --no-print-directory windows
 	@bench/startup_wine.py build/windows/kestavar.exe build/bench/app/kestavar build/bench/wine
 	@$(MAKE) --no-print-directory web node_modules/.package-lock.json

@@ -1,17 +1,22 @@
 // The web page's budgets, measured in headless Chromium (medians):
-//   page load to the first frame on screen   <= 400 ms
+//   page load to the first frame on screen     <= 400 ms
+//   the same against a page that only paints one frame <= 1.5 times
 //   one phase update, the canvas copy included <= 1 ms
-//   kestavar.wasm and kestavar.js, gzipped     <= 1 MB
+//   the WebAssembly memory once the page shows its first frame <= 32 MB
+//   every file of the page, gzipped           <= 0.5 MB
+// and where the time to the first frame goes: the download, compiling and
+// instantiating the WebAssembly, the program's start until its window
+// opens, building the window and its first frame, the browser showing it.
 //
 // usage: node bench/web_timing.mjs [PAGE-DIR]
 //
 // The page notes the times below only when its address asks for them (?timing).
 
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launch, open, serve, settle } from '../tests/web/page.mjs';
+import { launch, launchWithProfile, open, serve, settle } from '../tests/web/page.mjs';
 
 const pageDir = process.argv[2] || 'build/web';
 const LOADS = 9, UPDATES = 30;
@@ -30,17 +35,17 @@ let over = 0;
 function report(what, value, unit, budget, detail = '') {
   const ok = value <= budget;
   if (!ok) over++;
-  console.log(`${what.padEnd(44)} ${value.toFixed(unit === 'MB' ? 3 : 2).padStart(9)} ${unit}` +
+  console.log(`${what.padEnd(52)} ${value.toFixed(unit === 'MB' ? 3 : 2).padStart(9)} ${unit}` +
               `  (budget ${budget} ${unit}: ${ok ? 'within' : 'OVER'})${detail ? '  ' + detail : ''}`);
 }
 
 // What this machine and browser take for any page to show a frame: a page whose
 // script puts one frame of the window's size, made in a WebAssembly memory of
 // the program's size, on a canvas. The program's load time is on top of it.
-async function floorMs(browser) {
+async function floorMs(browser, memoryBytes) {
   const dir = mkdtempSync(join(tmpdir(), 'kestavar-floor-'));
   writeFileSync(join(dir, 'index.html'), `<!DOCTYPE html><canvas id="c" width="965" height="611"></canvas><script>
-    const memory = new WebAssembly.Memory({ initial: 2048 });
+    const memory = new WebAssembly.Memory({ initial: ${Math.max(1, Math.ceil(memoryBytes / 65536))} });
     const pixels = new Uint8ClampedArray(memory.buffer, 0, 965 * 611 * 4).fill(255);
     document.getElementById('c').getContext('2d', { alpha: false })
       .putImageData(new ImageData(pixels, 965, 611), 0, 0);
@@ -65,11 +70,36 @@ async function floorMs(browser) {
   return median(shown);
 }
 
+// Starts of the page once its service worker keeps it and answers its
+// requests, in a profile of its own: the median of the first frame shown, in ms.
+async function keptStartMs(origin) {
+  const dir = mkdtempSync(join(tmpdir(), 'kestavar-profile-'));
+  const context = await launchWithProfile(dir);
+  try {
+    const page = await context.newPage();
+    await page.goto(`${origin}/${QUERY}`);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                               { timeout: 30000 });
+    const shown = [];
+    for (let i = 0; i < LOADS; ++i) {
+      await page.goto('about:blank');
+      await page.goto(`${origin}/${QUERY}`);
+      await new Promise((resolve) => setTimeout(resolve, HANDS_OFF_MS));
+      await page.waitForFunction(() => window.kestavar && window.kestavar.firstPaintMs >= 0);
+      shown.push(await page.evaluate(() => window.kestavar.firstPaintMs));
+    }
+    return median(shown);
+  } finally {
+    await context.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 const server = await serve(pageDir);
 const browser = await launch();
 const log = [];
 try {
-  const shown = [], put = [], started = [], arrivals = [[], [], []];
+  const shown = [], put = [], started = [], instantiated = [], memory = [], arrivals = [[], [], []];
   for (let i = 0; i < LOADS; ++i) {
     const { page, context } = await open(browser, server.origin, QUERY, log, {}, HANDS_OFF_MS);
     await page.waitForFunction(() => window.kestavar.firstPaintMs >= 0);
@@ -78,19 +108,35 @@ try {
         .filter((e) => e.name.endsWith(name)).map((e) => e.responseEnd)[0] ?? -1;
       return [window.kestavar.firstFrameMs, window.kestavar.firstPaintMs, window.kestavar.startMs,
               performance.getEntriesByType('navigation')[0].responseEnd, arrived('kestavar.js'),
-              arrived('kestavar.wasm')];
+              arrived('kestavar.wasm'), window.kestavar.instantiatedMs,
+              typeof HEAP8 !== 'undefined' ? HEAP8.length : -1];
     });
     put.push(t[0]);
     shown.push(t[1]);
     started.push(t[2]);
     for (let k = 0; k < 3; ++k) arrivals[k].push(t[3 + k]);
+    instantiated.push(t[6]);
+    memory.push(t[7]);
     await context.close();
   }
   console.log(`  index.html, kestavar.js and kestavar.wasm arrive at ${arrivals.map((a) => median(a).toFixed(1)).join(', ')} ms`);
-  console.log(`  a page that only puts one frame on a canvas (no program) shows it at ${(await floorMs(browser)).toFixed(1)} ms`);
+  const floor = await floorMs(browser, median(memory) > 0 ? median(memory) : 134217728);
+  console.log(`  a page that only puts one frame on a canvas (no program) shows it at ${floor.toFixed(1)} ms`);
+  const wasmArrives = median(arrivals[2]);
+  console.log('  where the time to the first frame goes (medians, ms):');
+  const steps = [['download: kestavar.wasm has arrived', wasmArrives],
+                 ['compile and instantiate', median(instantiated) - wasmArrives],
+                 ['program start, until its window opens', median(started) - median(instantiated)],
+                 ['the window built and its first frame put', median(put) - median(started)],
+                 ['the browser shows the frame', median(shown) - median(put)]];
+  for (const [step, ms] of steps) console.log(`    ${step.padEnd(46)} ${ms.toFixed(1).padStart(7)}`);
   report('page load to the first frame shown', median(shown), 'ms', 400,
          `(the program starts at ${median(started).toFixed(1)} ms, puts it on the canvas at ` +
          `${median(put).toFixed(1)} ms; ${LOADS} loads)`);
+  report('the same against the page that only paints', median(shown) / floor, 'x', 1.5);
+  report('WebAssembly memory at the first frame', median(memory) / 1048576, 'MB', 32);
+  console.log(`  a start with the service worker keeping the page shows its first frame at ` +
+              `${(await keptStartMs(server.origin)).toFixed(1)} ms`);
 
   // Phase updates from the keyboard, ten keys at a time (the clock in a page
   // counts in tenths of a millisecond): the time the program ran, from taking
@@ -115,9 +161,10 @@ try {
   await server.close();
 }
 
-const bytes = ['kestavar.wasm', 'kestavar.js']
+const gzipped = (files) => files
   .map((f) => gzipSync(readFileSync(join(pageDir, f)), { level: 9 }).length)
   .reduce((a, b) => a + b, 0);
-report('kestavar.wasm + kestavar.js, gzipped', bytes / 1e6, 'MB', 1);
+report('kestavar.wasm + kestavar.js, gzipped', gzipped(['kestavar.wasm', 'kestavar.js']) / 1e6, 'MB', 1);
+report('every file of the page, gzipped', gzipped(readdirSync(pageDir)) / 1e6, 'MB', 0.5);
 if (log.length) console.log('the page reported:\n  ' + log.join('\n  '));
 process.exit(over || log.length ? 1 : 0);

@@ -17,6 +17,7 @@ packages=(
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
   wixl msitools faketime
   libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev dbus at-spi2-core python3-pyatspi orca
+  valgrind  # make bench: instructions per phase update, press and move (callgrind)
 )
 # npm comes with some Node.js builds and is a package of its own in Debian's.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
