@@ -1,9 +1,10 @@
-# kestavar_embed(<target> <file> <symbol> [RUNS | PIXELS]): adds to <target> a
-# generated source defining embedded::<symbol>[] and embedded::<symbol>_size
-# with the file's bytes; with RUNS, a PNG picture of flat colours as runs of its
-# colours; with PIXELS, a PNG picture as its plain pixels.
+# kestavar_embed(<target> <file> <symbol> [RUNS | PIXELS | FONT]): adds to
+# <target> a generated source defining embedded::<symbol>[] and
+# embedded::<symbol>_size with the file's bytes; with RUNS, a PNG picture of
+# flat colours as runs of its colours; with PIXELS, a PNG picture as its plain
+# pixels; with FONT, a TrueType font with only what stb_truetype reads of it.
 function(kestavar_embed target file symbol)
-  cmake_parse_arguments(EMBED "RUNS;PIXELS" "" "" ${ARGN})
+  cmake_parse_arguments(EMBED "RUNS;PIXELS;FONT" "" "" ${ARGN})
   get_filename_component(abs "${file}" ABSOLUTE)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/embedded_${symbol}.cpp")
   set(mode "")
@@ -11,6 +12,8 @@ function(kestavar_embed target file symbol)
     set(mode "--runs")
   elseif(EMBED_PIXELS)
     set(mode "--pixels")
+  elseif(EMBED_FONT)
+    set(mode "--font")
   endif()
   add_custom_command(
     OUTPUT "${out}"
