@@ -70,28 +70,43 @@ async function floorMs(browser, memoryBytes) {
   return median(shown);
 }
 
-// Starts of the page once its service worker keeps it and answers its
-// requests, in a profile of its own: the median of the first frame shown, in ms.
+// Starts of the page in a profile of its own, opened before as a user would:
+// once with its service worker keeping the page and answering its requests,
+// once with service workers blocked, the loads taking turns. The medians of
+// the first frame shown and of the page's own file arriving (the navigation),
+// in ms, with the worker and without.
 async function keptStartMs(origin) {
-  const dir = mkdtempSync(join(tmpdir(), 'kestavar-profile-'));
-  const context = await launchWithProfile(dir);
+  const profiles = [], runs = [];
   try {
-    const page = await context.newPage();
-    await page.goto(`${origin}/${QUERY}`);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
-                               { timeout: 30000 });
-    const shown = [];
-    for (let i = 0; i < LOADS; ++i) {
-      await page.goto('about:blank');
+    for (const serviceWorkers of ['allow', 'block']) {
+      const dir = mkdtempSync(join(tmpdir(), 'kestavar-profile-'));
+      profiles.push(dir);
+      const context = await launchWithProfile(dir, { serviceWorkers });
+      const page = await context.newPage();
       await page.goto(`${origin}/${QUERY}`);
-      await new Promise((resolve) => setTimeout(resolve, HANDS_OFF_MS));
-      await page.waitForFunction(() => window.kestavar && window.kestavar.firstPaintMs >= 0);
-      shown.push(await page.evaluate(() => window.kestavar.firstPaintMs));
+      if (serviceWorkers === 'allow')
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                                   { timeout: 30000 });
+      else
+        await page.waitForFunction(() => window.kestavar && window.kestavar.firstPaintMs >= 0);
+      runs.push({ context, page, shown: [], navigation: [] });
     }
-    return median(shown);
+    for (let i = 0; i < LOADS; ++i) {
+      for (const run of runs) {
+        await run.page.goto('about:blank');
+        await run.page.goto(`${origin}/${QUERY}`);
+        await new Promise((resolve) => setTimeout(resolve, HANDS_OFF_MS));
+        await run.page.waitForFunction(() => window.kestavar && window.kestavar.firstPaintMs >= 0);
+        const [shown, navigation] = await run.page.evaluate(() => [
+          window.kestavar.firstPaintMs, performance.getEntriesByType('navigation')[0].responseEnd]);
+        run.shown.push(shown);
+        run.navigation.push(navigation);
+      }
+    }
+    return runs.map((run) => ({ shown: median(run.shown), navigation: median(run.navigation) }));
   } finally {
-    await context.close();
-    rmSync(dir, { recursive: true, force: true });
+    for (const run of runs) await run.context.close();
+    for (const dir of profiles) rmSync(dir, { recursive: true, force: true });
   }
 }
 
@@ -135,8 +150,12 @@ try {
          `${median(put).toFixed(1)} ms; ${LOADS} loads)`);
   report('the same against the page that only paints', median(shown) / floor, 'x', 1.5);
   report('WebAssembly memory at the first frame', median(memory) / 1048576, 'MB', 32);
-  console.log(`  a start with the service worker keeping the page shows its first frame at ` +
-              `${(await keptStartMs(server.origin)).toFixed(1)} ms`);
+  const [kept, plain] = await keptStartMs(server.origin);
+  console.log(`  a start of the page opened before, with its service worker and without (loads taking turns):`);
+  console.log(`    index.html has arrived                         ${kept.navigation.toFixed(1).padStart(7)}` +
+              ` ${plain.navigation.toFixed(1).padStart(7)}`);
+  console.log(`    the first frame shown                          ${kept.shown.toFixed(1).padStart(7)}` +
+              ` ${plain.shown.toFixed(1).padStart(7)}`);
 
   // Phase updates from the keyboard, ten keys at a time (the clock in a page
   // counts in tenths of a millisecond): the time the program ran, from taking

@@ -69,8 +69,9 @@ export async function launch(env = undefined) {
 
 // A browser with a profile in `dir`, as a user's: unlike the contexts of
 // launch(), which are private windows, it can install the page as an app.
-export async function launchWithProfile(dir) {
-  return chromium.launchPersistentContext(dir, { ...CHROMIUM, viewport: VIEWPORT });
+// `options`: Playwright's for the context (serviceWorkers: 'block', say).
+export async function launchWithProfile(dir, options = {}) {
+  return chromium.launchPersistentContext(dir, { ...CHROMIUM, viewport: VIEWPORT, ...options });
 }
 
 // Opens the page and waits until the program has shown its first frame and
