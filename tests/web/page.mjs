@@ -19,7 +19,8 @@ const TYPES = {
 };
 
 // Serves `dir` on 127.0.0.1 (a free port, or `port`); `requests` lists every path asked for.
-export async function serve(dir, port = 0) {
+// `types`: content types by extension in place of the usual ones.
+export async function serve(dir, port = 0, types = {}) {
   const requests = [];
   const server = createServer(async (req, res) => {
     requests.push(req.url);
@@ -31,7 +32,7 @@ export async function serve(dir, port = 0) {
     }
     try {
       const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+      res.writeHead(200, { 'Content-Type': { ...TYPES, ...types }[extname(file)] || 'application/octet-stream',
                            'Cache-Control': 'no-store' });
       res.end(body);
     } catch {

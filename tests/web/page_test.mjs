@@ -124,6 +124,20 @@ try {
     await context.close();
   }
 
+  // A server that does not call the WebAssembly application/wasm: the
+  // browser will not compile it as it downloads, and the page compiles it
+  // from its bytes instead, to the same first frame.
+  {
+    const untyped = await serve(pageDir, 0, { '.wasm': 'application/octet-stream' });
+    try {
+      const { page, context } = await open(browser, untyped.origin, ENGLISH.query, log);
+      compare('start_from_an_untyped_server', await canvasPixels(page), snapshot(cases[0]));
+      await context.close();
+    } finally {
+      await untyped.close();
+    }
+  }
+
   // A press on the map fills the strip from left to right where the pupil
   // sees it: frame after frame, more of the twelve thumbnails are there.
   {
