@@ -106,7 +106,9 @@ export async function openIn(context, origin, query, log, handsOffMs = 0) {
 // Waits until the program has shown its first frame, handled every event and
 // waits for more.
 export async function settle(page) {
-  await page.waitForFunction(() => window.kestavar && window.kestavar.idle(), null,
+  // Until the program has started, window.kestavar is the canvas of that id.
+  await page.waitForFunction(() => window.kestavar && typeof window.kestavar.idle === 'function' &&
+                                   window.kestavar.idle(), null,
                              { timeout: 20000, polling: 5 });
 }
 
