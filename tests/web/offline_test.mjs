@@ -3,7 +3,8 @@
 // Chromium's own installability check finds nothing missing; after
 // the first load the service worker controls the page; with the browser
 // offline and the server gone, a reload opens the page and its first frame
-// equals the snapshot tool's. Then what a web server's updates do: a new
+// equals the snapshot tool's, the program's files answered from the kept set
+// by the browser itself. Then what a web server's updates do: a new
 // version of the page replaces the kept one whole, and a half-updated server
 // (new service worker, old files) leaves the kept version as it was.
 //
@@ -108,6 +109,15 @@ try {
   if (differ) writeFileSync(join(outDir, 'offline.canvas.png'), PNG.sync.write(frame));
   check(differ === 0, `offline, with the server stopped, a reload shows the first frame of the ` +
         `snapshot (${differ < 0 ? 'size differs' : differ + ' pixels differ'})`);
+
+  // The program's files came from the kept set through the browser's own
+  // routing (Chromium's resource timing names the source), not through the
+  // worker's fetch handler.
+  const sources = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((e) => /\/kestavar\.(js|wasm)$/.test(e.name))
+    .map((e) => `${e.name.split('/').pop()} from ${e.workerFinalSourceType || 'the worker or the network'}`));
+  check(sources.length === 2 && sources.every((s) => s.endsWith(' from cache')),
+        `the browser answers the program's files from the kept set itself (${sources.join(', ')})`);
 
   // A new version on the same server replaces the kept one whole.
   const second = laterVersion(pageDir, 'the second version');
