@@ -11,9 +11,11 @@
 #include "platform/forms/wheel.h"
 #include "platform/system/month_names.h"
 #include "platform/win32/month_lookup.h"
+#include "platform/win32/uia.h"
 #include "platform/win32/win32_scale.h"
 #include "platform/win32/window_rules.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -217,7 +219,33 @@ class Win32Backend final : public forms::Backend {
 
     void show() override { ShowWindow(m_window, SW_SHOWNORMAL); }
 
+    // From now on the screen reader's messages go to `reader` first.
+    void listen_to(UiAutomation* reader) { m_reader = reader; }
+
+    // Where a rectangle of the form is on the screen, as the window shows it now.
+    gfx::IntRect on_screen(const gfx::IntRect& box) const {
+        POINT origin{0, 0};
+        ClientToScreen(m_window, &origin);
+        if (m_full_screen) {
+            const auto x = [&](int at) {
+                return int(origin.x + m_shown.left +
+                           (long long)at * m_shown.width() / std::max(1, m_form.width_px()));
+            };
+            const auto y = [&](int at) {
+                return int(origin.y + m_shown.top +
+                           (long long)at * m_shown.height() / std::max(1, m_form.height_px()));
+            };
+            return {x(box.left), y(box.top), x(box.right), y(box.bottom)};
+        }
+        return {int(origin.x) + box.left * m_scale, int(origin.y) + box.top * m_scale,
+                int(origin.x) + box.right * m_scale, int(origin.y) + box.bottom * m_scale};
+    }
+
     LRESULT handle(UINT message, WPARAM w, LPARAM l) {
+        if (m_reader) {
+            std::intptr_t answer = 0;
+            if (m_reader->handle(message, w, l, &answer)) return LRESULT(answer);
+        }
         switch (message) {
         case WM_PAINT: {
             PAINTSTRUCT paint;
@@ -418,6 +446,7 @@ class Win32Backend final : public forms::Backend {
     std::vector<forms::Event> m_arrived; // turned into events, not yet posted
     forms::WheelAccumulator m_wheel{kWheelDelta};
     int m_pressed = 0; // buttons pressed in the window and not yet released
+    UiAutomation* m_reader = nullptr;
 };
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -496,8 +525,14 @@ int run(forms::Form& form) {
 
     {
         Win32Backend backend(window, form, scale);
+        // The window for screen readers, ready when one first asks.
+        const std::unique_ptr<UiAutomation> reader = UiAutomation::make(
+            window, form, [&backend](const gfx::IntRect& box) { return backend.on_screen(box); });
+        backend.listen_to(reader.get());
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&backend));
         forms::run(form, backend);
+        reader->window_closing();
+        backend.listen_to(nullptr);
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     }
     DestroyWindow(window);

@@ -1,0 +1,717 @@
+// The window's UI Automation providers. The tree is the one AT-SPI reads on
+// Linux (platform/desktop/atspi.cpp), with the same words and the same rhythm
+// of announcements:
+//
+//   the window "Kestavar"            fragment root, control type Window
+//     the slider "Phase"             Slider: RangeValue (the scroll bar's
+//                                    range and value) and Value (its words)
+//     the map "World map"            Image, focusable; its help text is its
+//                                    point and how to use the keys
+//     the announcements              Text, a polite live region holding the
+//                                    last words said
+//
+// A run of changes is said once it has paused (a timer on the window), an
+// action's outcome at once: through UiaRaiseNotificationEvent where Windows
+// has it (1709 and later), else as the live region's change. Not both: a
+// screen reader that hears both says the words twice.
+//
+// Every call comes on the window's thread, through its message loop, as UI
+// Automation calls providers that do not ask for COM's threading. The
+// providers are COM objects a client may hold after the window has closed:
+// they share a record of the tree with the window, which the window empties
+// as it closes; from then on they answer that their element is gone.
+
+#include "platform/win32/uia.h"
+
+#include "platform/forms/accessible.h"
+#include "platform/forms/host.h"
+#include "platform/forms/key_help.h"
+#include "platform/forms/keyboard.h"
+#include "platform/forms/scroll_bar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/win32/uia_missing.h"
+
+namespace win32 {
+namespace {
+
+// How long a run of changes must pause before it is said, as on the page.
+constexpr UINT kSettleMs = 700;
+constexpr UINT_PTR kSettleTimer = 0x4B55; // the window's only timer
+
+std::wstring widen(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    if (length <= 0) return {};
+    std::wstring out(std::size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), length);
+    return out;
+}
+
+// The calls of uiautomationcore.dll and the strings and arrays of
+// oleaut32.dll, loaded when a client first asks. Both stay loaded: a client
+// may call a provider until the process ends.
+struct Calls {
+    uia::ReturnRawElementProviderCall return_provider = nullptr;
+    uia::HostProviderFromHwndCall host_provider = nullptr;
+    uia::RaiseAutomationEventCall raise_event = nullptr;
+    uia::RaisePropertyChangedEventCall raise_property_changed = nullptr;
+    uia::ClientsAreListeningCall clients_listening = nullptr;
+    uia::DisconnectProviderCall disconnect = nullptr;          // Windows 8 and later
+    uia::RaiseNotificationEventCall raise_notification = nullptr; // Windows 10 1709 and later
+    BSTR(WINAPI* alloc_string)(const OLECHAR*) = nullptr;
+    void(WINAPI* free_string)(BSTR) = nullptr;
+    SAFEARRAY*(WINAPI* create_vector)(VARTYPE, LONG, ULONG) = nullptr;
+    HRESULT(WINAPI* put_element)(SAFEARRAY*, LONG*, void*) = nullptr;
+    HRESULT(WINAPI* destroy_array)(SAFEARRAY*) = nullptr;
+
+    // Whether everything but the newer calls is there.
+    bool load() {
+        HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
+        HMODULE automation = LoadLibraryW(L"oleaut32.dll");
+        if (!core || !automation) return false;
+        return_provider = uia::lookup<uia::ReturnRawElementProviderCall>(core, "UiaReturnRawElementProvider");
+        host_provider = uia::lookup<uia::HostProviderFromHwndCall>(core, "UiaHostProviderFromHwnd");
+        raise_event = uia::lookup<uia::RaiseAutomationEventCall>(core, "UiaRaiseAutomationEvent");
+        raise_property_changed = uia::lookup<uia::RaisePropertyChangedEventCall>(
+            core, "UiaRaiseAutomationPropertyChangedEvent");
+        clients_listening = uia::lookup<uia::ClientsAreListeningCall>(core, "UiaClientsAreListening");
+        disconnect = uia::lookup<uia::DisconnectProviderCall>(core, "UiaDisconnectProvider");
+        raise_notification =
+            uia::lookup<uia::RaiseNotificationEventCall>(core, "UiaRaiseNotificationEvent");
+        alloc_string = uia::lookup<decltype(alloc_string)>(automation, "SysAllocString");
+        free_string = uia::lookup<decltype(free_string)>(automation, "SysFreeString");
+        create_vector = uia::lookup<decltype(create_vector)>(automation, "SafeArrayCreateVector");
+        put_element = uia::lookup<decltype(put_element)>(automation, "SafeArrayPutElement");
+        destroy_array = uia::lookup<decltype(destroy_array)>(automation, "SafeArrayDestroy");
+        return return_provider && host_provider && raise_event && raise_property_changed &&
+               clients_listening && alloc_string && free_string && create_vector && put_element &&
+               destroy_array;
+    }
+};
+
+// What an element stands for.
+enum class Part { Window, Slider, Map, Notice };
+
+class Element;
+
+// What the elements share with the window, and keep when it has gone.
+struct Tree {
+    long references = 0;
+    bool open = true; // false from the window's closing on
+    HWND window = nullptr;
+    forms::Form* form = nullptr;
+    std::function<gfx::IntRect(const gfx::IntRect&)> to_screen;
+    Calls calls;
+    Element* root = nullptr;
+    std::map<forms::HWND, Element*> controls; // made when first met
+    Element* notice = nullptr;
+    std::wstring last_said;
+
+    std::vector<Element*> children(); // the Tab order's controls, then the notice
+    Element* element_of(forms::HWND control);
+    bool listening() const { return open && calls.clients_listening(); }
+};
+
+// An empty VARIANT, made here: VariantInit would bring oleaut32.dll in at start.
+VARIANT empty_variant() {
+    VARIANT v;
+    std::memset(&v, 0, sizeof v);
+    v.vt = VT_EMPTY;
+    return v;
+}
+
+VARIANT string_variant(Tree& tree, const std::wstring& text) {
+    VARIANT v = empty_variant();
+    v.vt = VT_BSTR;
+    v.bstrVal = tree.calls.alloc_string(text.c_str());
+    return v;
+}
+
+VARIANT int_variant(int n) {
+    VARIANT v = empty_variant();
+    v.vt = VT_I4;
+    v.lVal = n;
+    return v;
+}
+
+VARIANT bool_variant(bool b) {
+    VARIANT v = empty_variant();
+    v.vt = VT_BOOL;
+    v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE;
+    return v;
+}
+
+VARIANT double_variant(double d) {
+    VARIANT v = empty_variant();
+    v.vt = VT_R8;
+    v.dblVal = d;
+    return v;
+}
+
+constexpr HRESULT kGone = uia::kElementNotAvailable;
+constexpr HRESULT kNotEnabled = uia::kElementNotEnabled;
+constexpr HRESULT kReadOnly = uia::kInvalidOperation;
+
+class Element final : public IRawElementProviderSimple,
+                      public IRawElementProviderFragment,
+                      public IRawElementProviderFragmentRoot,
+                      public uia::IRangeValueProvider {
+  public:
+    Element(Tree* tree, Part part, forms::HWND control)
+        : m_tree(tree), m_part(part), m_control(control) {
+        ++m_tree->references;
+    }
+
+    Part part() const { return m_part; }
+    forms::HWND control() const { return m_control; }
+    IRawElementProviderSimple* simple() { return this; }
+
+    // ---- IUnknown ----
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IRawElementProviderSimple))
+            *out = static_cast<IRawElementProviderSimple*>(this);
+        else if (IsEqualIID(id, IID_IRawElementProviderFragment))
+            *out = static_cast<IRawElementProviderFragment*>(this);
+        else if (IsEqualIID(id, IID_IRawElementProviderFragmentRoot) && m_part == Part::Window)
+            *out = static_cast<IRawElementProviderFragmentRoot*>(this);
+        else if (IsEqualIID(id, uia::kRangeValueProviderId) && m_part == Part::Slider)
+            *out = static_cast<uia::IRangeValueProvider*>(this);
+        if (!*out) return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&m_references)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&m_references);
+        if (left == 0) {
+            if (--m_tree->references == 0) delete m_tree;
+            delete this;
+        }
+        return ULONG(left);
+    }
+
+    // ---- IRawElementProviderSimple ----
+
+    HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override {
+        if (!options) return E_POINTER;
+        *options = ProviderOptions_ServerSideProvider;
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID pattern, IUnknown** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!alive()) return kGone;
+        if (m_part == Part::Slider && pattern == UIA_RangeValuePatternId)
+            *out = static_cast<uia::IRangeValueProvider*>(this);
+        if (*out) AddRef();
+        if (m_part == Part::Slider && pattern == UIA_ValuePatternId) *out = words();
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID property, VARIANT* out) override {
+        if (!out) return E_POINTER;
+        *out = empty_variant();
+        if (!alive()) return kGone;
+        const forms::Control* control = forms::control_of(m_control);
+        switch (property) {
+        case UIA_NamePropertyId:
+            *out = string_variant(*m_tree, name());
+            break;
+        case UIA_ControlTypePropertyId: {
+            static const CONTROLTYPEID types[] = {uia::kWindowControl, uia::kSliderControl,
+                                                  uia::kImageControl, uia::kTextControl};
+            *out = int_variant(types[int(m_part)]);
+            break;
+        }
+        case UIA_IsKeyboardFocusablePropertyId:
+            *out = bool_variant(control && control->Enabled() && control->Visible());
+            break;
+        case UIA_HasKeyboardFocusPropertyId:
+            *out = bool_variant(control && m_control == forms::GetFocus() &&
+                                ::GetFocus() == m_tree->window);
+            break;
+        case UIA_IsEnabledPropertyId:
+            if (control) *out = bool_variant(control->Enabled());
+            break;
+        case UIA_HelpTextPropertyId:
+        case UIA_FullDescriptionPropertyId:
+            if (m_part == Part::Map) *out = string_variant(*m_tree, help());
+            break;
+        case UIA_OrientationPropertyId:
+            if (m_part == Part::Slider) *out = int_variant(uia::kHorizontal);
+            break;
+        case UIA_LiveSettingPropertyId:
+            if (m_part == Part::Notice) *out = int_variant(uia::kLivePolite);
+            break;
+        case UIA_IsOffscreenPropertyId:
+            if (control) *out = bool_variant(!control->Visible());
+            break;
+        default:
+            break;
+        }
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!alive()) return kGone;
+        // The window's own provider (its frame, its process) stands under the root.
+        if (m_part == Part::Window) return m_tree->calls.host_provider(m_tree->window, out);
+        return S_OK;
+    }
+
+    // ---- IRawElementProviderFragment ----
+
+    HRESULT STDMETHODCALLTYPE Navigate(NavigateDirection direction,
+                                       IRawElementProviderFragment** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!alive()) return kGone;
+        Element* to = nullptr;
+        if (m_part == Part::Window) {
+            const std::vector<Element*> children = m_tree->children();
+            if (!children.empty() && direction == NavigateDirection_FirstChild) to = children.front();
+            if (!children.empty() && direction == NavigateDirection_LastChild) to = children.back();
+        } else if (direction == NavigateDirection_Parent) {
+            to = m_tree->root;
+        } else if (direction == NavigateDirection_NextSibling ||
+                   direction == NavigateDirection_PreviousSibling) {
+            const std::vector<Element*> children = m_tree->children();
+            const auto at = std::find(children.begin(), children.end(), this);
+            if (at != children.end()) {
+                if (direction == NavigateDirection_NextSibling && at + 1 != children.end())
+                    to = *(at + 1);
+                if (direction == NavigateDirection_PreviousSibling && at != children.begin())
+                    to = *(at - 1);
+            }
+        }
+        if (to) {
+            to->AddRef();
+            *out = static_cast<IRawElementProviderFragment*>(to);
+        }
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetRuntimeId(SAFEARRAY** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!alive()) return kGone;
+        // The root's id is its window's, which UI Automation makes itself.
+        if (m_part == Part::Window) return S_OK;
+        // Each control's handle is its own for the process's life; the
+        // announcements' element takes one no control has.
+        const int id[2] = {uia::kAppendRuntimeId,
+                           m_part == Part::Notice ? 0 : int(m_control & 0x7FFFFFFF) + 1};
+        SAFEARRAY* array = m_tree->calls.create_vector(VT_I4, 0, 2);
+        if (!array) return E_OUTOFMEMORY;
+        for (LONG i = 0; i < 2; ++i)
+            m_tree->calls.put_element(array, &i, const_cast<int*>(&id[i]));
+        *out = array;
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE get_BoundingRectangle(UiaRect* out) override {
+        if (!out) return E_POINTER;
+        *out = UiaRect{0, 0, 0, 0};
+        if (!alive()) return kGone;
+        const gfx::IntRect box = screen_box();
+        *out = UiaRect{double(box.left), double(box.top), double(box.width()), double(box.height())};
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetEmbeddedFragmentRoots(SAFEARRAY** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        return alive() ? S_OK : kGone;
+    }
+
+    // Gives the keyboard focus to the control as the keys would: Escape goes
+    // back to the first of the Tab order, then Tab moves on to it.
+    HRESULT STDMETHODCALLTYPE SetFocus() override {
+        if (!alive()) return kGone;
+        if (m_part != Part::Slider && m_part != Part::Map) return S_OK;
+        forms::Host* host = forms::Host::current();
+        const std::vector<forms::Control*> order = forms::tab_order(*m_tree->form);
+        std::size_t at = 0;
+        while (at < order.size() && order[at]->hWnd() != m_control)
+            ++at;
+        if (!host || at == order.size()) return kNotEnabled;
+        forms::Event key;
+        key.type = forms::Event::Type::KeyDown;
+        key.key = forms::Key::Escape;
+        host->post(key);
+        key.key = forms::Key::Tab;
+        for (std::size_t i = 0; i < at; ++i)
+            host->post(key);
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE get_FragmentRoot(IRawElementProviderFragmentRoot** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!alive()) return kGone;
+        m_tree->root->AddRef();
+        *out = static_cast<IRawElementProviderFragmentRoot*>(m_tree->root);
+        return S_OK;
+    }
+
+    // ---- IRawElementProviderFragmentRoot (the window's) ----
+
+    HRESULT STDMETHODCALLTYPE ElementProviderFromPoint(double x, double y,
+                                                       IRawElementProviderFragment** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!alive()) return kGone;
+        const int px = int(std::floor(x)), py = int(std::floor(y));
+        Element* found = nullptr;
+        for (Element* child : m_tree->children())
+            if (child->part() != Part::Notice && child->screen_box().contains(px, py))
+                found = child;
+        if (!found && screen_box().contains(px, py)) found = this;
+        if (found) {
+            found->AddRef();
+            *out = static_cast<IRawElementProviderFragment*>(found);
+        }
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetFocus(IRawElementProviderFragment** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!alive()) return kGone;
+        if (Element* focused = m_tree->element_of(forms::GetFocus())) {
+            focused->AddRef();
+            *out = static_cast<IRawElementProviderFragment*>(focused);
+        }
+        return S_OK;
+    }
+
+    // ---- IRangeValueProvider (the slider's) ----
+
+    // As the scroll bar's keys: the value moves, and the program hears Change.
+    HRESULT STDMETHODCALLTYPE SetValue(double value) override {
+        forms::HScrollBar* bar = scroll_bar();
+        if (!bar) return kGone;
+        if (!bar->Enabled()) return kNotEnabled;
+        if (!std::isfinite(value) || value < bar->Min() || value > bar->Max()) return E_INVALIDARG;
+        bar->SetValue(int(std::lround(value)));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Value(double* out) override {
+        return bar_number(out, [](const forms::HScrollBar& bar) { return bar.Value(); });
+    }
+    HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* out) override {
+        if (!out) return E_POINTER;
+        const forms::HScrollBar* bar = scroll_bar();
+        if (!bar) return kGone;
+        *out = bar->Enabled() ? FALSE : TRUE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Maximum(double* out) override {
+        return bar_number(out, [](const forms::HScrollBar& bar) { return bar.Max(); });
+    }
+    HRESULT STDMETHODCALLTYPE get_Minimum(double* out) override {
+        return bar_number(out, [](const forms::HScrollBar& bar) { return bar.Min(); });
+    }
+    HRESULT STDMETHODCALLTYPE get_LargeChange(double* out) override {
+        return bar_number(out, [](const forms::HScrollBar& bar) { return bar.LargeChange(); });
+    }
+    HRESULT STDMETHODCALLTYPE get_SmallChange(double* out) override {
+        return bar_number(out, [](const forms::HScrollBar& bar) { return bar.SmallChange(); });
+    }
+
+    // The screen's pixels the element covers (none for the announcements').
+    gfx::IntRect screen_box() const {
+        gfx::IntRect box{0, 0, m_tree->form->width_px(), m_tree->form->height_px()};
+        if (m_part == Part::Notice) return {};
+        if (m_part != Part::Window) {
+            const forms::Control* control = forms::control_of(m_control);
+            if (!control) return {};
+            box = m_part == Part::Slider
+                      ? control->rect_on_form()
+                      : static_cast<const forms::Container*>(control)->client_rect_on_form();
+        }
+        return m_tree->to_screen(box);
+    }
+
+    bool alive() const {
+        if (!m_tree->open) return false;
+        return m_part == Part::Window || m_part == Part::Notice || forms::control_of(m_control);
+    }
+
+    Tree& tree() const { return *m_tree; }
+
+  private:
+    ~Element() = default;
+
+    IUnknown* words();
+
+    std::wstring name() const {
+        switch (m_part) {
+        case Part::Window:
+            return widen(m_tree->form->Caption());
+        case Part::Notice:
+            return m_tree->last_said;
+        default:
+            return widen(forms::AccessibleName(m_control));
+        }
+    }
+
+    // The map's point, then its keys, as its description on Linux.
+    std::wstring help() const {
+        std::string words = forms::AccessibleText(m_control);
+        if (!words.empty()) words += ". ";
+        return widen(words + forms::kPointerKeysHelp);
+    }
+
+    forms::HScrollBar* scroll_bar() const {
+        if (m_part != Part::Slider || !m_tree->open) return nullptr;
+        return dynamic_cast<forms::HScrollBar*>(forms::control_of(m_control));
+    }
+
+    template <typename Read> HRESULT bar_number(double* out, Read read) const {
+        if (!out) return E_POINTER;
+        *out = 0;
+        const forms::HScrollBar* bar = scroll_bar();
+        if (!bar) return kGone;
+        *out = double(read(*bar));
+        return S_OK;
+    }
+
+    LONG m_references = 1;
+    Tree* m_tree;
+    Part m_part;
+    forms::HWND m_control;
+};
+
+// The slider's Value pattern: its value in words, which a client reads and
+// never sets. An object of its own, because its IsReadOnly (always) has the
+// signature of the range's (only while the bar is disabled).
+class SliderWords final : public uia::IValueProvider {
+  public:
+    explicit SliderWords(Element* slider) : m_slider(slider) { m_slider->AddRef(); }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!IsEqualIID(id, IID_IUnknown) && !IsEqualIID(id, uia::kValueProviderId))
+            return E_NOINTERFACE;
+        AddRef();
+        *out = static_cast<uia::IValueProvider*>(this);
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&m_references)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&m_references);
+        if (left == 0) delete this;
+        return ULONG(left);
+    }
+
+    HRESULT STDMETHODCALLTYPE SetValue(LPCWSTR) override {
+        return m_slider->alive() ? kReadOnly : kGone;
+    }
+    HRESULT STDMETHODCALLTYPE get_Value(BSTR* out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!m_slider->alive()) return kGone;
+        const std::wstring words = widen(forms::AccessibleText(m_slider->control()));
+        *out = m_slider->tree().calls.alloc_string(words.c_str());
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* out) override {
+        if (!out) return E_POINTER;
+        *out = TRUE;
+        return m_slider->alive() ? S_OK : kGone;
+    }
+
+  private:
+    ~SliderWords() { m_slider->Release(); }
+    LONG m_references = 1;
+    Element* m_slider;
+};
+
+IUnknown* Element::words() {
+    return new SliderWords(this);
+}
+
+
+std::vector<Element*> Tree::children() {
+    std::vector<Element*> out;
+    for (forms::Control* control : forms::tab_order(*form)) {
+        auto it = controls.find(control->hWnd());
+        if (it == controls.end()) {
+            const bool slider = dynamic_cast<forms::HScrollBar*>(control) != nullptr;
+            it = controls
+                     .emplace(control->hWnd(),
+                              new Element(this, slider ? Part::Slider : Part::Map, control->hWnd()))
+                     .first;
+        }
+        out.push_back(it->second);
+    }
+    out.push_back(notice);
+    return out;
+}
+
+Element* Tree::element_of(forms::HWND control) {
+    if (!control) return nullptr;
+    children();
+    const auto it = controls.find(control);
+    return it == controls.end() ? nullptr : it->second;
+}
+
+class Providers final : public UiAutomation, public forms::AccessibilityListener {
+  public:
+    Providers(HWND window, forms::Form& form,
+              std::function<gfx::IntRect(const gfx::IntRect&)> to_screen)
+        : m_window(window), m_form(form), m_to_screen(std::move(to_screen)) {
+        forms::SetAccessibilityListener(this);
+    }
+    ~Providers() override { window_closing(); }
+
+    bool handle(unsigned message, std::uintptr_t w, std::intptr_t l,
+                std::intptr_t* result) override {
+        if (message == WM_GETOBJECT && LPARAM(l) == LPARAM(uia::kRootObjectId) && !m_closed) {
+            if (!m_tree && !start()) return false;
+            *result = m_tree->calls.return_provider(m_window, WPARAM(w), LPARAM(l),
+                                                    m_tree->root->simple());
+            return true;
+        }
+        if (message == WM_TIMER && w == kSettleTimer) {
+            KillTimer(m_window, kSettleTimer);
+            say(m_pending, uia::NotificationProcessing::MostRecent);
+            *result = 0;
+            return true;
+        }
+        return false;
+    }
+
+    void window_closing() override {
+        if (m_closed) return;
+        m_closed = true;
+        if (forms::accessibility_listener() == this) forms::SetAccessibilityListener(nullptr);
+        KillTimer(m_window, kSettleTimer);
+        if (!m_tree) return;
+        Tree* tree = m_tree;
+        m_tree = nullptr;
+        // No more providers for the window, and those given out are cut off.
+        tree->calls.return_provider(m_window, 0, 0, nullptr);
+        std::vector<Element*> elements{tree->root, tree->notice};
+        for (const auto& [control, element] : tree->controls)
+            elements.push_back(element);
+        if (tree->calls.disconnect)
+            for (Element* element : elements)
+                tree->calls.disconnect(element->simple());
+        tree->open = false;
+        tree->form = nullptr;
+        // The tree's record goes with the last element a client still holds.
+        for (Element* element : elements)
+            element->Release();
+    }
+
+    // ---- The toolkit's words, as they change ----
+
+    void described(forms::HWND control) override {
+        if (!m_tree || !m_tree->listening()) return;
+        Element* element = m_tree->element_of(control);
+        if (!element || element->part() != Part::Slider) return;
+        // A focused slider's value is read again as it changes.
+        const forms::HScrollBar* bar =
+            dynamic_cast<const forms::HScrollBar*>(forms::control_of(control));
+        const VARIANT none = empty_variant();
+        if (bar)
+            m_tree->calls.raise_property_changed(element->simple(), UIA_RangeValueValuePropertyId,
+                                                 none, double_variant(bar->Value()));
+        VARIANT words = string_variant(*m_tree, widen(forms::AccessibleText(control)));
+        m_tree->calls.raise_property_changed(element->simple(), UIA_ValueValuePropertyId, none,
+                                             words);
+        m_tree->calls.free_string(words.bstrVal);
+    }
+
+    void announced(const std::string& text, forms::Announcement when) override {
+        KillTimer(m_window, kSettleTimer);
+        // Nobody asked for the tree, or nobody listens: nothing to say.
+        if (!m_tree || !m_tree->listening()) return;
+        if (when == forms::Announcement::Now) {
+            say(text, uia::NotificationProcessing::All);
+            return;
+        }
+        m_pending = text;
+        SetTimer(m_window, kSettleTimer, kSettleMs, nullptr);
+    }
+
+    void focused(forms::HWND control) override {
+        if (!m_tree || !m_tree->listening()) return;
+        if (Element* element = m_tree->element_of(control))
+            m_tree->calls.raise_event(element->simple(), uia::kFocusChangedEvent);
+    }
+
+  private:
+    // Loads UI Automation and makes the tree's fixed elements.
+    bool start() {
+        auto* tree = new Tree;
+        if (!tree->calls.load()) {
+            delete tree;
+            m_closed = true; // no UI Automation on this system: never ask again
+            return false;
+        }
+        tree->window = m_window;
+        tree->form = &m_form;
+        tree->to_screen = m_to_screen;
+        tree->root = new Element(tree, Part::Window, 0);
+        tree->notice = new Element(tree, Part::Notice, 0);
+        m_tree = tree;
+        return true;
+    }
+
+    // The words go to the live region, and are said.
+    void say(const std::string& text, uia::NotificationProcessing processing) {
+        if (!m_tree || !m_tree->listening() || text.empty()) return;
+        Calls& calls = m_tree->calls;
+        IRawElementProviderSimple* notice = m_tree->notice->simple();
+        const std::wstring words = widen(text);
+        VARIANT before = string_variant(*m_tree, m_tree->last_said);
+        VARIANT after = string_variant(*m_tree, words);
+        m_tree->last_said = words;
+        calls.raise_property_changed(notice, UIA_NamePropertyId, before, after);
+        calls.free_string(before.bstrVal);
+        calls.free_string(after.bstrVal);
+        if (calls.raise_notification) {
+            BSTR said = calls.alloc_string(words.c_str());
+            BSTR activity = calls.alloc_string(L"Kestavar");
+            calls.raise_notification(notice, uia::NotificationKind::Other, processing, said,
+                                     activity);
+            calls.free_string(said);
+            calls.free_string(activity);
+        } else {
+            calls.raise_event(notice, uia::kLiveRegionChangedEvent);
+        }
+    }
+
+    HWND m_window;
+    forms::Form& m_form;
+    std::function<gfx::IntRect(const gfx::IntRect&)> m_to_screen;
+    Tree* m_tree = nullptr; // made when a client first asks
+    bool m_closed = false;
+    std::string m_pending; // the words of a run of changes, said once it pauses
+};
+
+} // namespace
+
+std::unique_ptr<UiAutomation> UiAutomation::make(
+    void* window, forms::Form& form, std::function<gfx::IntRect(const gfx::IntRect&)> to_screen) {
+    return std::make_unique<Providers>(static_cast<HWND>(window), form, std::move(to_screen));
+}
+
+} // namespace win32
