@@ -94,7 +94,7 @@ build/windows/build.ninja: | setup
 	  >/dev/null
 
 windows: setup build/windows/build.ninja
-	@cmake --build build/windows --target kestavar kestavar_msi -j $(JOBS)
+	@cmake --build build/windows --target kestavar kestavar_msi kestavar_uia_client kestavar_uia_probe -j $(JOBS)
 	@echo "windows: build/windows/kestavar.exe, $$(stat -c %s build/windows/kestavar.exe) bytes," \
 	  "and its MSI, $$(ls build/windows/kestavar-*-x64.msi)"
 

@@ -22,6 +22,7 @@
 // as it closes; from then on they answer that their element is gone.
 
 #include "platform/win32/uia.h"
+#include "platform/win32/uia_testing.h"
 
 #include "platform/forms/accessible.h"
 #include "platform/forms/host.h"
@@ -33,6 +34,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,7 +106,8 @@ class Element;
 
 // What the elements share with the window, and keep when it has gone.
 struct Tree {
-    long references = 0;
+    LONG references = 0; // the elements'
+    DWORD thread = 0;    // the window's
     bool open = true; // false from the window's closing on
     HWND window = nullptr;
     forms::Form* form = nullptr;
@@ -116,7 +120,7 @@ struct Tree {
 
     std::vector<Element*> children(); // the Tab order's controls, then the notice
     Element* element_of(forms::HWND control);
-    bool listening() const { return open && calls.clients_listening(); }
+    bool listening() const; // whether a client listens for events
 };
 
 // An empty VARIANT, made here: VariantInit would bring oleaut32.dll in at start.
@@ -156,6 +160,104 @@ VARIANT double_variant(double d) {
 }
 
 constexpr HRESULT kGone = uia::kElementNotAvailable;
+
+// Windows calls providers on their window's thread. Wine 8.0 calls them on
+// COM's threads instead, beside the window's, which the toolkit is not made
+// for. Such a call is carried to the window's thread by a posted message,
+// and waits for the window's thread to make it; only the calls carried so
+// are made when the message comes (another process could post it too).
+// While the window's thread is itself inside a call to UI Automation, which
+// may wait for those very threads, it takes no message: the toolkit holds
+// still meanwhile, and a waiting call is made where it came, one at a time.
+constexpr UINT kCallMessage = WM_APP + 0x4B5;
+constexpr DWORD kLookMs = 20; // how often a carried call looks whether it can go on
+
+struct Carried {
+    const std::function<void()>* run;
+    HANDLE done; // set once the window's thread has made the call
+};
+std::mutex g_state_lock;
+std::set<Carried*> g_carried; // posted, not yet taken
+int g_parked = 0;             // how deep the window's thread is inside UI Automation
+std::mutex g_direct_lock;     // held by a call made off the window's thread
+DWORD g_window_thread = 0;
+
+// Makes `run` on this thread if the window's thread is parked; false if not.
+bool run_if_parked(const std::function<void()>& run) {
+    const std::lock_guard<std::mutex> direct(g_direct_lock);
+    {
+        const std::lock_guard<std::mutex> state(g_state_lock);
+        if (g_parked == 0) return false;
+    }
+    run();
+    return true;
+}
+
+template <typename Call> HRESULT on_window_thread(Tree& tree, Call call) {
+    if (GetCurrentThreadId() == tree.thread) return call();
+    HRESULT result = kGone;
+    const std::function<void()> run = [&] { result = call(); };
+    if (run_if_parked(run)) return result;
+    Carried carried{&run, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    if (!carried.done) return kGone;
+    {
+        const std::lock_guard<std::mutex> state(g_state_lock);
+        g_carried.insert(&carried);
+    }
+    if (PostMessageW(tree.window, kCallMessage, 0, reinterpret_cast<LPARAM>(&carried))) {
+        while (WaitForSingleObject(carried.done, kLookMs) == WAIT_TIMEOUT) {
+            // Not taken yet: the window's thread may be parked, or gone.
+            std::unique_lock<std::mutex> direct(g_direct_lock);
+            std::unique_lock<std::mutex> state(g_state_lock);
+            if (g_carried.count(&carried) == 0) continue; // taken: being made
+            const bool gone = !IsWindow(tree.window);
+            if (g_parked == 0 && !gone) continue;
+            g_carried.erase(&carried);
+            state.unlock();
+            if (!gone) run();
+            break;
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> state(g_state_lock);
+        g_carried.erase(&carried);
+    }
+    CloseHandle(carried.done);
+    return result;
+}
+
+// Makes a call carried by kCallMessage, if it is one not yet taken.
+void run_carried(LPARAM l) {
+    auto* carried = reinterpret_cast<Carried*>(l);
+    {
+        const std::lock_guard<std::mutex> state(g_state_lock);
+        if (g_carried.erase(carried) == 0) return;
+    }
+    (*carried->run)();
+    SetEvent(carried->done);
+}
+
+// Makes a call to UI Automation from the window's thread: calls that come on
+// other threads meanwhile are made there.
+template <typename Call> auto parked(Call call) {
+    if (GetCurrentThreadId() != g_window_thread) return call(); // a call made off it
+    {
+        const std::lock_guard<std::mutex> state(g_state_lock);
+        ++g_parked;
+    }
+    const auto result = call();
+    // Waits for a call made meanwhile on another thread to end.
+    const std::lock_guard<std::mutex> direct(g_direct_lock);
+    const std::lock_guard<std::mutex> state(g_state_lock);
+    --g_parked;
+    return result;
+}
+
+bool Tree::listening() const {
+    return open && parked([&] { return calls.clients_listening(); }) != FALSE;
+}
+
+
 constexpr HRESULT kNotEnabled = uia::kElementNotEnabled;
 constexpr HRESULT kReadOnly = uia::kInvalidOperation;
 
@@ -166,7 +268,7 @@ class Element final : public IRawElementProviderSimple,
   public:
     Element(Tree* tree, Part part, forms::HWND control)
         : m_tree(tree), m_part(part), m_control(control) {
-        ++m_tree->references;
+        InterlockedIncrement(&m_tree->references);
     }
 
     Part part() const { return m_part; }
@@ -194,7 +296,7 @@ class Element final : public IRawElementProviderSimple,
     ULONG STDMETHODCALLTYPE Release() override {
         const LONG left = InterlockedDecrement(&m_references);
         if (left == 0) {
-            if (--m_tree->references == 0) delete m_tree;
+            if (InterlockedDecrement(&m_tree->references) == 0) delete m_tree;
             delete this;
         }
         return ULONG(left);
@@ -209,227 +311,264 @@ class Element final : public IRawElementProviderSimple,
     }
 
     HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID pattern, IUnknown** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (!alive()) return kGone;
-        if (m_part == Part::Slider && pattern == UIA_RangeValuePatternId)
-            *out = static_cast<uia::IRangeValueProvider*>(this);
-        if (*out) AddRef();
-        if (m_part == Part::Slider && pattern == UIA_ValuePatternId) *out = words();
-        return S_OK;
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            if (!out) return E_POINTER;
+            *out = nullptr;
+            if (!alive()) return kGone;
+            if (m_part == Part::Slider && pattern == UIA_RangeValuePatternId)
+                *out = static_cast<uia::IRangeValueProvider*>(this);
+            if (*out) AddRef();
+            if (m_part == Part::Slider && pattern == UIA_ValuePatternId) *out = words();
+            return S_OK;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID property, VARIANT* out) override {
-        if (!out) return E_POINTER;
-        *out = empty_variant();
-        if (!alive()) return kGone;
-        const forms::Control* control = forms::control_of(m_control);
-        switch (property) {
-        case UIA_NamePropertyId:
-            *out = string_variant(*m_tree, name());
-            break;
-        case UIA_ControlTypePropertyId: {
-            static const CONTROLTYPEID types[] = {uia::kWindowControl, uia::kSliderControl,
-                                                  uia::kImageControl, uia::kTextControl};
-            *out = int_variant(types[int(m_part)]);
-            break;
-        }
-        case UIA_IsKeyboardFocusablePropertyId:
-            *out = bool_variant(control && control->Enabled() && control->Visible());
-            break;
-        case UIA_HasKeyboardFocusPropertyId:
-            *out = bool_variant(control && m_control == forms::GetFocus() &&
-                                ::GetFocus() == m_tree->window);
-            break;
-        case UIA_IsEnabledPropertyId:
-            if (control) *out = bool_variant(control->Enabled());
-            break;
-        case UIA_HelpTextPropertyId:
-        case UIA_FullDescriptionPropertyId:
-            if (m_part == Part::Map) *out = string_variant(*m_tree, help());
-            break;
-        case UIA_OrientationPropertyId:
-            if (m_part == Part::Slider) *out = int_variant(uia::kHorizontal);
-            break;
-        case UIA_LiveSettingPropertyId:
-            if (m_part == Part::Notice) *out = int_variant(uia::kLivePolite);
-            break;
-        case UIA_IsOffscreenPropertyId:
-            if (control) *out = bool_variant(!control->Visible());
-            break;
-        default:
-            break;
-        }
-        return S_OK;
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            if (!out) return E_POINTER;
+            *out = empty_variant();
+            if (!alive()) return kGone;
+            const forms::Control* control = forms::control_of(m_control);
+            switch (property) {
+            case UIA_NamePropertyId:
+                *out = string_variant(*m_tree, name());
+                break;
+            case UIA_ControlTypePropertyId: {
+                static const CONTROLTYPEID types[] = {uia::kWindowControl, uia::kSliderControl,
+                                                      uia::kImageControl, uia::kTextControl};
+                *out = int_variant(types[int(m_part)]);
+                break;
+            }
+            case UIA_IsKeyboardFocusablePropertyId:
+                *out = bool_variant(control && control->Enabled() && control->Visible());
+                break;
+            case UIA_HasKeyboardFocusPropertyId:
+                *out = bool_variant(control && m_control == forms::GetFocus() &&
+                                    ::GetFocus() == m_tree->window);
+                break;
+            case UIA_IsEnabledPropertyId:
+                if (control) *out = bool_variant(control->Enabled());
+                break;
+            case UIA_HelpTextPropertyId:
+            case UIA_FullDescriptionPropertyId:
+                if (m_part == Part::Map) *out = string_variant(*m_tree, help());
+                break;
+            case UIA_OrientationPropertyId:
+                if (m_part == Part::Slider) *out = int_variant(uia::kHorizontal);
+                break;
+            case UIA_LiveSettingPropertyId:
+                if (m_part == Part::Notice) *out = int_variant(uia::kLivePolite);
+                break;
+            case UIA_IsOffscreenPropertyId:
+                if (control) *out = bool_variant(!control->Visible());
+                break;
+            default:
+                break;
+            }
+            return S_OK;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (!alive()) return kGone;
-        // The window's own provider (its frame, its process) stands under the root.
-        if (m_part == Part::Window) return m_tree->calls.host_provider(m_tree->window, out);
-        return S_OK;
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            if (!out) return E_POINTER;
+            *out = nullptr;
+            if (!alive()) return kGone;
+            // The window's own provider (its frame, its process) stands under the root.
+            if (m_part == Part::Window)
+                return parked([&] { return m_tree->calls.host_provider(m_tree->window, out); });
+            return S_OK;
+        });
     }
 
     // ---- IRawElementProviderFragment ----
 
     HRESULT STDMETHODCALLTYPE Navigate(NavigateDirection direction,
                                        IRawElementProviderFragment** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (!alive()) return kGone;
-        Element* to = nullptr;
-        if (m_part == Part::Window) {
-            const std::vector<Element*> children = m_tree->children();
-            if (!children.empty() && direction == NavigateDirection_FirstChild) to = children.front();
-            if (!children.empty() && direction == NavigateDirection_LastChild) to = children.back();
-        } else if (direction == NavigateDirection_Parent) {
-            to = m_tree->root;
-        } else if (direction == NavigateDirection_NextSibling ||
-                   direction == NavigateDirection_PreviousSibling) {
-            const std::vector<Element*> children = m_tree->children();
-            const auto at = std::find(children.begin(), children.end(), this);
-            if (at != children.end()) {
-                if (direction == NavigateDirection_NextSibling && at + 1 != children.end())
-                    to = *(at + 1);
-                if (direction == NavigateDirection_PreviousSibling && at != children.begin())
-                    to = *(at - 1);
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            if (!out) return E_POINTER;
+            *out = nullptr;
+            if (!alive()) return kGone;
+            Element* to = nullptr;
+            if (m_part == Part::Window) {
+                const std::vector<Element*> children = m_tree->children();
+                if (!children.empty() && direction == NavigateDirection_FirstChild) to = children.front();
+                if (!children.empty() && direction == NavigateDirection_LastChild) to = children.back();
+            } else if (direction == NavigateDirection_Parent) {
+                to = m_tree->root;
+            } else if (direction == NavigateDirection_NextSibling ||
+                       direction == NavigateDirection_PreviousSibling) {
+                const std::vector<Element*> children = m_tree->children();
+                const auto at = std::find(children.begin(), children.end(), this);
+                if (at != children.end()) {
+                    if (direction == NavigateDirection_NextSibling && at + 1 != children.end())
+                        to = *(at + 1);
+                    if (direction == NavigateDirection_PreviousSibling && at != children.begin())
+                        to = *(at - 1);
+                }
             }
-        }
-        if (to) {
-            to->AddRef();
-            *out = static_cast<IRawElementProviderFragment*>(to);
-        }
-        return S_OK;
+            if (to) {
+                to->AddRef();
+                *out = static_cast<IRawElementProviderFragment*>(to);
+            }
+            return S_OK;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE GetRuntimeId(SAFEARRAY** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (!alive()) return kGone;
-        // The root's id is its window's, which UI Automation makes itself.
-        if (m_part == Part::Window) return S_OK;
-        // Each control's handle is its own for the process's life; the
-        // announcements' element takes one no control has.
-        const int id[2] = {uia::kAppendRuntimeId,
-                           m_part == Part::Notice ? 0 : int(m_control & 0x7FFFFFFF) + 1};
-        SAFEARRAY* array = m_tree->calls.create_vector(VT_I4, 0, 2);
-        if (!array) return E_OUTOFMEMORY;
-        for (LONG i = 0; i < 2; ++i)
-            m_tree->calls.put_element(array, &i, const_cast<int*>(&id[i]));
-        *out = array;
-        return S_OK;
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            if (!out) return E_POINTER;
+            *out = nullptr;
+            if (!alive()) return kGone;
+            // The root's id is its window's, which UI Automation makes itself.
+            if (m_part == Part::Window) return S_OK;
+            // Each control's handle is its own for the process's life; the
+            // announcements' element takes one no control has.
+            const int id[2] = {uia::kAppendRuntimeId,
+                               m_part == Part::Notice ? 0 : int(m_control & 0x7FFFFFFF) + 1};
+            SAFEARRAY* array = m_tree->calls.create_vector(VT_I4, 0, 2);
+            if (!array) return E_OUTOFMEMORY;
+            for (LONG i = 0; i < 2; ++i)
+                m_tree->calls.put_element(array, &i, const_cast<int*>(&id[i]));
+            *out = array;
+            return S_OK;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE get_BoundingRectangle(UiaRect* out) override {
-        if (!out) return E_POINTER;
-        *out = UiaRect{0, 0, 0, 0};
-        if (!alive()) return kGone;
-        const gfx::IntRect box = screen_box();
-        *out = UiaRect{double(box.left), double(box.top), double(box.width()), double(box.height())};
-        return S_OK;
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            if (!out) return E_POINTER;
+            *out = UiaRect{0, 0, 0, 0};
+            if (!alive()) return kGone;
+            const gfx::IntRect box = screen_box();
+            *out = UiaRect{double(box.left), double(box.top), double(box.width()), double(box.height())};
+            return S_OK;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE GetEmbeddedFragmentRoots(SAFEARRAY** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        return alive() ? S_OK : kGone;
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            if (!out) return E_POINTER;
+            *out = nullptr;
+            return alive() ? S_OK : kGone;
+        });
     }
 
     // Gives the keyboard focus to the control as the keys would: Escape goes
     // back to the first of the Tab order, then Tab moves on to it.
     HRESULT STDMETHODCALLTYPE SetFocus() override {
-        if (!alive()) return kGone;
-        if (m_part != Part::Slider && m_part != Part::Map) return S_OK;
-        forms::Host* host = forms::Host::current();
-        const std::vector<forms::Control*> order = forms::tab_order(*m_tree->form);
-        std::size_t at = 0;
-        while (at < order.size() && order[at]->hWnd() != m_control)
-            ++at;
-        if (!host || at == order.size()) return kNotEnabled;
-        forms::Event key;
-        key.type = forms::Event::Type::KeyDown;
-        key.key = forms::Key::Escape;
-        host->post(key);
-        key.key = forms::Key::Tab;
-        for (std::size_t i = 0; i < at; ++i)
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            if (!alive()) return kGone;
+            if (m_part != Part::Slider && m_part != Part::Map) return S_OK;
+            forms::Host* host = forms::Host::current();
+            const std::vector<forms::Control*> order = forms::tab_order(*m_tree->form);
+            std::size_t at = 0;
+            while (at < order.size() && order[at]->hWnd() != m_control)
+                ++at;
+            if (!host || at == order.size()) return kNotEnabled;
+            forms::Event key;
+            key.type = forms::Event::Type::KeyDown;
+            key.key = forms::Key::Escape;
             host->post(key);
-        return S_OK;
+            key.key = forms::Key::Tab;
+            for (std::size_t i = 0; i < at; ++i)
+                host->post(key);
+            return S_OK;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE get_FragmentRoot(IRawElementProviderFragmentRoot** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (!alive()) return kGone;
-        m_tree->root->AddRef();
-        *out = static_cast<IRawElementProviderFragmentRoot*>(m_tree->root);
-        return S_OK;
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            if (!out) return E_POINTER;
+            *out = nullptr;
+            if (!alive()) return kGone;
+            m_tree->root->AddRef();
+            *out = static_cast<IRawElementProviderFragmentRoot*>(m_tree->root);
+            return S_OK;
+        });
     }
 
     // ---- IRawElementProviderFragmentRoot (the window's) ----
 
     HRESULT STDMETHODCALLTYPE ElementProviderFromPoint(double x, double y,
                                                        IRawElementProviderFragment** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (!alive()) return kGone;
-        const int px = int(std::floor(x)), py = int(std::floor(y));
-        Element* found = nullptr;
-        for (Element* child : m_tree->children())
-            if (child->part() != Part::Notice && child->screen_box().contains(px, py))
-                found = child;
-        if (!found && screen_box().contains(px, py)) found = this;
-        if (found) {
-            found->AddRef();
-            *out = static_cast<IRawElementProviderFragment*>(found);
-        }
-        return S_OK;
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            if (!out) return E_POINTER;
+            *out = nullptr;
+            if (!alive()) return kGone;
+            const int px = int(std::floor(x)), py = int(std::floor(y));
+            Element* found = nullptr;
+            for (Element* child : m_tree->children())
+                if (child->part() != Part::Notice && child->screen_box().contains(px, py))
+                    found = child;
+            if (!found && screen_box().contains(px, py)) found = this;
+            if (found) {
+                found->AddRef();
+                *out = static_cast<IRawElementProviderFragment*>(found);
+            }
+            return S_OK;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE GetFocus(IRawElementProviderFragment** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (!alive()) return kGone;
-        if (Element* focused = m_tree->element_of(forms::GetFocus())) {
-            focused->AddRef();
-            *out = static_cast<IRawElementProviderFragment*>(focused);
-        }
-        return S_OK;
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            if (!out) return E_POINTER;
+            *out = nullptr;
+            if (!alive()) return kGone;
+            if (Element* focused = m_tree->element_of(forms::GetFocus())) {
+                focused->AddRef();
+                *out = static_cast<IRawElementProviderFragment*>(focused);
+            }
+            return S_OK;
+        });
     }
 
     // ---- IRangeValueProvider (the slider's) ----
 
     // As the scroll bar's keys: the value moves, and the program hears Change.
     HRESULT STDMETHODCALLTYPE SetValue(double value) override {
-        forms::HScrollBar* bar = scroll_bar();
-        if (!bar) return kGone;
-        if (!bar->Enabled()) return kNotEnabled;
-        if (!std::isfinite(value) || value < bar->Min() || value > bar->Max()) return E_INVALIDARG;
-        bar->SetValue(int(std::lround(value)));
-        return S_OK;
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            forms::HScrollBar* bar = scroll_bar();
+            if (!bar) return kGone;
+            if (!bar->Enabled()) return kNotEnabled;
+            if (!std::isfinite(value) || value < bar->Min() || value > bar->Max()) return E_INVALIDARG;
+            bar->SetValue(int(std::lround(value)));
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_Value(double* out) override {
-        return bar_number(out, [](const forms::HScrollBar& bar) { return bar.Value(); });
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            return bar_number(out, [](const forms::HScrollBar& bar) { return bar.Value(); });
+        });
     }
     HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* out) override {
-        if (!out) return E_POINTER;
-        const forms::HScrollBar* bar = scroll_bar();
-        if (!bar) return kGone;
-        *out = bar->Enabled() ? FALSE : TRUE;
-        return S_OK;
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            if (!out) return E_POINTER;
+            const forms::HScrollBar* bar = scroll_bar();
+            if (!bar) return kGone;
+            *out = bar->Enabled() ? FALSE : TRUE;
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_Maximum(double* out) override {
-        return bar_number(out, [](const forms::HScrollBar& bar) { return bar.Max(); });
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            return bar_number(out, [](const forms::HScrollBar& bar) { return bar.Max(); });
+        });
     }
     HRESULT STDMETHODCALLTYPE get_Minimum(double* out) override {
-        return bar_number(out, [](const forms::HScrollBar& bar) { return bar.Min(); });
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            return bar_number(out, [](const forms::HScrollBar& bar) { return bar.Min(); });
+        });
     }
     HRESULT STDMETHODCALLTYPE get_LargeChange(double* out) override {
-        return bar_number(out, [](const forms::HScrollBar& bar) { return bar.LargeChange(); });
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            return bar_number(out, [](const forms::HScrollBar& bar) { return bar.LargeChange(); });
+        });
     }
     HRESULT STDMETHODCALLTYPE get_SmallChange(double* out) override {
-        return bar_number(out, [](const forms::HScrollBar& bar) { return bar.SmallChange(); });
+        return on_window_thread(*m_tree, [&]() -> HRESULT {
+            return bar_number(out, [](const forms::HScrollBar& bar) { return bar.SmallChange(); });
+        });
     }
 
     // The screen's pixels the element covers (none for the announcements').
@@ -452,6 +591,14 @@ class Element final : public IRawElementProviderSimple,
     }
 
     Tree& tree() const { return *m_tree; }
+
+    // Whether the window has the system's keyboard focus (asked so that it
+    // can be asked on any thread).
+    bool window_focused() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(m_tree->thread, &info) && info.hwndFocus == m_tree->window;
+    }
 
   private:
     ~Element() = default;
@@ -520,20 +667,26 @@ class SliderWords final : public uia::IValueProvider {
     }
 
     HRESULT STDMETHODCALLTYPE SetValue(LPCWSTR) override {
-        return m_slider->alive() ? kReadOnly : kGone;
+        return on_window_thread(m_slider->tree(), [&]() -> HRESULT {
+            return m_slider->alive() ? kReadOnly : kGone;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_Value(BSTR* out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (!m_slider->alive()) return kGone;
-        const std::wstring words = widen(forms::AccessibleText(m_slider->control()));
-        *out = m_slider->tree().calls.alloc_string(words.c_str());
-        return S_OK;
+        return on_window_thread(m_slider->tree(), [&]() -> HRESULT {
+            if (!out) return E_POINTER;
+            *out = nullptr;
+            if (!m_slider->alive()) return kGone;
+            const std::wstring words = widen(forms::AccessibleText(m_slider->control()));
+            *out = m_slider->tree().calls.alloc_string(words.c_str());
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* out) override {
-        if (!out) return E_POINTER;
-        *out = TRUE;
-        return m_slider->alive() ? S_OK : kGone;
+        return on_window_thread(m_slider->tree(), [&]() -> HRESULT {
+            if (!out) return E_POINTER;
+            *out = TRUE;
+            return m_slider->alive() ? S_OK : kGone;
+        });
     }
 
   private:
@@ -571,21 +724,33 @@ Element* Tree::element_of(forms::HWND control) {
     return it == controls.end() ? nullptr : it->second;
 }
 
+class Providers;
+Providers* g_running = nullptr; // the providers of the window that runs
+
 class Providers final : public UiAutomation, public forms::AccessibilityListener {
   public:
     Providers(HWND window, forms::Form& form,
               std::function<gfx::IntRect(const gfx::IntRect&)> to_screen)
         : m_window(window), m_form(form), m_to_screen(std::move(to_screen)) {
         forms::SetAccessibilityListener(this);
+        g_running = this;
     }
     ~Providers() override { window_closing(); }
 
     bool handle(unsigned message, std::uintptr_t w, std::intptr_t l,
                 std::intptr_t* result) override {
-        if (message == WM_GETOBJECT && LPARAM(l) == LPARAM(uia::kRootObjectId) && !m_closed) {
+        if (message == WM_GETOBJECT && LPARAM(l) == LPARAM(uia::kRootObjectId) && !m_closed &&
+            !m_unavailable) {
             if (!m_tree && !start()) return false;
-            *result = m_tree->calls.return_provider(m_window, WPARAM(w), LPARAM(l),
-                                                    m_tree->root->simple());
+            *result = parked([&] {
+                return m_tree->calls.return_provider(m_window, WPARAM(w), LPARAM(l),
+                                                     m_tree->root->simple());
+            });
+            return true;
+        }
+        if (message == kCallMessage) {
+            run_carried(LPARAM(l));
+            *result = 0;
             return true;
         }
         if (message == WM_TIMER && w == kSettleTimer) {
@@ -600,19 +765,20 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
     void window_closing() override {
         if (m_closed) return;
         m_closed = true;
+        if (g_running == this) g_running = nullptr;
         if (forms::accessibility_listener() == this) forms::SetAccessibilityListener(nullptr);
         KillTimer(m_window, kSettleTimer);
         if (!m_tree) return;
         Tree* tree = m_tree;
         m_tree = nullptr;
         // No more providers for the window, and those given out are cut off.
-        tree->calls.return_provider(m_window, 0, 0, nullptr);
+        parked([&] { return tree->calls.return_provider(m_window, 0, 0, nullptr); });
         std::vector<Element*> elements{tree->root, tree->notice};
         for (const auto& [control, element] : tree->controls)
             elements.push_back(element);
         if (tree->calls.disconnect)
             for (Element* element : elements)
-                tree->calls.disconnect(element->simple());
+                parked([&] { return tree->calls.disconnect(element->simple()); });
         tree->open = false;
         tree->form = nullptr;
         // The tree's record goes with the last element a client still holds.
@@ -631,18 +797,23 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
             dynamic_cast<const forms::HScrollBar*>(forms::control_of(control));
         const VARIANT none = empty_variant();
         if (bar)
-            m_tree->calls.raise_property_changed(element->simple(), UIA_RangeValueValuePropertyId,
-                                                 none, double_variant(bar->Value()));
+            parked([&] {
+                return m_tree->calls.raise_property_changed(
+                    element->simple(), UIA_RangeValueValuePropertyId, none,
+                    double_variant(bar->Value()));
+            });
         VARIANT words = string_variant(*m_tree, widen(forms::AccessibleText(control)));
-        m_tree->calls.raise_property_changed(element->simple(), UIA_ValueValuePropertyId, none,
-                                             words);
+        parked([&] {
+            return m_tree->calls.raise_property_changed(element->simple(),
+                                                        UIA_ValueValuePropertyId, none, words);
+        });
         m_tree->calls.free_string(words.bstrVal);
     }
 
     void announced(const std::string& text, forms::Announcement when) override {
         KillTimer(m_window, kSettleTimer);
-        // Nobody asked for the tree, or nobody listens: nothing to say.
-        if (!m_tree || !m_tree->listening()) return;
+        // Nobody has asked for the tree: nobody reads the words.
+        if (!m_tree) return;
         if (when == forms::Announcement::Now) {
             say(text, uia::NotificationProcessing::All);
             return;
@@ -654,7 +825,13 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
     void focused(forms::HWND control) override {
         if (!m_tree || !m_tree->listening()) return;
         if (Element* element = m_tree->element_of(control))
-            m_tree->calls.raise_event(element->simple(), uia::kFocusChangedEvent);
+            parked([&] { return m_tree->calls.raise_event(element->simple(), uia::kFocusChangedEvent); });
+    }
+
+    IUnknown* root_for_testing() {
+        if (m_closed || m_unavailable || (!m_tree && !start())) return nullptr;
+        m_tree->root->AddRef();
+        return m_tree->root->simple();
     }
 
   private:
@@ -663,10 +840,12 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
         auto* tree = new Tree;
         if (!tree->calls.load()) {
             delete tree;
-            m_closed = true; // no UI Automation on this system: never ask again
+            m_unavailable = true; // no UI Automation on this system: never ask again
             return false;
         }
         tree->window = m_window;
+        tree->thread = GetCurrentThreadId();
+        g_window_thread = tree->thread;
         tree->form = &m_form;
         tree->to_screen = m_to_screen;
         tree->root = new Element(tree, Part::Window, 0);
@@ -675,27 +854,32 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
         return true;
     }
 
-    // The words go to the live region, and are said.
+    // The words go to the live region, where a client finds them later too,
+    // and are said to those who listen.
     void say(const std::string& text, uia::NotificationProcessing processing) {
-        if (!m_tree || !m_tree->listening() || text.empty()) return;
+        if (!m_tree || text.empty()) return;
+        const std::wstring words = widen(text);
+        const std::wstring said_before = m_tree->last_said;
+        m_tree->last_said = words;
+        if (!m_tree->listening()) return;
         Calls& calls = m_tree->calls;
         IRawElementProviderSimple* notice = m_tree->notice->simple();
-        const std::wstring words = widen(text);
-        VARIANT before = string_variant(*m_tree, m_tree->last_said);
+        VARIANT before = string_variant(*m_tree, said_before);
         VARIANT after = string_variant(*m_tree, words);
-        m_tree->last_said = words;
-        calls.raise_property_changed(notice, UIA_NamePropertyId, before, after);
+        parked([&] { return calls.raise_property_changed(notice, UIA_NamePropertyId, before, after); });
         calls.free_string(before.bstrVal);
         calls.free_string(after.bstrVal);
         if (calls.raise_notification) {
             BSTR said = calls.alloc_string(words.c_str());
             BSTR activity = calls.alloc_string(L"Kestavar");
-            calls.raise_notification(notice, uia::NotificationKind::Other, processing, said,
-                                     activity);
+            parked([&] {
+                return calls.raise_notification(notice, uia::NotificationKind::Other, processing,
+                                                said, activity);
+            });
             calls.free_string(said);
             calls.free_string(activity);
         } else {
-            calls.raise_event(notice, uia::kLiveRegionChangedEvent);
+            parked([&] { return calls.raise_event(notice, uia::kLiveRegionChangedEvent); });
         }
     }
 
@@ -704,10 +888,15 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
     std::function<gfx::IntRect(const gfx::IntRect&)> m_to_screen;
     Tree* m_tree = nullptr; // made when a client first asks
     bool m_closed = false;
+    bool m_unavailable = false; // the system has no UI Automation
     std::string m_pending; // the words of a run of changes, said once it pauses
 };
 
 } // namespace
+
+IUnknown* ui_automation_root_for_testing() {
+    return g_running ? g_running->root_for_testing() : nullptr;
+}
 
 std::unique_ptr<UiAutomation> UiAutomation::make(
     void* window, forms::Form& form, std::function<gfx::IntRect(const gfx::IntRect&)> to_screen) {

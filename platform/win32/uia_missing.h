@@ -30,13 +30,9 @@ inline constexpr int kAppendRuntimeId = 3;    // UiaAppendRuntimeId
 inline constexpr HRESULT kElementNotEnabled = HRESULT(0x80040200);   // UIA_E_ELEMENTNOTENABLED
 inline constexpr HRESULT kElementNotAvailable = HRESULT(0x80040201); // UIA_E_ELEMENTNOTAVAILABLE
 inline constexpr HRESULT kInvalidOperation = HRESULT(0x80131509);    // UIA_E_INVALIDOPERATION
-// The client's handles.
+// A client's handle of an element.
 struct NodeHandle;
-struct PatternHandle;
-struct EventHandle;
 using HUIANODE = NodeHandle*;
-using HUIAPATTERNOBJECT = PatternHandle*;
-using HUIAEVENT = EventHandle*;
 
 // ---- Events (UIA_...EventId) ----
 inline constexpr EVENTID kPropertyChangedEvent = 20004;      // AutomationPropertyChanged
@@ -117,7 +113,7 @@ using RaiseNotificationEventCall = HRESULT(WINAPI*)(IRawElementProviderSimple* p
                                                    NotificationProcessing processing,
                                                    BSTR words, BSTR activity);
 
-// ---- The client side's calls, for the test's client ----
+// ---- The client side's node calls, for the test's client ----
 
 // ConditionType: the condition's kind; the one used here is "every element".
 enum class ConditionType : int { True = 0, False = 1 };
@@ -138,14 +134,6 @@ struct CacheRequest {
     int pattern_count;
     ElementMode mode;
 };
-// UiaEventArgs: the head of every event's arguments.
-struct EventArgs {
-    int type; // EventArgsType
-    int event;
-};
-// UiaEventCallback.
-using EventCallback = void(WINAPI*)(EventArgs* args, SAFEARRAY* requested, BSTR tree);
-
 using NodeFromHandleCall = HRESULT(WINAPI*)(HWND window, HUIANODE* node);
 using NodeReleaseCall = BOOL(WINAPI*)(HUIANODE node);
 using GetPropertyValueCall = HRESULT(WINAPI*)(HUIANODE node, PROPERTYID property, VARIANT* value);
@@ -153,16 +141,6 @@ using NavigateCall = HRESULT(WINAPI*)(HUIANODE node, NavigateDirection direction
                                       Condition* condition, CacheRequest* request,
                                       SAFEARRAY** requested, BSTR* tree);
 using NodeFromVariantCall = HRESULT(WINAPI*)(VARIANT* value, HUIANODE* node);
-using GetPatternProviderCall = HRESULT(WINAPI*)(HUIANODE node, PATTERNID pattern,
-                                                HUIAPATTERNOBJECT* object);
-using PatternReleaseCall = BOOL(WINAPI*)(HUIAPATTERNOBJECT object);
-// RangeValuePattern_SetValue.
-using RangeValueSetValueCall = HRESULT(WINAPI*)(HUIAPATTERNOBJECT object, double value);
-using AddEventCall = HRESULT(WINAPI*)(HUIANODE node, EVENTID event, EventCallback callback,
-                                      TreeScope scope, PROPERTYID* properties, int property_count,
-                                      CacheRequest* request, HUIAEVENT* handle);
-using RemoveEventCall = HRESULT(WINAPI*)(HUIAEVENT handle);
-using SetFocusCall = HRESULT(WINAPI*)(HUIANODE node);
 
 // Looks `name` up in `module` as the call type `Call` (nullptr when absent).
 template <typename Call> Call lookup(HMODULE module, const char* name) {
