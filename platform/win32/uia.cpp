@@ -179,12 +179,12 @@ struct Carried {
 std::mutex g_state_lock;
 std::set<Carried*> g_carried; // posted, not yet taken
 int g_parked = 0;             // how deep the window's thread is inside UI Automation
-std::mutex g_direct_lock;     // held by a call made off the window's thread
+std::recursive_mutex g_direct_lock; // held while a call is made, off the window's thread or carried
 DWORD g_window_thread = 0;
 
 // Makes `run` on this thread if the window's thread is parked; false if not.
 bool run_if_parked(const std::function<void()>& run) {
-    const std::lock_guard<std::mutex> direct(g_direct_lock);
+    const std::lock_guard<std::recursive_mutex> direct(g_direct_lock);
     {
         const std::lock_guard<std::mutex> state(g_state_lock);
         if (g_parked == 0) return false;
@@ -207,7 +207,7 @@ template <typename Call> HRESULT on_window_thread(Tree& tree, Call call) {
     if (PostMessageW(tree.window, kCallMessage, 0, reinterpret_cast<LPARAM>(&carried))) {
         while (WaitForSingleObject(carried.done, kLookMs) == WAIT_TIMEOUT) {
             // Not taken yet: the window's thread may be parked, or gone.
-            std::unique_lock<std::mutex> direct(g_direct_lock);
+            std::unique_lock<std::recursive_mutex> direct(g_direct_lock);
             std::unique_lock<std::mutex> state(g_state_lock);
             if (g_carried.count(&carried) == 0) continue; // taken: being made
             const bool gone = !IsWindow(tree.window);
@@ -233,7 +233,12 @@ void run_carried(LPARAM l) {
         const std::lock_guard<std::mutex> state(g_state_lock);
         if (g_carried.erase(carried) == 0) return;
     }
-    (*carried->run)();
+    {
+        // A message may be taken inside UI Automation too, while a call is
+        // made on another thread.
+        const std::lock_guard<std::recursive_mutex> direct(g_direct_lock);
+        (*carried->run)();
+    }
     SetEvent(carried->done);
 }
 
@@ -247,7 +252,7 @@ template <typename Call> auto parked(Call call) {
     }
     const auto result = call();
     // Waits for a call made meanwhile on another thread to end.
-    const std::lock_guard<std::mutex> direct(g_direct_lock);
+    const std::lock_guard<std::recursive_mutex> direct(g_direct_lock);
     const std::lock_guard<std::mutex> state(g_state_lock);
     --g_parked;
     return result;
