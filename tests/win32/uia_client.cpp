@@ -7,11 +7,12 @@
 // aborts, and UiaAddEvent), and the answer to WM_GETOBJECT is Wine's own
 // node, which ObjectFromLresult does not turn into the window's provider.
 //
-//   uia_client tree      the tree from the window down, as one line of JSON,
-//                        with the properties this system could not read
+//   uia_client serve     for each line "tree" on stdin, the window and its
+//                        children as one line of JSON on stdout, with the
+//                        properties this system could not read
 //
-// Exits 0 when every call it made succeeded, 1 otherwise, with what failed on
-// stderr.
+// Exits 0 at the end of stdin when every call it made succeeded, 1
+// otherwise, with what failed on stderr.
 
 #include "platform/win32/uia_missing.h"
 
@@ -133,7 +134,8 @@ uia::HUIANODE navigate(uia::HUIANODE node, NavigateDirection direction) {
     return found;
 }
 
-std::string element_json(uia::HUIANODE node, int depth) {
+// An element's properties, read now.
+std::string properties_json(uia::HUIANODE node) {
     struct Named {
         const char* name;
         PROPERTYID id;
@@ -161,19 +163,34 @@ std::string element_json(uia::HUIANODE node, int depth) {
     std::string out = "{";
     for (const Named& p : properties)
         out += json_string(p.name) + ":" + property(node, p.id) + ",";
-    out += "\"children\":[";
-    if (depth < 3) {
-        uia::HUIANODE child = navigate(node, NavigateDirection_FirstChild);
-        bool first = true;
-        while (child) {
-            out += (first ? "" : ",") + element_json(child, depth + 1);
-            first = false;
-            uia::HUIANODE next = navigate(child, NavigateDirection_NextSibling);
-            g.node_release(child);
-            child = next;
-        }
-    }
-    return out + "]}";
+    return out;
+}
+
+// The window and its children, found once and kept: every node released
+// makes Wine 8.0's COM release a stub in the window's process, and now and
+// then that release waits for ever. So the client keeps what it found until
+// it ends.
+struct Tree {
+    uia::HUIANODE root;
+    std::vector<uia::HUIANODE> children;
+};
+
+Tree find_tree(uia::HUIANODE root) {
+    Tree tree{root, {}};
+    for (uia::HUIANODE child = navigate(root, NavigateDirection_FirstChild); child;
+         child = navigate(child, NavigateDirection_NextSibling))
+        tree.children.push_back(child);
+    return tree;
+}
+
+std::string tree_json(const Tree& tree) {
+    std::string out = properties_json(tree.root) + "\"children\":[";
+    for (std::size_t i = 0; i < tree.children.size(); ++i)
+        out += (i ? "," : "") + properties_json(tree.children[i]) + "\"children\":[]}";
+    std::string missing;
+    for (const PROPERTYID id : g_not_implemented)
+        missing += (missing.empty() ? "" : ",") + std::to_string(id);
+    return out + "],\"not_implemented\":[" + missing + "]}";
 }
 
 void print_line(const std::string& line) {
@@ -209,16 +226,13 @@ int wmain(int argc, wchar_t** argv) {
         fail("UiaNodeFromHandle", result);
         return 1;
     }
-    if (command == L"tree") {
-        std::string tree = element_json(root, 0);
-        std::string missing;
-        for (const PROPERTYID id : g_not_implemented)
-            missing += (missing.empty() ? "" : ",") + std::to_string(id);
-        tree.insert(1, "\"not_implemented\":[" + missing + "],");
-        print_line(tree);
-    } else {
-        return 2;
-    }
-    g.node_release(root);
+    if (command != L"serve") return 2;
+    // A line "tree" on stdin: the tree as it is now, as a line of JSON.
+    const Tree tree = find_tree(root);
+    char request[64];
+    while (std::fgets(request, sizeof request, stdin))
+        if (std::string(request).rfind("tree", 0) == 0) print_line(tree_json(tree));
+    // The nodes are not released (see Tree); the process's end lets them go.
+    std::fflush(stdout);
     return g_failures == 0 ? 0 : 1;
 }

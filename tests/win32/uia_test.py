@@ -47,17 +47,33 @@ def expected(name, keys, env):
                     ["key " + k for k in keys], env)
 
 
-def read_tree(session):
-    out = session.run("wine", client, "tree", timeout=120).stdout
-    return json.loads(out.strip().splitlines()[-1])
+class Client:
+    """The UI Automation client beside the window: it finds the tree once and
+    reads it again on each request."""
+
+    def __init__(self, session):
+        self.process = subprocess.Popen(["wine", client, "serve"], env=session.env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+    def tree(self):
+        self.process.stdin.write("tree\n")
+        self.process.stdin.flush()
+        line = self.process.stdout.readline()
+        while line and not line.startswith("{"):
+            line = self.process.stdout.readline()
+        return json.loads(line)
+
+    def close(self):
+        self.process.stdin.close()
+        return self.process.wait(timeout=60)
 
 
-def said_when_settled(session, before, seconds=20):
+def said_when_settled(reader, before, seconds=20):
     """The tree once its live region holds other words than `before` (the
     words of a run are said once it pauses), or as it is when the time is up."""
     deadline = time.time() + seconds
     while True:
-        tree = read_tree(session)
+        tree = reader.tree()
         if tree["children"][-1]["name"] != before or time.time() > deadline:
             return tree
         time.sleep(0.5)
@@ -145,7 +161,8 @@ try:
     running = subprocess.Popen(["wine", exe], env=session.env)
     window = session.window()
     session.run("xdotool", "windowfocus", "--sync", window)
-    tree = read_tree(session)
+    reader = Client(session)
+    tree = reader.tree()
     unread = ", ".join(PROPERTY_NAMES.get(i, str(i)) for i in tree["not_implemented"])
     print("info: Wine's UiaGetPropertyValue cannot read: %s" % (unread or "nothing"), flush=True)
     check(tree["name"] == "Kestavar" and tree["control_type"] == WINDOW,
@@ -168,7 +185,7 @@ try:
 
     keys = ["Right"] * 5
     session.run("xdotool", "key", "--delay", "40", *keys)
-    tree = said_when_settled(session, "")
+    tree = said_when_settled(reader, "")
     check(tree["children"][-1]["name"] == set_words,
           "five Right keys: the live region says %r, the words of the same value set through "
           "the pattern (%r)" % (tree["children"][-1]["name"], set_words))
@@ -177,13 +194,13 @@ try:
         session.run("xdotool", "key", key)
         keys.append(key)
         deadline = time.time() + 15
-        while focused(read_tree(session)) != [name] and time.time() < deadline:
+        while focused(reader.tree()) != [name] and time.time() < deadline:
             time.sleep(0.3)
-        now = focused(read_tree(session))
+        now = focused(reader.tree())
         check(now == [name], "%s: the focus is on %s (%s)" % (key, name, now))
     session.run("xdotool", "key", "--delay", "40", *(["Up"] * 6))
     keys += ["Up"] * 6
-    tree = said_when_settled(session, set_words)
+    tree = said_when_settled(reader, set_words)
     check(tree["children"][-1]["name"] == "6° north, 0° east",
           "six Up keys on the map: the live region says the point (%r)"
           % tree["children"][-1]["name"])
@@ -191,7 +208,7 @@ try:
           "and the World map's help follows it: %r" % tree["children"][1]["help"])
     session.run("xdotool", "key", "Return")
     keys.append("Return")
-    tree = said_when_settled(session, "6° north, 0° east")
+    tree = said_when_settled(reader, "6° north, 0° east")
     said = tree["children"][-1]["name"]
     check(re.fullmatch(r"6° north: (\w+ [\d.]+°, ){11}\w+ [\d.]+°", said) is not None,
           "Return on the map: the live region says the latitude and the twelve months (%r)" % said)
@@ -199,6 +216,7 @@ try:
     count = session.reaches(window, want, os.path.join(out_dir, "client.png"))
     check(count == 0, "after it all the window is the snapshot of the same keys (%s pixels differ)"
           % count)
+    check(reader.close() == 0, "every call of the client succeeded")
     subprocess.run([delete_window, window], env=session.env)
     status = running.wait(timeout=60)
     check(status == 0, "the .exe closes with status %s" % status)
