@@ -2,7 +2,8 @@
 """The .exe as Narrator and NVDA find it, through UI Automation under Wine.
 
 Two programs run in a scratch prefix on a private X server:
-- the .exe itself, read by a small UI Automation client (uia_client.exe)
+- the .exe itself, which loads nothing of UI Automation until a client asks,
+  read by a small UI Automation client (uia_client.exe)
   through Wine's node calls: the window "Kestavar", the slider "Phase", the
   "World map" with its point and keys as its help, and a polite live region
   that holds each announcement (a phase change, a run of moves, a press) in
@@ -161,8 +162,16 @@ try:
     running = subprocess.Popen(["wine", exe], env=session.env)
     window = session.window()
     session.run("xdotool", "windowfocus", "--sync", window)
+    maps = "/proc/%d/maps" % session.pid(window)
+
+    def loaded():
+        with open(maps) as f:
+            return "uiautomationcore.dll" in f.read().lower()
+
+    check(not loaded(), "until a client asks, the .exe has not loaded uiautomationcore.dll")
     reader = Client(session)
     tree = reader.tree()
+    check(loaded(), "once a client asks, it has")
     unread = ", ".join(PROPERTY_NAMES.get(i, str(i)) for i in tree["not_implemented"])
     print("info: Wine's UiaGetPropertyValue cannot read: %s" % (unread or "nothing"), flush=True)
     check(tree["name"] == "Kestavar" and tree["control_type"] == WINDOW,
