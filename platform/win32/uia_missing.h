@@ -35,10 +35,8 @@ struct NodeHandle;
 using HUIANODE = NodeHandle*;
 
 // ---- Events (UIA_...EventId) ----
-inline constexpr EVENTID kPropertyChangedEvent = 20004;      // AutomationPropertyChanged
 inline constexpr EVENTID kFocusChangedEvent = 20005;         // AutomationFocusChanged
 inline constexpr EVENTID kLiveRegionChangedEvent = 20024;    // LiveRegionChanged
-inline constexpr EVENTID kNotificationEvent = 20035;         // Notification
 
 // ---- Control types (UIA_...ControlTypeId) ----
 inline constexpr CONTROLTYPEID kImageControl = 50006;
@@ -47,7 +45,6 @@ inline constexpr CONTROLTYPEID kTextControl = 50020;
 inline constexpr CONTROLTYPEID kWindowControl = 50032;
 
 // LiveSetting's values (the LiveSetting enumeration).
-inline constexpr int kLiveOff = 0;
 inline constexpr int kLivePolite = 1;
 // OrientationType_Horizontal.
 inline constexpr int kHorizontal = 1;
@@ -135,7 +132,6 @@ struct CacheRequest {
     ElementMode mode;
 };
 using NodeFromHandleCall = HRESULT(WINAPI*)(HWND window, HUIANODE* node);
-using NodeReleaseCall = BOOL(WINAPI*)(HUIANODE node);
 using GetPropertyValueCall = HRESULT(WINAPI*)(HUIANODE node, PROPERTYID property, VARIANT* value);
 using NavigateCall = HRESULT(WINAPI*)(HUIANODE node, NavigateDirection direction,
                                       Condition* condition, CacheRequest* request,

@@ -25,7 +25,6 @@ namespace {
 
 struct Calls {
     uia::NodeFromHandleCall node_from_handle;
-    uia::NodeReleaseCall node_release;
     uia::GetPropertyValueCall property;
     uia::NavigateCall navigate;
     uia::NodeFromVariantCall node_from_variant;
@@ -206,11 +205,10 @@ int wmain(int argc, wchar_t** argv) {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
     g = Calls{uia::lookup<uia::NodeFromHandleCall>(core, "UiaNodeFromHandle"),
-              uia::lookup<uia::NodeReleaseCall>(core, "UiaNodeRelease"),
               uia::lookup<uia::GetPropertyValueCall>(core, "UiaGetPropertyValue"),
               uia::lookup<uia::NavigateCall>(core, "UiaNavigate"),
               uia::lookup<uia::NodeFromVariantCall>(core, "UiaHUiaNodeFromVariant")};
-    if (!g.node_from_handle || !g.node_release || !g.property || !g.navigate ||
+    if (!g.node_from_handle || !g.property || !g.navigate ||
         !g.node_from_variant) {
         std::fprintf(stderr, "uia_client: uiautomationcore.dll lacks the node calls\n");
         return 1;
