@@ -22,7 +22,7 @@ WORKS = [("phase", "counted_phase_updates", 200, "phase update by the scroll bar
 PHASE_PARTS = [("MoonWindow::on_phase_change()", "handler (all it calls included)"),
                ("MoonWindow::draw_latitude_panel()", "  the latitude panel"),
                ("MoonWindow::tell_phase(bool)", "  the words"),
-               ("forms::Form::compose_dirty()", "compose"),
+               ("forms::Form::compose_dirty(", "compose"),
                ("NullBackend::present(", "present (to no screen)")]
 
 work_dir = tempfile.mkdtemp(prefix="kestavar-callgrind-")

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,35 @@ class SdlBackend final : public forms::Backend {
                             area.height() * m_scale};
         SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
         m_whole_frame_next = false;
+    }
+
+    // Several areas go to the window in one update; full screen, or a whole
+    // frame owed, takes them one by one.
+    void present_areas(const gfx::Bitmap& frame, std::span<const gfx::IntRect> areas) override {
+        SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+        if (surface == nullptr) return;
+        if (m_full_screen || m_whole_frame_next || areas.size() == 1) {
+            for (const gfx::IntRect& r : areas)
+                present(frame, r);
+            return;
+        }
+        const gfx::IntRect fits =
+            frame.rect().intersected({0, 0, surface->w / m_scale, surface->h / m_scale});
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        m_rects.clear();
+        for (const gfx::IntRect& r : areas) {
+            const gfx::IntRect area = r.intersected(fits);
+            if (area.empty()) continue;
+            if (m_scale == 1)
+                copy_to_surface(frame, area, surface);
+            else
+                copy_to_surface_scaled(frame, area, surface);
+            m_rects.push_back({area.left * m_scale, area.top * m_scale, area.width() * m_scale,
+                               area.height() * m_scale});
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (!m_rects.empty())
+            SDL_UpdateWindowSurfaceRects(m_window, m_rects.data(), int(m_rects.size()));
     }
 
     std::uint64_t now_ms() override { return SDL_GetTicks64(); }
@@ -359,6 +389,7 @@ class SdlBackend final : public forms::Backend {
     int m_scale;
     int m_width, m_height; // the form's pixels
     std::vector<Uint8> m_converted;
+    std::vector<SDL_Rect> m_rects; // the areas of one present, for one window update
     bool m_full_screen = false;
     bool m_by_window_manager = false; // full screen as the window manager's state
     SDL_Rect m_saved{};      // the window's place and size before full screen

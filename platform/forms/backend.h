@@ -9,6 +9,7 @@
 #include "platform/gfx/bitmap.h"
 
 #include <cstdint>
+#include <span>
 
 namespace forms {
 
@@ -23,6 +24,12 @@ class Backend {
     virtual void pump_os_events(Host& host) = 0;
     // Shows the frame now; only `dirty` (client pixels) changed since the last call.
     virtual void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) = 0;
+    // The same for several areas that changed (client pixels), shown together:
+    // by default one present each.
+    virtual void present_areas(const gfx::Bitmap& frame, std::span<const gfx::IntRect> areas) {
+        for (const gfx::IntRect& r : areas)
+            present(frame, r);
+    }
     virtual std::uint64_t now_ms() = 0;
 
     // Returns once input is waiting (pump_os_events takes it), or when

@@ -386,44 +386,29 @@ Control* Form::hit_test(int x, int y) const {
     return const_cast<Form*>(this);
 }
 
-namespace {
-bool touches(const IntRect& a, const IntRect& b) {
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-} // namespace
-
 void Form::mark_dirty(const gfx::IntRect& area) {
-    IntRect a = area.intersected({0, 0, m_client_width, m_client_height});
-    if (a.empty()) return;
-    // Boxes that touch are merged, so the list stays short and mostly disjoint.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < m_dirty.size(); ++i) {
-            if (touches(m_dirty[i], a)) {
-                a = a.united(m_dirty[i]);
-                m_dirty.erase(m_dirty.begin() + std::ptrdiff_t(i));
-                merged = true;
-                break;
-            }
-        }
-    }
-    m_dirty.push_back(a);
-    constexpr std::size_t kMaxBoxes = 8;
-    if (m_dirty.size() > kMaxBoxes) {
-        IntRect all = m_dirty.front();
-        for (const IntRect& r : m_dirty)
-            all = all.united(r);
-        m_dirty.assign(1, all);
-    }
+    m_dirty.add(area.intersected({0, 0, m_client_width, m_client_height}));
 }
 
-gfx::IntRect Form::compose_dirty() {
-    if (m_dirty.empty()) return {};
-    IntRect all = m_dirty.front();
-    for (const IntRect& r : m_dirty) {
-        compose(m_framebuffer, r);
-        all = all.united(r);
+void Form::show_drawing_within(const gfx::IntRect& area) {
+    m_drawing_shown.add(area.intersected({0, 0, m_client_width, m_client_height}));
+}
+
+gfx::IntRect Form::compose_dirty(std::vector<gfx::IntRect>* composed) {
+    if (!m_drawing_shown.empty()) {
+        Damage drawn;
+        for (const IntRect& r : m_drawing_shown.boxes())
+            take_unshown_drawing(r, drawn);
+        m_drawing_shown.clear();
+        for (const IntRect& r : drawn.boxes())
+            mark_dirty(r);
     }
+    if (composed) composed->clear();
+    if (m_dirty.empty()) return {};
+    for (const IntRect& r : m_dirty.boxes())
+        compose(m_framebuffer, r);
+    if (composed) *composed = m_dirty.boxes();
+    const IntRect all = m_dirty.bounds();
     m_dirty.clear();
     return all;
 }
@@ -432,8 +417,22 @@ gfx::IntRect Form::compose_area(const gfx::IntRect& area) {
     const IntRect a = area.intersected({0, 0, m_client_width, m_client_height});
     if (a.empty()) return {};
     compose(m_framebuffer, a);
-    std::erase_if(m_dirty, [&](const IntRect& r) { return a.contains(r); });
+    m_dirty.erase_if([&](const IntRect& r) { return a.contains(r); });
     return a;
+}
+
+std::vector<gfx::IntRect> Form::compose_changes_within(const gfx::IntRect& area) {
+    const IntRect a = area.intersected({0, 0, m_client_width, m_client_height});
+    if (a.empty()) return {};
+    Damage changed;
+    for (const IntRect& r : m_dirty.boxes())
+        changed.add(r.intersected(a));
+    take_unshown_drawing(a, changed);
+    for (const IntRect& r : changed.boxes())
+        compose(m_framebuffer, r);
+    m_dirty.erase_if([&](const IntRect& r) { return a.contains(r); });
+    m_drawing_shown.erase_if([&](const IntRect& r) { return a.contains(r); });
+    return changed.boxes();
 }
 
 bool Form::take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area) {
@@ -441,13 +440,14 @@ bool Form::take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area) {
     if (m_framebuffer.width() != m_client_width || m_framebuffer.height() != m_client_height) {
         m_framebuffer = picture;
         m_dirty.clear();
+        m_drawing_shown.clear();
         return true;
     }
     IntRect box = area.intersected({0, 0, m_client_width, m_client_height});
-    for (const IntRect& r : m_dirty)
-        box = box.united(r);
+    box = box.united(m_dirty.bounds()).united(m_drawing_shown.bounds());
     if (!box.empty()) m_framebuffer.blit(picture, box, box.left, box.top);
     m_dirty.clear();
+    m_drawing_shown.clear();
     return true;
 }
 

@@ -163,6 +163,7 @@ Control* Control::hit(int, int, const gfx::IntRect&) {
     return this;
 }
 
+void Control::take_unshown_drawing(const gfx::IntRect&, Damage&) {}
 void Control::mouse(const Event&, int) {}
 void Control::wheel(int) {}
 void Control::key_down(int) {}
@@ -209,6 +210,11 @@ void Container::mouse(const Event& e, int buttons_held) {
                                                                      : MouseUp;
     const int button = e.type == Event::Type::MouseMove ? buttons_held : e.button;
     call_handler(handler, button, e.shift, x, y);
+}
+
+void Container::take_unshown_drawing(const gfx::IntRect& area, Damage& out) {
+    for (Control* c : m_children)
+        c->take_unshown_drawing(area, out);
 }
 
 void Container::SetScaleMode(ScaleMode m) {

@@ -12,6 +12,7 @@
 // bitmap and below its windowed children, the first added on top.
 
 #include "platform/forms/event.h"
+#include "platform/gfx/damage.h"
 #include "platform/gfx/gdi.h"
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 namespace forms {
 
 using gfx::COLORREF;
+using gfx::Damage;
 using gfx::HDC;
 using gfx::HRGN;
 using HWND = std::uint32_t;
@@ -119,6 +121,12 @@ class Control {
     // The hit test's: the control that takes the mouse at (x, y), a point
     // inside this windowed control's outer box `outer` (form pixels).
     virtual Control* hit(int x, int y, const gfx::IntRect& outer);
+
+    // The compositor's: adds to `out` the form pixels within `area` that this
+    // control and those inside it changed without marking them for repainting
+    // (drawing on a panel's bitmap), and forgets what lies wholly within
+    // `area`, which its caller repaints.
+    virtual void take_unshown_drawing(const gfx::IntRect& area, Damage& out);
 
     // The host's: input routed to the control. A mouse event (form pixels)
     // while the mouse is over it or it holds the capture, with the buttons
@@ -223,6 +231,8 @@ class Container : public Control {
     Control* hit(int x, int y, const gfx::IntRect& outer) override;
     // Runs the container's mouse handlers, in its own units from its client corner.
     void mouse(const Event& e, int buttons_held) override;
+    // Its children's.
+    void take_unshown_drawing(const gfx::IntRect& area, Damage& out) override;
 
   protected:
     using Control::Control;

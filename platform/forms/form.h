@@ -43,12 +43,22 @@ class Form : public Container {
     const gfx::Bitmap& composed_framebuffer() const { return m_framebuffer; }
 
     // Marks client pixels for repainting; compose_dirty() repaints them into the
-    // framebuffer and returns their bounding box (empty when nothing was dirty).
+    // framebuffer and returns their bounding box (empty when nothing was dirty),
+    // and the boxes it repainted in *composed when asked.
     void mark_dirty(const gfx::IntRect& area);
     bool dirty() const { return !m_dirty.empty(); }
-    gfx::IntRect compose_dirty();
+    gfx::IntRect compose_dirty(std::vector<gfx::IntRect>* composed = nullptr);
     // Repaints `area` now, whatever else is waiting; returns what was repainted.
     gfx::IntRect compose_area(const gfx::IntRect& area);
+    // Repaints, now, whatever within `area` may differ from what the controls
+    // show: what waits to be repainted there, and drawing on the panels'
+    // bitmaps not yet shown; returns the boxes repainted. Within `area` the
+    // framebuffer is then as compose_area would leave it, for less work.
+    std::vector<gfx::IntRect> compose_changes_within(const gfx::IntRect& area);
+    // Drawing on the panels within `area`, from now until the next
+    // compose_dirty, shows then, as it would if `area` were marked for
+    // repainting (a panel cleared in part leaves the rest of it open so).
+    void show_drawing_within(const gfx::IntRect& area);
 
     // The control at a client pixel that takes mouse input there (frontmost
     // visible windowed control whose window region contains the point).
@@ -71,7 +81,8 @@ class Form : public Container {
     int m_client_width;
     int m_client_height;
     gfx::Bitmap m_framebuffer;
-    std::vector<gfx::IntRect> m_dirty; // a few disjoint-ish boxes, merged when they touch
+    Damage m_dirty;
+    Damage m_drawing_shown; // see show_drawing_within
     std::optional<gfx::IntRect> m_focus_mark;
     std::string m_caption;
     std::vector<Picture> m_icons;

@@ -124,8 +124,8 @@ void Host::do_events() {
 }
 
 void Host::present_if_changed() {
-    const gfx::IntRect dirty = m_form.compose_dirty();
-    if (!dirty.empty()) m_backend.present(m_form.framebuffer(), dirty);
+    if (m_form.compose_dirty(&m_composed).empty()) return;
+    m_backend.present_areas(m_form.composed_framebuffer(), m_composed);
 }
 
 void Host::present_now() {
@@ -135,10 +135,11 @@ void Host::present_now() {
 
 void Host::present_area(const gfx::IntRect& area) {
     give_way_before_refresh();
-    const gfx::IntRect done = m_form.compose_area(area);
-    // Only `done` is presented, so what else waits must stay waiting: composing it
-    // now would leave it in the framebuffer but never on screen.
-    if (!done.empty()) m_backend.present(m_form.composed_framebuffer(), done);
+    // Within `area` only what may have changed is composed and presented; what
+    // waits elsewhere must stay waiting: composing it now would leave it in the
+    // framebuffer but never on screen.
+    const std::vector<gfx::IntRect> done = m_form.compose_changes_within(area);
+    if (!done.empty()) m_backend.present_areas(m_form.composed_framebuffer(), done);
 }
 
 HWND GetFocus() {

@@ -41,7 +41,8 @@ class Host {
     void present_if_changed();
     // Composes what changed and presents the whole frame.
     void present_now();
-    // Repaints `area` (client pixels) and presents it at once (Refresh).
+    // Repaints `area` (client pixels) and presents it at once (Refresh): the
+    // parts of it that changed.
     void present_area(const gfx::IntRect& area);
     std::size_t pending() const { return m_queue.size(); }
     static Host* current();
@@ -79,6 +80,7 @@ class Host {
     std::uint64_t m_last_tick_ms = 0;
     HWND m_focus = 0; // 0 until the focus first moves: the first in the order
     std::map<HWND, KeyboardPoint> m_points;
+    std::vector<gfx::IntRect> m_composed; // kept from one present to the next
 };
 
 // The window that has the keyboard focus in the running host's form (0 when

@@ -72,6 +72,63 @@ void PictureBox::fill_with_picture(gfx::Bitmap& target, Refill refill) const {
     }
 }
 
+void PictureBox::fill_with_picture(gfx::Bitmap& target, const gfx::IntRect& area) const {
+    const gfx::IntRect a = area.intersected(target.rect());
+    if (a.empty()) return;
+    const bool covered = m_picture && m_picture->alpha.empty() &&
+                         m_picture->pixels.width() >= target.width() &&
+                         m_picture->pixels.height() >= target.height();
+    if (!covered) target.fill_rect(a, m_back_colour);
+    if (!m_picture) return;
+    const gfx::Bitmap& src = m_picture->pixels;
+    const gfx::IntRect p = a.intersected({0, 0, src.width(), src.height()});
+    if (p.empty()) return;
+    if (m_picture->alpha.empty()) {
+        target.blit(src, p, p.left, p.top);
+        return;
+    }
+    for (int y = p.top; y < p.bottom; ++y) {
+        COLORREF* out = target.row(y);
+        const COLORREF* in = src.row(y);
+        const std::uint8_t* alpha = m_picture->alpha.data() + std::size_t(y) * src.width();
+        for (int x = p.left; x < p.right; ++x)
+            if (alpha[x] >= 128) out[x] = in[x];
+    }
+}
+
+void PictureBox::take_drawing() {
+    const gfx::Damage drawn = gfx::take_drawn_area(m_surface.dc);
+    for (const gfx::IntRect& r : drawn.boxes()) {
+        m_drawn.add(r);
+        m_unshown.add(r);
+    }
+}
+
+void PictureBox::drawn_everywhere() {
+    take_drawing();
+    m_drawn.add(m_surface.bitmap.rect());
+    m_unshown.add(m_surface.bitmap.rect());
+}
+
+gfx::Bitmap& PictureBox::bitmap() {
+    drawn_everywhere();
+    return m_surface.bitmap;
+}
+
+void PictureBox::take_unshown_drawing(const gfx::IntRect& area, Damage& out) {
+    take_drawing();
+    if (!m_unshown.empty()) {
+        const gfx::IntRect client = client_rect_on_form();
+        const gfx::IntRect shown = visible_box();
+        m_unshown.erase_if([&](const gfx::IntRect& r) {
+            const gfx::IntRect on_form = r.translated(client.left, client.top).intersected(shown);
+            out.add(on_form.intersected(area));
+            return on_form.empty() || area.contains(on_form);
+        });
+    }
+    Container::take_unshown_drawing(area, out);
+}
+
 void PictureBox::geometry_changed() {
     const auto [w, h] = bitmap_size_for(client_width_px(), client_height_px());
     gfx::Bitmap& bitmap = m_surface.bitmap;
@@ -87,6 +144,7 @@ void PictureBox::geometry_changed() {
         resized.blit(bitmap, bitmap.rect(), 0, 0);
         bitmap = std::move(resized);
         gfx::retarget_dc(m_surface.dc, &bitmap);
+        drawn_everywhere();
     }
     Container::geometry_changed();
 }
@@ -113,6 +171,9 @@ void PictureBox::SetPicture(Picture p) {
     m_picture = std::move(p);
     if (m_auto_size) SetAutoSize(true);
     fill_with_picture(m_surface.bitmap, Refill::Share);
+    // Nothing drawn is left; what was drawn and not shown, this shows.
+    take_drawing();
+    m_drawn.clear();
     invalidate();
 }
 
@@ -120,9 +181,35 @@ Picture PictureBox::Image() const {
     return make_picture(m_surface.bitmap);
 }
 
-void PictureBox::Cls() {
+void PictureBox::clear_all() {
+    take_drawing();
     fill_with_picture(m_surface.bitmap, Refill::InPlace);
+    m_drawn.clear();
     invalidate();
+}
+
+// Only what was drawn since the last clear is restored and repainted. Drawing
+// that follows shows at the next repaint anywhere on the panel, as it would if
+// the whole panel were repainted.
+void PictureBox::Cls() {
+    take_drawing();
+    const gfx::IntRect whole = m_surface.bitmap.rect();
+    const auto& drawn = m_drawn.boxes();
+    Form* f = form();
+    if (!f || whole.empty() || std::any_of(drawn.begin(), drawn.end(), [&](const gfx::IntRect& r) {
+            return r.contains(whole);
+        })) {
+        clear_all();
+        return;
+    }
+    const gfx::IntRect client = client_rect_on_form();
+    const gfx::IntRect shown = visible_box();
+    for (const gfx::IntRect& r : drawn) {
+        fill_with_picture(m_surface.bitmap, r);
+        f->mark_dirty(r.translated(client.left, client.top).intersected(shown));
+    }
+    m_drawn.clear();
+    f->show_drawing_within(shown);
 }
 
 void PictureBox::Refresh() {
@@ -167,6 +254,7 @@ void PictureBox::Circle(double x, double y, double radius, COLORREF colour) {
     style.filled = m_fill_style == FillStyle::Solid;
     style.fill = m_fill_colour;
     gfx::draw_circle(m_surface.bitmap, x / ux, y / uy, std::abs(radius / ux), style);
+    m_drawn.add(m_surface.bitmap.rect());
     invalidate();
 }
 

@@ -27,7 +27,9 @@ class PictureBox : public Container {
     void Refresh();
     // A context that draws on the persistent bitmap with the panel's pen and brush.
     HDC hDC() const { return m_surface.dc; }
-    gfx::Bitmap& bitmap() { return m_surface.bitmap; }
+    // Whoever writes the bitmap itself, rather than through hDC, may have
+    // changed any of it: the next Cls and Refresh take all of it.
+    gfx::Bitmap& bitmap();
     const gfx::Bitmap& bitmap() const { return m_surface.bitmap; }
 
     // Pen and brush for raw drawing on hDC.
@@ -41,6 +43,8 @@ class PictureBox : public Container {
     int border_px() const override { return m_border_style == 1 ? 2 : 0; }
     // The persistent bitmap, and the back colour wherever it does not reach.
     void paint_surface(Canvas& canvas, const gfx::IntRect& client) const override;
+    // What was drawn on the bitmap and not shown yet, and its children's.
+    void take_unshown_drawing(const gfx::IntRect& area, Damage& out) override;
 
   protected:
     PictureBox(const PictureBox&) = default;
@@ -51,14 +55,22 @@ class PictureBox : public Container {
     }
     void geometry_changed() override;
     // A panel takes its new ground at once: what was drawn on it is cleared.
-    void back_colour_changed() override { Cls(); }
+    void back_colour_changed() override { clear_all(); }
     // A new panel shows its picture, not what was drawn on the one it copies.
-    void start_as_copy() override { Cls(); }
+    void start_as_copy() override { clear_all(); }
+    // Cls over the whole bitmap, whatever drawing it knows of.
+    void clear_all();
+    // Takes what the context has drawn since asked last into m_drawn and m_unshown.
+    void take_drawing();
+    // The bitmap's box, as drawn on everywhere.
+    void drawn_everywhere();
     void sync_dc();
     // BackColor, then the picture at 0,0; a picture of the bitmap's size is
     // shared (Share), or copied into pixels the bitmap has of its own (InPlace).
     enum class Refill { Share, InPlace };
     void fill_with_picture(gfx::Bitmap& target, Refill refill) const;
+    // The same pixels within `area` (bitmap pixels) only.
+    void fill_with_picture(gfx::Bitmap& target, const gfx::IntRect& area) const;
     bool picture_fills(int width, int height) const; // an opaque picture of exactly that size
     friend class Container;
     friend struct PictureBoxTesting;
@@ -83,6 +95,13 @@ class PictureBox : public Container {
         gfx::Bitmap bitmap;
         HDC dc;
     };
+
+    // Work in proportion to the drawing (bitmap pixels): where the bitmap may
+    // differ from what Cls leaves, which the next Cls restores alone; and
+    // where it changed with no repaint asked for, which the next Refresh, or
+    // a repaint that shows drawing, takes up.
+    Damage m_drawn;
+    Damage m_unshown;
 
     int m_border_style = 1;
     bool m_auto_size = false;

@@ -112,8 +112,17 @@ void Bitmap::fill(COLORREF c) {
 
 void Bitmap::fill_rect(const IntRect& r, COLORREF c) {
     const IntRect clip = r.intersected(rect());
-    for (int y = clip.top; y < clip.bottom; ++y)
-        std::fill_n(row(y) + clip.left, clip.width(), c);
+    if (clip.empty()) return;
+    // The pixels are made this bitmap's own once; the first row is filled and
+    // copied into the others.
+    COLORREF* first = row(clip.top) + clip.left;
+    const std::size_t n = std::size_t(clip.width());
+    std::fill_n(first, n, c);
+    COLORREF* out = first;
+    for (int y = clip.top + 1; y < clip.bottom; ++y) {
+        out += m_width;
+        std::memcpy(out, first, n * sizeof(COLORREF));
+    }
 }
 
 void Bitmap::blit(const Bitmap& src, const IntRect& from, int x, int y) {

@@ -1,6 +1,7 @@
 #pragma once
 // The tables behind HRGN and HDC, shared by the files that implement the calls.
 
+#include "platform/gfx/damage.h"
 #include "platform/gfx/gdi.h"
 
 #include <cstdint>
@@ -19,6 +20,9 @@ struct DeviceContext {
     bool brush_solid = true;
     int mode = GM_COMPATIBLE;
     XFORM xform{1, 0, 0, 1, 0, 0};
+    // The device pixels drawn on since take_drawn_area: boxes that hold every
+    // pixel written, and perhaps a few more.
+    Damage drawn;
 
     // The transform drawing goes through: identity unless in advanced mode.
     XFORM effective_xform() const { return mode == GM_ADVANCED ? xform : XFORM{1, 0, 0, 1, 0, 0}; }
@@ -39,6 +43,12 @@ bool is_integer_translation(const XFORM& xf, int& tx, int& ty);
 
 // Paints the region's pixels, given in logical coordinates, through the
 // transform. Pixels are taken where a device pixel's centre maps back into one.
+// Adds to the context's drawn box the device pixels that drawing the logical
+// rectangle [left, right) x [top, bottom) through `xf` may write: exactly that
+// rectangle moved, for a whole-pixel translation; otherwise the box of its
+// transformed corners with a pixel more on every side.
+void note_drawn(DeviceContext& c, const XFORM& xf, const IntRect& logical);
+
 bool paint_region(Bitmap& target, const Region& region, const XFORM& xf, COLORREF colour);
 
 } // namespace gfx::detail

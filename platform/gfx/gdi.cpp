@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 namespace gfx {
 
@@ -66,6 +67,41 @@ bool is_integer_translation(const XFORM& xf, int& tx, int& ty) {
     tx = int(xf.eDx);
     ty = int(xf.eDy);
     return true;
+}
+
+void note_drawn(DeviceContext& c, const XFORM& xf, const IntRect& logical) {
+    if (!c.target || logical.empty()) return;
+    const IntRect clip = c.target->rect();
+    int tx = 0, ty = 0;
+    if (is_integer_translation(xf, tx, ty)) {
+        // Both within the region code's range, so the sums cannot overflow.
+        const auto limit = [](int v) {
+            return std::clamp(v, -Region::kCoordLimit, Region::kCoordLimit);
+        };
+        const IntRect moved{limit(logical.left) + tx, limit(logical.top) + ty,
+                            limit(logical.right) + tx, limit(logical.bottom) + ty};
+        c.drawn.add(moved.intersected(clip));
+        return;
+    }
+    double min_x = HUGE_VAL, min_y = HUGE_VAL, max_x = -HUGE_VAL, max_y = -HUGE_VAL;
+    for (double x : {double(logical.left), double(logical.right)}) {
+        for (double y : {double(logical.top), double(logical.bottom)}) {
+            const double px = x * xf.eM11 + y * xf.eM21 + xf.eDx;
+            const double py = x * xf.eM12 + y * xf.eM22 + xf.eDy;
+            min_x = std::min(min_x, px), max_x = std::max(max_x, px);
+            min_y = std::min(min_y, py), max_y = std::max(max_y, py);
+        }
+    }
+    // NaN or infinity: no pixel centre maps back, but take all to be safe.
+    if (!std::isfinite(min_x + max_x + min_y + max_y)) {
+        c.drawn.add(clip);
+        return;
+    }
+    const IntRect box{int(std::clamp(std::floor(min_x) - 1, 0.0, double(clip.right))),
+                      int(std::clamp(std::floor(min_y) - 1, 0.0, double(clip.bottom))),
+                      int(std::clamp(std::ceil(max_x) + 1, 0.0, double(clip.right))),
+                      int(std::clamp(std::ceil(max_y) + 1, 0.0, double(clip.bottom)))};
+    c.drawn.add(box);
 }
 
 bool paint_region(Bitmap& target, const Region& region, const XFORM& xf, COLORREF colour) {
@@ -226,7 +262,9 @@ BOOL DeleteObject(HGDIOBJ handle) {
 HDC create_dc(Bitmap* target) {
     if (!target) return 0;
     const HDC h = detail::next_handle();
-    context_table().emplace(h, DeviceContext{target});
+    DeviceContext context;
+    context.target = target;
+    context_table().emplace(h, context);
     return h;
 }
 
@@ -236,7 +274,15 @@ void release_dc(HDC dc) {
 
 Bitmap* bitmap_of(HDC dc) {
     DeviceContext* c = detail::context_of(dc);
-    return c ? c->target : nullptr;
+    if (!c) return nullptr;
+    // Whoever holds the bitmap may write anywhere in it.
+    if (c->target) c->drawn.add(c->target->rect());
+    return c->target;
+}
+
+Damage take_drawn_area(HDC dc) {
+    DeviceContext* c = detail::context_of(dc);
+    return c ? std::exchange(c->drawn, Damage{}) : Damage{};
 }
 
 void retarget_dc(HDC dc, Bitmap* target) {
@@ -314,6 +360,7 @@ BOOL draw_shape(HDC dc, int left, int top, int right, int bottom, bool elliptic)
             interior =
                 Region::rect(box.left + pen, box.top + pen, box.right - pen, box.bottom - pen);
     }
+    detail::note_drawn(*c, xf, box);
     if (c->brush_solid) detail::paint_region(*c->target, interior, xf, c->brush);
     detail::paint_region(*c->target, shape.subtracted(interior), xf, c->pen);
     return TRUE;
@@ -332,6 +379,7 @@ BOOL FillRgn(HDC dc, HRGN rgn, COLORREF colour) {
     DeviceContext* c = detail::context_of(dc);
     const Region* r = find_region(rgn);
     if (!c || !c->target || !r) return FALSE;
+    detail::note_drawn(*c, c->effective_xform(), r->bounds());
     return detail::paint_region(*c->target, *r, c->effective_xform(), colour) ? TRUE : FALSE;
 }
 

@@ -5,6 +5,7 @@
 // (never created, or already deleted) makes the call fail and change nothing.
 
 #include "bitmap.h"
+#include "damage.h"
 #include "region.h"
 
 #include <cstdint>
@@ -62,6 +63,13 @@ void SetDCPen(HDC dc, COLORREF colour, int width);    // width below 1 draws as 
 void SetDCBrush(HDC dc, COLORREF colour, bool solid); // not solid: shapes are not filled
 int SetGraphicsMode(HDC dc, int mode);                // returns the old mode, 0 on failure
 BOOL SetWorldTransform(HDC dc, const XFORM* xform);   // needs GM_ADVANCED
+
+// Where the context has drawn since this was asked last (or since it was
+// made), and from now on nothing: boxes of the device pixels that every
+// writing call (shapes, regions, copies) wrote. A caller who took the bitmap
+// with bitmap_of is taken to have drawn on all of it. Empty for a handle that
+// names nothing.
+Damage take_drawn_area(HDC dc);
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);

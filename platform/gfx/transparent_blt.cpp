@@ -363,6 +363,9 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy
                     COLORREF key) {
     Copy c;
     if (!prepare_copy(dst, w, h, src, sx, sy, sw, sh, c)) return FALSE;
+    detail::note_drawn(*detail::context_of(dst), c.xform,
+                       {x, y, int(std::min<long long>(INT32_MAX, (long long)x + w)),
+                        int(std::min<long long>(INT32_MAX, (long long)y + h))});
     Bitmap& target = *c.target;
     SourceRect rect = c.source;
     Bitmap copy;

@@ -23,6 +23,19 @@ void Backend::present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) {
         m_screen.blit(frame, dirty, dirty.left, dirty.top);
 }
 
+void Backend::present_areas(const gfx::Bitmap& frame, std::span<const gfx::IntRect> areas) {
+    ++m_present_count;
+    m_last_dirty = {};
+    for (const gfx::IntRect& r : areas)
+        m_last_dirty = m_last_dirty.united(r);
+    if (m_screen.width() != frame.width() || m_screen.height() != frame.height()) {
+        m_screen = frame;
+        return;
+    }
+    for (const gfx::IntRect& r : areas)
+        m_screen.blit(frame, r, r.left, r.top);
+}
+
 bool save_png(const gfx::Bitmap& bitmap, const std::string& path) {
     if (bitmap.empty()) return false;
     const int w = bitmap.width(), h = bitmap.height();

@@ -21,6 +21,8 @@ class Backend : public forms::Backend {
 
     void pump_os_events(forms::Host& host) override;
     void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) override;
+    // One present, of the areas' bounding box as its dirty box.
+    void present_areas(const gfx::Bitmap& frame, std::span<const gfx::IntRect> areas) override;
     std::uint64_t now_ms() override { return m_now_ms; }
 
     void advance(std::uint64_t ms) { m_now_ms += ms; }
