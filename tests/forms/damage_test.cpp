@@ -121,11 +121,13 @@ class Script {
     ~Script() { gfx::release_dc(source_dc); }
 
     // Runs `steps` steps and returns the screen and framebuffer after each.
-    std::vector<gfx::Bitmap> run(int steps) {
+    // With `present` every step ends as an event does: what changed presented.
+    std::vector<gfx::Bitmap> run(int steps, bool present = false) {
         std::mt19937 rng(m_seed);
         std::vector<gfx::Bitmap> frames;
         for (int i = 0; i < steps; ++i) {
             step(rng);
+            if (present) host.present_if_changed();
             frames.push_back(backend.screen());
             frames.push_back(form.composed_framebuffer());
         }
@@ -305,6 +307,24 @@ TEST(DamageScripts, FramesMatchRepaintingWholePanels) {
 
 // The last frame of a script, every panel refreshed, is what composing the
 // whole window from scratch gives.
+// Presented after every step, the screen is what composing the whole window
+// from scratch gives: nothing that changed was left out.
+TEST(DamageScripts, EveryPresentedFrameIsAFreshCompose) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        Script s(seed, false);
+        const std::vector<gfx::Bitmap> frames = s.run(60, true);
+        // Each step's screen is checked against a script run to that step.
+        for (int steps : {10, 30, 60}) {
+            Script t(seed, false);
+            t.run(steps, true);
+            gfx::Bitmap fresh;
+            t.form.compose(fresh);
+            ASSERT_TRUE(t.backend.screen() == fresh) << "seed " << seed << ", step " << steps;
+            ASSERT_TRUE(frames[std::size_t(2 * (steps - 1))] == fresh) << "seed " << seed;
+        }
+    }
+}
+
 TEST(DamageScripts, LastFrameIsAFreshCompose) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         Script s(seed, false);
