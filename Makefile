@@ -50,8 +50,12 @@ dist: package windows web
 reproduce:
 	@scripts/reproduce.sh
 
+# The test build: AddressSanitizer and UndefinedBehaviorSanitizer at -O1, the
+# level ASan is made for, with line tables only (-g1): the sanitizers' reports
+# still name file and line, and it compiles in about half the time of -O2 -g.
 build/test/build.ninja: | setup
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
 	  -DKESTAVAR_WERROR=ON -DKESTAVAR_SANITIZE=ON -DKESTAVAR_TESTS=ON \
 	  -DKESTAVAR_WINDOWS_EXE=$(CURDIR)/build/windows/kestavar.exe \
 	  -DKESTAVAR_WEB_PAGE=$(CURDIR)/build/web >/dev/null
@@ -101,7 +105,10 @@ windows: setup build/windows/build.ninja
 
 # The web page: Debian's Emscripten (no ports), its JS optimiser finding acorn
 # in Debian's node modules; the picture-embedding tool is built for this machine.
-EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+# Emscripten's commands run on Debian's Python: a python3 found first on the
+# PATH may be a version manager's wrapper, which costs more than the compiler's
+# own start for every file.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 build/host/kestavar_embedgen: cmake/embed.cpp | setup
 	@mkdir -p build/host && c++ -std=c++20 -O2 -isystem /usr/include/stb -o $@ cmake/embed.cpp
 

@@ -28,7 +28,7 @@ import time
 
 from PIL import Image, ImageChops
 
-from checks import Checks
+from checks import Checks, find_window
 
 program, snapshot_tool, delete_window, out_dir = sys.argv[1:5]
 os.makedirs(out_dir, exist_ok=True)
@@ -66,8 +66,7 @@ def finish(code):
 try:
     app = subprocess.Popen([program], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                            stderr=open(os.path.join(work, "app.err"), "w"), text=True)
-    window = run("timeout", "15", "xdotool", "search", "--sync", "--onlyvisible", "--name",
-                 "^Kestavar$").stdout.split()[0]
+    window = find_window(env, timeout=15)
 except Exception as e:  # no window at all: nothing else can be checked
     print("FAIL: the window did not appear: %s" % e)
     finish(1)

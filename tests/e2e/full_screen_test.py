@@ -19,7 +19,7 @@ import time
 
 from PIL import Image, ImageChops, ImageStat
 
-from checks import Checks
+from checks import Checks, find_window
 
 program, snapshot_tool, exe, out_dir = sys.argv[1:5]
 os.makedirs(out_dir, exist_ok=True)
@@ -87,8 +87,7 @@ class Screen:
                               text=True)
 
     def window(self):
-        return self.run("timeout", "90", "xdotool", "search", "--sync", "--onlyvisible",
-                        "--name", "^Kestavar$").stdout.split()[0]
+        return find_window(self.env, timeout=90)
 
     def geometry(self, window):
         values = {}

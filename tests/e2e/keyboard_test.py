@@ -15,7 +15,7 @@ import time
 
 from PIL import Image
 
-from checks import Checks
+from checks import Checks, find_window
 import wine_prefix
 
 program, snapshot_tool, exe, delete_window, prefix, out_dir = sys.argv[1:7]
@@ -73,8 +73,7 @@ def drive(label, command, extra_env):
         run("xdotool", "mousemove", "0", "0")  # away from the window, and it stays there
         app = subprocess.Popen(command, env=side, stdout=subprocess.DEVNULL,
                                stderr=open(os.path.join(work, label + ".err"), "w"))
-        window = run("timeout", "90", "xdotool", "search", "--sync", "--onlyvisible", "--name",
-                     "^Kestavar$").stdout.split()[0]
+        window = find_window(side, timeout=90)
         # The keyboard goes to the window (there is no window manager to give it).
         run("xdotool", "windowfocus", "--sync", window)
         time.sleep(0.5)

@@ -23,7 +23,7 @@ import time
 
 from PIL import Image, ImageDraw, ImageFont
 
-from checks import Checks
+from checks import Checks, find_window
 import wine_prefix
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -127,8 +127,7 @@ def pressed_strip(command, locale, name, ready):
     run(env, "xdotool", "mousemove", "0", "0")
     app = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        window = run(env, "timeout", "60", "xdotool", "search", "--sync", "--onlyvisible",
-                     "--name", "^Kestavar$").split()[0]
+        window = find_window(env, timeout=60)
         geometry = {}
         for line in run(env, "xwininfo", "-id", window).splitlines():
             key, _, value = line.strip().partition(":")

@@ -18,7 +18,7 @@ import time
 
 from PIL import Image
 
-from checks import Checks
+from checks import Checks, find_window
 
 program, snapshot_tool, delete_window, out_dir = sys.argv[1:5]
 CLIENT = (965, 611)
@@ -59,8 +59,7 @@ class Window:
     def __init__(self, env):
         self.env = env
         self.app = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL)
-        self.id = run(env, "timeout", "15", "xdotool", "search", "--sync", "--onlyvisible",
-                      "--name", "^Kestavar$").stdout.split()[0]
+        self.id = find_window(env, timeout=15)
         time.sleep(0.3)
 
     def size(self):

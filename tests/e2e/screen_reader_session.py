@@ -9,6 +9,8 @@ import time
 
 from PIL import Image
 
+from checks import find_window
+
 LIBEXEC = "/usr/libexec"
 
 
@@ -108,8 +110,7 @@ class ScreenReaderSession:
         self.run("xdotool", "mousemove", "0", "0")
         self.app = subprocess.Popen([program], env=self.env, stdout=subprocess.DEVNULL,
                                     stderr=open(os.path.join(self.work, "program.err"), "a"))
-        self.window = self.run("timeout", "90", "xdotool", "search", "--sync", "--onlyvisible",
-                               "--name", "^Kestavar$").stdout.split()[0]
+        self.window = find_window(self.env, timeout=90)
         # The keyboard goes to the window (there is no window manager to give it).
         self.run("xdotool", "windowfocus", "--sync", self.window)
         return self.app

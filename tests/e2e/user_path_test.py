@@ -23,7 +23,7 @@ import time
 
 from PIL import Image
 
-from checks import Checks
+from checks import Checks, find_window
 
 program, snapshot_tool, delete_window, large_map_png, out_dir = sys.argv[1:6]
 
@@ -60,8 +60,7 @@ def finish(code):
 
 try:
     app = subprocess.Popen([program], env=env, stderr=open(os.path.join(work, "app.err"), "w"))
-    window = run("timeout", "15", "xdotool", "search", "--sync", "--onlyvisible", "--name",
-                 "^Kestavar$").stdout.split()[0]
+    window = find_window(env, timeout=15)
 except Exception as e:  # no window at all: nothing else can be checked
     print("FAIL: the window did not appear: %s" % e)
     finish(1)

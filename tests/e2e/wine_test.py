@@ -24,7 +24,7 @@ import time
 
 from PIL import Image
 
-from checks import Checks
+from checks import Checks, find_window
 import wine_prefix
 
 exe, snapshot_tool, delete_window, prefix, out_dir = sys.argv[1:6]
@@ -84,8 +84,7 @@ started = time.time()
 try:
     app = subprocess.Popen(["wine", exe], env=env, stdout=subprocess.DEVNULL,
                            stderr=open(os.path.join(work, "app.err"), "w"))
-    window = run("timeout", "60", "xdotool", "search", "--sync", "--onlyvisible", "--name",
-                 "^Kestavar$").stdout.split()[0]
+    window = find_window(env, timeout=60)
 except Exception as e:  # no window at all: nothing else can be checked
     print("FAIL: the window did not appear: %s" % e)
     finish(1)

@@ -12,7 +12,7 @@ import time
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from checks import Checks  # noqa: E402,F401  (the Windows tests take it from here)
+from checks import Checks, find_window  # noqa: E402,F401  (the Windows tests take Checks from here)
 import wine_prefix  # noqa: E402
 
 
@@ -81,10 +81,8 @@ class Session:
     def window(self, name="^Kestavar$", timeout=60):
         """The first visible window of that name, once there, else None."""
         try:
-            out = self.run("timeout", str(timeout), "xdotool", "search", "--sync", "--onlyvisible",
-                           "--name", name).stdout.split()
-            return out[0] if out else None
-        except subprocess.CalledProcessError:
+            return find_window(self.env, name, timeout)
+        except RuntimeError:
             return None
 
     def geometry(self, window):
