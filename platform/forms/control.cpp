@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace forms {
@@ -178,8 +179,46 @@ gfx::IntRect Control::visible_box() const {
     return r;
 }
 
+// A change shows only where no window in front hides the control: the windowed
+// siblings before it (all of them, for a windowless control, which is painted
+// below every window of its container), and so on up the tree. Each paints all
+// of its box within its window region, so what is behind never shows there.
+// Where the shown part is not one rectangle, each piece of it is marked (the
+// form merges those that touch).
 void Control::invalidate() {
-    if (Form* f = form()) f->mark_dirty(visible_box());
+    Form* f = form();
+    if (!f) return;
+    const gfx::IntRect box = visible_box();
+    if (box.empty()) return;
+    std::optional<gfx::Region> shown; // all of `box` until something in front hides part of it
+    for (const Control* c = this; c->m_parent; c = c->m_parent) {
+        const Container& parent = *c->m_parent;
+        const gfx::IntRect client = parent.client_rect_on_form();
+        for (const Control* s : parent.children()) {
+            if (s == c && c->windowed()) break; // the ones after it are behind
+            if (s == c || !s->windowed() || !s->m_visible) continue;
+            const gfx::IntRect outer = s->rect_in_parent().translated(client.left, client.top);
+            const gfx::IntRect cover = outer.intersected(client).intersected(box);
+            if (cover.empty()) continue;
+            if (!s->has_window_region() && cover == box) return; // hidden all over
+            gfx::Region hidden = gfx::Region::rect(cover.left, cover.top, cover.right, cover.bottom);
+            if (s->has_window_region())
+                hidden = hidden.intersected(s->m_window_region.translated(outer.left, outer.top));
+            if (!shown) shown = gfx::Region::rect(box.left, box.top, box.right, box.bottom);
+            *shown = shown->subtracted(hidden);
+            if (shown->empty()) return;
+        }
+    }
+    if (!shown || shown->is_rect()) {
+        f->mark_dirty(shown ? shown->bounds() : box);
+        return;
+    }
+    Damage pieces;
+    shown->for_each_span([&](int top, int bottom, int left, int right) {
+        pieces.add({left, top, right, bottom});
+    });
+    for (const gfx::IntRect& r : pieces.boxes())
+        f->mark_dirty(r);
 }
 
 // --- Container -------------------------------------------------------------
