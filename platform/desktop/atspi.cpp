@@ -238,21 +238,7 @@ class Bridge final : public ScreenReaderBridge, public forms::AccessibilityListe
     // Gives the keyboard focus to the control, as Tab would.
     bool grab_focus(Node* node) {
         if (node->part != Part::Slider && node->part != Part::Picture) return false;
-        forms::Host* host = forms::Host::current();
-        const std::vector<forms::Control*> order = forms::tab_order(m_form);
-        std::size_t at = 0;
-        while (at < order.size() && order[at]->hWnd() != node->control)
-            ++at;
-        if (!host || at == order.size()) return false;
-        // The focus moves as the keys move it: back to the first, then on.
-        forms::Event key;
-        key.type = forms::Event::Type::KeyDown;
-        key.key = forms::Key::Escape;
-        host->post(key);
-        key.key = forms::Key::Tab;
-        for (std::size_t i = 0; i < at; ++i)
-            host->post(key);
-        return true;
+        return forms::focus_as_keys_would(m_form, node->control);
     }
 
     forms::HScrollBar* bar(Node* node) {

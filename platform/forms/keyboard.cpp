@@ -41,6 +41,22 @@ std::vector<Control*> tab_order(const Control& root) {
     return order;
 }
 
+bool focus_as_keys_would(const Control& root, HWND control) {
+    Host* host = Host::current();
+    const std::vector<Control*> order = tab_order(root);
+    const auto at = std::find_if(order.begin(), order.end(),
+                                 [&](const Control* c) { return c->hWnd() == control; });
+    if (!host || at == order.end()) return false;
+    Event key;
+    key.type = Event::Type::KeyDown;
+    key.key = Key::Escape;
+    host->post(key);
+    key.key = Key::Tab;
+    for (auto i = order.begin(); i != at; ++i)
+        host->post(key);
+    return true;
+}
+
 void SetKeyboardPointer(HWND picture, const gfx::IntRect& area) {
     if (!control_of(picture) || area.empty()) return;
     std::erase_if(pointers(), [](const auto& entry) { return !control_of(entry.first); });

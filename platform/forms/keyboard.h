@@ -24,6 +24,11 @@ std::optional<gfx::IntRect> keyboard_pointer_area(HWND control);
 // the order they were added, looking into each container before its next sibling.
 std::vector<Control*> tab_order(const Control& root);
 
+// Gives `control` the keyboard focus the way the keys would, for a screen
+// reader that asks for it: Escape goes back to the first of the Tab order,
+// then Tab moves on to it. False when it takes no keys or no window runs.
+bool focus_as_keys_would(const Control& root, HWND control);
+
 // The point the keys move over one picture, in its client pixels.
 class KeyboardPoint {
   public:

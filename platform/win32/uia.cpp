@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "platform/win32/uia_missing.h"
+#include "platform/win32/wide_text.h"
 
 namespace win32 {
 namespace {
@@ -47,15 +48,6 @@ namespace {
 // How long a run of changes must pause before it is said, as on the page.
 constexpr UINT kSettleMs = 700;
 constexpr UINT_PTR kSettleTimer = 0x4B55; // the window's only timer
-
-std::wstring widen(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring out(std::size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), length);
-    return out;
-}
 
 // The calls of uiautomationcore.dll and the strings and arrays of
 // oleaut32.dll, loaded when a client first asks. Both stay loaded: a client
@@ -465,20 +457,7 @@ class Element final : public IRawElementProviderSimple,
         return on_window_thread(*m_tree, [&]() -> HRESULT {
             if (!alive()) return kGone;
             if (m_part != Part::Slider && m_part != Part::Map) return S_OK;
-            forms::Host* host = forms::Host::current();
-            const std::vector<forms::Control*> order = forms::tab_order(*m_tree->form);
-            std::size_t at = 0;
-            while (at < order.size() && order[at]->hWnd() != m_control)
-                ++at;
-            if (!host || at == order.size()) return kNotEnabled;
-            forms::Event key;
-            key.type = forms::Event::Type::KeyDown;
-            key.key = forms::Key::Escape;
-            host->post(key);
-            key.key = forms::Key::Tab;
-            for (std::size_t i = 0; i < at; ++i)
-                host->post(key);
-            return S_OK;
+            return forms::focus_as_keys_would(*m_tree->form, m_control) ? S_OK : kNotEnabled;
         });
     }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/win32/windows_api.h"
+#include "platform/win32/wide_text.h"
 
 namespace win32 {
 namespace {
@@ -40,15 +41,6 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kWindowExStyle = 0;
 
 const wchar_t kClassName[] = L"KestavarWindow";
-
-std::wstring widen(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring out(std::size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), length);
-    return out;
-}
 
 std::string narrow(const wchar_t* text, int length) {
     if (length <= 0) return {};
