@@ -5,8 +5,11 @@
 #include "phase/turn.h"
 
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/uncleared.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace kestavar {
@@ -50,46 +53,104 @@ void turn_phase_image(const gfx::Bitmap& image, std::int32_t angle, const Disc& 
     gfx::release_dc(src);
 }
 
+namespace {
+
+// Where a thumbnail takes each of its pixels from, row by row: an offset into
+// the phase image's pixels, or -1 where the turn leaves the ground. It depends
+// on the turn and the sizes alone, not on the picture, so it is kept.
+struct ThumbnailSources {
+    std::int32_t angle;
+    float disc_width, disc_height;
+    int image_width, image_height, size;
+    std::uint64_t used; // when last asked for, to let the longest unused go
+    gfx::UnclearedVector<std::int32_t> offsets;
+
+    // A disc that is not a number never gets here: it has no whole size.
+    bool is_for(std::int32_t a, const Disc& disc, const gfx::Bitmap& image, int s) const {
+        return angle == a && disc_width == disc.width && disc_height == disc.height &&
+               image_width == image.width() && image_height == image.height() && size == s;
+    }
+};
+
+// A phase update turns the seven thumbnails as the update before did, unless
+// the month or the waxing changed; a press turns twelve, and a press at the
+// same latitude the same twelve. That many are kept at most, none larger than
+// the month strip's slots: 1.6 MB at most.
+constexpr std::size_t kKeptSources = 64;
+constexpr int kLargestKept = 80;
+
+const gfx::UnclearedVector<std::int32_t>& thumbnail_sources(const gfx::Bitmap& image,
+                                                            std::int32_t angle, const Disc& disc,
+                                                            int w, int h, int size) {
+    static thread_local std::vector<ThumbnailSources> kept;
+    static thread_local ThumbnailSources unkept;
+    static thread_local std::uint64_t asked = 0;
+    ++asked;
+    for (ThumbnailSources& k : kept)
+        if (k.is_for(angle, disc, image, size)) {
+            k.used = asked;
+            return k.offsets;
+        }
+    ThumbnailSources* slot = &unkept; // a larger thumbnail's, worked out every time
+    if (size <= kLargestKept && kept.size() < kKeptSources) {
+        kept.reserve(kKeptSources);
+        slot = &kept.emplace_back();
+    } else if (size <= kLargestKept) {
+        slot = &*std::min_element(
+            kept.begin(), kept.end(),
+            [](const ThumbnailSources& a, const ThumbnailSources& b) { return a.used < b.used; });
+    }
+    ThumbnailSources& k = *slot;
+    k.angle = angle;
+    k.disc_width = disc.width;
+    k.disc_height = disc.height;
+    k.image_width = image.width();
+    k.image_height = image.height();
+    k.size = size;
+    k.used = asked;
+    k.offsets.resize(std::size_t(size) * std::size_t(size));
+
+    // The shrink reads, in each of its rows and columns, the pixel under the
+    // centre of its step; only those pixels of the turn are worked out, by
+    // the very copy turn_phase_image makes (a bitmap of the turn's size
+    // stands for its target, never drawn on).
+    const auto step_centre = [size](std::int32_t length, int i) {
+        return int((2LL * i + 1) * length / (2LL * size));
+    };
+    static thread_local std::vector<int> rows, columns;
+    rows.resize(std::size_t(size));
+    columns.resize(std::size_t(size));
+    for (int i = 0; i < size; ++i) {
+        rows[std::size_t(i)] = step_centre(h, i);
+        columns[std::size_t(i)] = step_centre(w, i);
+    }
+    static thread_local gfx::Bitmap turned;
+    if (turned.width() != w || turned.height() != h) turned = gfx::Bitmap(w, h);
+    const gfx::XFORM xform = turn_about_centre(angle, disc);
+    const gfx::HDC src = reading_dc(image);
+    const gfx::HDC dst = gfx::create_dc(&turned);
+    gfx::SetGraphicsMode(dst, gfx::GM_ADVANCED);
+    gfx::SetWorldTransform(dst, &xform);
+    if (!gfx::transparent_blt_sources(dst, rows, columns, k.offsets, w / -2, h / -2, w, h, src, 0,
+                                      0, w, h))
+        std::fill(k.offsets.begin(), k.offsets.end(), -1);
+    gfx::release_dc(dst);
+    gfx::release_dc(src);
+    return k.offsets;
+}
+
+} // namespace
+
 void draw_turned_thumbnail(const gfx::Bitmap& image, std::int32_t angle, const Disc& disc,
                            gfx::HDC target, int x, int y, int size) {
     const std::int32_t w = round_to_i32(disc.width);
     const std::int32_t h = round_to_i32(disc.height);
     if (w <= 0 || h <= 0 || size <= 0) return;
-    // The shrink reads, in each of its rows and columns, the pixel under the
-    // centre of its step; only those pixels of the turn are worked out. Row r
-    // of the turn is row 0 of the turn moved up by r pixels, computed by the
-    // very same arithmetic, since every offset involved is a whole number.
-    const auto step_centre = [size](std::int32_t length, int i) {
-        return int((2LL * i + 1) * length / (2LL * size));
-    };
-    static thread_local std::vector<int> columns;
-    columns.resize(std::size_t(size));
-    for (int j = 0; j < size; ++j)
-        columns[std::size_t(j)] = step_centre(w, j);
-
-    // The turn's row (a context needs a bitmap to give the row its width; it
-    // is never drawn on), and the shrunk picture, put down in one copy. Both
-    // are kept from one thumbnail to the next.
-    static thread_local gfx::Bitmap row, shrunk;
-    if (row.width() != w) row = gfx::Bitmap(w, 1);
-    if (shrunk.width() != size) shrunk = gfx::Bitmap(size, size);
-    shrunk.fill(kMagenta);
-    gfx::XFORM xform = turn_about_centre(angle, disc);
-    const float centre_y = xform.eDy;
+    const gfx::UnclearedVector<std::int32_t>& sources =
+        thumbnail_sources(image, angle, disc, w, h, size);
     const gfx::HDC src = reading_dc(image);
-    const gfx::HDC dst = gfx::create_dc(&row);
-    gfx::SetGraphicsMode(dst, gfx::GM_ADVANCED);
-    for (int i = 0; i < size; ++i) {
-        xform.eDy = centre_y - float(step_centre(h, i));
-        gfx::SetWorldTransform(dst, &xform);
-        gfx::transparent_blt_columns(dst, 0, columns, {shrunk.row(i), std::size_t(size)}, w / -2,
-                                     h / -2, w, h, src, 0, 0, w, h, kCyan);
-    }
-    gfx::release_dc(dst);
+    gfx::transparent_blt_picked(target, x, y, size, size, src, sources, kCyan, kMagenta);
     gfx::release_dc(src);
-    const gfx::HDC from = gfx::create_dc(&shrunk);
-    gfx::TransparentBlt(target, x, y, size, size, from, 0, 0, size, size, kMagenta);
-    gfx::release_dc(from);
 }
 
 } // namespace kestavar

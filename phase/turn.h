@@ -17,7 +17,9 @@ void turn_phase_image(const gfx::Bitmap& image, std::int32_t angle, const Disc& 
 // Draws the phase image turned by `angle` and shrunk into the size x size
 // square at (x, y) of `target`, magenta left out: the same pixels as turning the
 // whole image with turn_phase_image and shrinking it, but only the pixels the
-// shrink samples are turned, which is most of the cost of a phase update.
+// shrink samples are turned. Where those lie depends on the angle and the sizes
+// alone, so it is kept for the turns drawn last: a phase update mostly draws
+// the very turns of the update before, on a new picture.
 void draw_turned_thumbnail(const gfx::Bitmap& image, std::int32_t angle, const Disc& disc,
                            gfx::HDC target, int x, int y, int size);
 

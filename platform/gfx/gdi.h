@@ -90,6 +90,30 @@ BOOL transparent_blt_columns(HDC dst, int row, std::span<const int> cols, std::s
                              int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                              COLORREF key);
 
+// Where that copy takes its pixels from, for the grid of device pixels at rows
+// rows[i] and columns cols[j] of dst's bitmap, without reading a colour:
+// out[i * cols.size() + j] is the offset (row * width + column) into the source
+// bitmap's pixels of the pixel the copy samples there, or -1 where the copy
+// leaves the pixel alone whatever the colours (outside the destination
+// rectangle, or off dst's bitmap). A colour found there that is not the key
+// is what TransparentBlt writes, so a caller may keep the offsets for as long
+// as the transform and the rectangles stay the same. FALSE, with nothing
+// written, for arguments TransparentBlt refuses or an `out` not of
+// rows.size() * cols.size() offsets.
+BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const int> cols,
+                             std::span<std::int32_t> out, int x, int y, int w, int h, HDC src,
+                             int sx, int sy, int sw, int sh);
+
+// Draws at (x, y) of dst, as TransparentBlt copies a w x h source one to one
+// there, the picture whose pixel (j, i) is the pixel of src's bitmap at offset
+// picks[i * w + j] (row * width + column, as transparent_blt_sources gives
+// them); dst is left alone where an offset lies outside src's bitmap (-1
+// among them) or picks a pixel equal to `key` or `key2`. FALSE, with nothing
+// drawn, for a handle that names nothing, an empty rectangle, picks not of
+// w * h offsets, or a transform TransparentBlt refuses.
+BOOL transparent_blt_picked(HDC dst, int x, int y, int w, int h, HDC src,
+                            std::span<const std::int32_t> picks, COLORREF key, COLORREF key2);
+
 // A circle about (cx, cy) in pixels: the pixels whose centres lie within
 // `radius` and farther than `radius - width` form the outline; those within
 // `radius - width` are the interior, filled only when `fill` is set.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -42,6 +43,30 @@ struct SourceRect {
         const COLORREF c = src[cols[k]];
         if (c != key) dst[k] = c;
     }
+}
+
+// Writes over dst[k] the pixel of src that picks[k] names, unless the offset
+// lies outside src's `count` pixels (-1 among them) or the pixel is a key.
+// Four at a time, which halves the loop's own work.
+[[gnu::noinline]] void copy_row_picked(COLORREF* __restrict dst,
+                                       const std::int32_t* __restrict picks, long long n,
+                                       const COLORREF* __restrict src, std::uint32_t count,
+                                       COLORREF key, COLORREF key2) {
+    const auto put = [&](long long k) {
+        const std::uint32_t at = std::uint32_t(picks[k]);
+        if (at >= count) return;
+        const COLORREF c = src[at];
+        if (c != key && c != key2) dst[k] = c;
+    };
+    long long k = 0;
+    for (; k + 4 <= n; k += 4) {
+        put(k);
+        put(k + 1);
+        put(k + 2);
+        put(k + 3);
+    }
+    for (; k < n; ++k)
+        put(k);
 }
 
 // Same size, same order: written as a select so the compiler can vectorise it.
@@ -228,39 +253,89 @@ struct Scale {
     double x, y, col_limit, row_limit;
 };
 
-// A stretch: the source pixel under device pixel px of the row.
-inline COLORREF scaled_sample(const AffineRun& r, const Scale& s, long long px) {
+// A stretch: where in the source rectangle (row * stride + column) device
+// pixel px of the row samples.
+inline std::size_t scaled_index(const AffineRun& r, const Scale& s, long long px) {
     const int col = int(std::clamp((r.a * double(px) + r.row_u) * s.x, 0.0, s.col_limit));
     const int row = int(std::clamp((r.c * double(px) + r.row_v) * s.y, 0.0, s.row_limit));
-    return r.src_origin[std::size_t(row) * r.stride + std::size_t(col)];
+    return std::size_t(row) * r.stride + std::size_t(col);
 }
 
 [[gnu::noinline]] void sample_run_scaled(COLORREF* out, long long first, long long last,
                                          const AffineRun& r, const Scale& s) {
     for (long long px = first; px < last; ++px) {
-        const COLORREF v = scaled_sample(r, s, px);
+        const COLORREF v = r.src_origin[scaled_index(r, s, px)];
         if (v != r.key) out[px] = v;
     }
 }
 
-// The same samples at chosen pixels of the run only: the fixed-point steps are
-// counted from the run's first pixel, exactly as the whole run takes them.
-[[gnu::noinline]] void sample_run_at(COLORREF* out, const int* cols, int n, long long first,
-                                     long long last, const AffineRun& r, const Scale* s) {
+// The columns of a grid, sorted, with px * du and px * dv for each column px
+// in wrapping arithmetic: a run's u at px, u0 + (px - first) * du, is then the
+// same number as (u0 - first * du) + px * du, with one addition per pixel.
+struct SortedColumns {
+    std::vector<std::uint64_t> u, v;
+};
+
+// Where the same samples lie at chosen pixels of the run only, as offsets
+// from `origin`; -1 off the run. The fixed-point steps are counted from the
+// run's first pixel, exactly as the whole run takes them.
+[[gnu::noinline]] void sources_of_run_fixed(std::int32_t* out, const int* cols, int n,
+                                            const SortedColumns* sorted, long long first,
+                                            long long last, const AffineRun& r,
+                                            std::ptrdiff_t origin) {
     const FixedSteps f = fixed_steps(r, first);
     const long long last_col = r.src_w - 1, last_row = r.src_h - 1;
+    const std::ptrdiff_t stride = std::ptrdiff_t(r.stride);
+    const auto col_at = [&](long long px) { return (f.u0 + (px - first) * f.du) >> 32; };
+    const auto row_at = [&](long long px) { return (f.v0 + (px - first) * f.dv) >> 32; };
+    if (sorted) {
+        // The columns on the run lie together. u and v are linear in px, and
+        // so is every sample's column and row between those of the two ends:
+        // when the ends lie inside the rectangle, the clamps change nothing.
+        const int* on = std::lower_bound(cols, cols + n, first);
+        const int* off = std::lower_bound(on, cols + n, last);
+        std::fill(out, out + (on - cols), -1);
+        std::fill(out + (off - cols), out + n, -1);
+        if (on == off) return;
+        const long long c0 = col_at(*on), c1 = col_at(off[-1]);
+        const long long r0 = row_at(*on), r1 = row_at(off[-1]);
+        const auto inside = [](long long v, long long limit) { return v >= 0 && v <= limit; };
+        if (inside(c0, last_col) && inside(c1, last_col) && inside(r0, last_row) &&
+            inside(r1, last_row)) {
+            const std::uint64_t base_u =
+                std::uint64_t(f.u0) - std::uint64_t(first) * std::uint64_t(f.du);
+            const std::uint64_t base_v =
+                std::uint64_t(f.v0) - std::uint64_t(first) * std::uint64_t(f.dv);
+            const std::uint64_t* step_u = sorted->u.data();
+            const std::uint64_t* step_v = sorted->v.data();
+            for (std::ptrdiff_t k = on - cols; k < off - cols; ++k) {
+                const long long col = (long long)(base_u + step_u[k]) >> 32;
+                const long long row = (long long)(base_v + step_v[k]) >> 32;
+                out[k] = std::int32_t(origin + row * stride + col);
+            }
+            return;
+        }
+    }
     for (int k = 0; k < n; ++k) {
         const long long px = cols[k];
-        if (px < first || px >= last) continue;
-        COLORREF sample;
-        if (s) {
-            sample = scaled_sample(r, *s, px);
-        } else {
-            const long long col = std::clamp((f.u0 + (px - first) * f.du) >> 32, 0LL, last_col);
-            const long long row = std::clamp((f.v0 + (px - first) * f.dv) >> 32, 0LL, last_row);
-            sample = r.src_origin[std::size_t(row) * r.stride + std::size_t(col)];
+        if (px < first || px >= last) {
+            out[k] = -1;
+            continue;
         }
-        if (sample != r.key) out[k] = sample;
+        const long long col = std::clamp(col_at(px), 0LL, last_col);
+        const long long row = std::clamp(row_at(px), 0LL, last_row);
+        out[k] = std::int32_t(origin + row * stride + col);
+    }
+}
+
+[[gnu::noinline]] void sources_of_run_scaled(std::int32_t* out, const int* cols, int n,
+                                             long long first, long long last, const AffineRun& r,
+                                             const Scale& s, std::ptrdiff_t origin) {
+    for (int k = 0; k < n; ++k) {
+        const long long px = cols[k];
+        out[k] = px < first || px >= last
+                     ? -1
+                     : std::int32_t(origin + std::ptrdiff_t(scaled_index(r, s, px)));
     }
 }
 
@@ -303,34 +378,21 @@ void copy_affine(Bitmap& dst, int x, int y, int w, int h, const SourceRect& s,
     }
 }
 
-// The copy's pixels at columns cols[0..n) of device row py, into out[0..n).
-void sample_affine(int width, int py, const int* cols, int n, COLORREF* out, int x, int y, int w,
-                   int h, const SourceRect& s, const detail::InverseMap& inv, COLORREF key) {
+// Where the copy samples at columns cols[0..n) of device row py, into out[0..n).
+void sources_affine(int width, int py, const int* cols, int n, const SortedColumns* sorted,
+                    std::int32_t* out, int x, int y, int w, int h, AffineCopy copy,
+                    const detail::InverseMap& inv, std::ptrdiff_t origin) {
     RowRun run;
-    if (!affine_row_run(py, width, x, y, w, h, inv, run)) return;
-    AffineCopy copy = affine_copy(w, h, s, inv, key);
+    if (!affine_row_run(py, width, x, y, w, h, inv, run)) {
+        std::fill(out, out + n, -1);
+        return;
+    }
     copy.run.row_u = run.row_u;
     copy.run.row_v = run.row_v;
-    sample_run_at(out, cols, n, run.first, run.last, copy.run,
-                  copy.same_size ? nullptr : &copy.scale);
-}
-
-// The same on whole pixels: device pixel (px, py) of the rectangle at (x, y)
-// takes the source pixel under the centre of its step, as copy_axis_aligned.
-void sample_axis_aligned(int width, int height, int py, const int* cols, int n, COLORREF* out,
-                         long long x, long long y, int w, int h, const SourceRect& s,
-                         COLORREF key) {
-    if (py < std::max(0LL, y) || py >= std::min<long long>(height, y + h)) return;
-    const COLORREF* src =
-        s.bitmap->rows(s.y, s.y + s.h) + s.x +
-        std::size_t(StepMap(py - y, h, s.h).value()) * std::size_t(s.bitmap->width());
-    const long long x0 = std::max(0LL, x), x1 = std::min<long long>(width, x + w);
-    for (int k = 0; k < n; ++k) {
-        const long long px = cols[k];
-        if (px < x0 || px >= x1) continue;
-        const COLORREF c = src[StepMap(px - x, w, s.w).value()];
-        if (c != key) out[k] = c;
-    }
+    if (copy.same_size)
+        sources_of_run_fixed(out, cols, n, sorted, run.first, run.last, copy.run, origin);
+    else
+        sources_of_run_scaled(out, cols, n, run.first, run.last, copy.run, copy.scale, origin);
 }
 
 // Checks a copy's arguments and finds its bitmaps and transform.
@@ -384,24 +446,129 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy
     return TRUE;
 }
 
-BOOL transparent_blt_columns(HDC dst, int row, std::span<const int> cols, std::span<COLORREF> out,
-                             int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                             COLORREF key) {
-    Copy c;
-    if (cols.size() != out.size() || cols.size() > std::size_t(INT32_MAX) ||
-        !prepare_copy(dst, w, h, src, sx, sy, sw, sh, c))
+BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const int> cols,
+                             std::span<std::int32_t> out, int x, int y, int w, int h, HDC src,
+                             int sx, int sy, int sw, int sh) {
+    if (cols.size() > std::size_t(INT32_MAX) ||
+        (cols.empty() ? !out.empty()
+                      : out.size() / cols.size() != rows.size() || out.size() % cols.size() != 0))
         return FALSE;
+    Copy c;
+    if (!prepare_copy(dst, w, h, src, sx, sy, sw, sh, c)) return FALSE;
+    if (cols.empty()) return TRUE;
     // The target is never written, so it may be the source as well.
     const int width = c.target->width(), height = c.target->height();
     const int n = int(cols.size());
-    if (row < 0 || row >= height) return TRUE;
+    const std::ptrdiff_t stride = c.source.bitmap->width();
+    const std::ptrdiff_t origin = sy * stride + sx;
     int tx = 0, ty = 0;
-    if (detail::is_integer_translation(c.xform, tx, ty))
-        sample_axis_aligned(width, height, row, cols.data(), n, out.data(), (long long)x + tx,
-                            (long long)y + ty, w, h, c.source, key);
-    else
-        sample_affine(width, row, cols.data(), n, out.data(), x, y, w, h, c.source, c.inverse, key);
+    if (detail::is_integer_translation(c.xform, tx, ty)) {
+        // On whole pixels: device pixel (px, py) of the rectangle at (x, y)
+        // takes the source pixel under the centre of its step, as
+        // copy_axis_aligned does. Every row takes the same columns.
+        const long long left = (long long)x + tx, top = (long long)y + ty;
+        const long long x0 = std::max(0LL, left), x1 = std::min<long long>(width, left + w);
+        const long long y0 = std::max(0LL, top), y1 = std::min<long long>(height, top + h);
+        static thread_local std::vector<std::int32_t> columns;
+        columns.resize(std::size_t(n));
+        for (int k = 0; k < n; ++k) {
+            const long long px = cols[std::size_t(k)];
+            columns[std::size_t(k)] = px < x0 || px >= x1 ? -1 : StepMap(px - left, w, sw).value();
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const long long py = rows[i];
+            std::int32_t* o = out.data() + i * std::size_t(n);
+            if (py < y0 || py >= y1) {
+                std::fill(o, o + n, -1);
+                continue;
+            }
+            const std::ptrdiff_t row = origin + StepMap(py - top, h, sh).value() * stride;
+            for (int k = 0; k < n; ++k)
+                o[k] =
+                    columns[std::size_t(k)] < 0 ? -1 : std::int32_t(row + columns[std::size_t(k)]);
+        }
+        return TRUE;
+    }
+    const AffineCopy copy = affine_copy(w, h, c.source, c.inverse, 0);
+    static thread_local SortedColumns sorted;
+    const bool in_order = std::is_sorted(cols.begin(), cols.end());
+    if (in_order && copy.same_size) {
+        const FixedSteps f = fixed_steps(copy.run, 0);
+        sorted.u.resize(std::size_t(n));
+        sorted.v.resize(std::size_t(n));
+        for (int k = 0; k < n; ++k) {
+            sorted.u[std::size_t(k)] = std::uint64_t(cols[std::size_t(k)]) * std::uint64_t(f.du);
+            sorted.v[std::size_t(k)] = std::uint64_t(cols[std::size_t(k)]) * std::uint64_t(f.dv);
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::int32_t* o = out.data() + i * std::size_t(n);
+        if (rows[i] >= 0 && rows[i] < height)
+            sources_affine(width, rows[i], cols.data(), n, in_order ? &sorted : nullptr, o, x, y, w,
+                           h, copy, c.inverse, origin);
+        else
+            std::fill(o, o + n, -1);
+    }
     return TRUE;
+}
+
+BOOL transparent_blt_columns(HDC dst, int row, std::span<const int> cols, std::span<COLORREF> out,
+                             int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                             COLORREF key) {
+    if (cols.size() != out.size()) return FALSE;
+    static thread_local std::vector<std::int32_t> sources;
+    sources.resize(cols.size());
+    if (!transparent_blt_sources(dst, {&row, 1}, cols, sources, x, y, w, h, src, sx, sy, sw, sh))
+        return FALSE;
+    const COLORREF* pixels = detail::context_of(src)->target->rows(0, sy + sh);
+    for (std::size_t k = 0; k < cols.size(); ++k)
+        if (sources[k] >= 0 && pixels[sources[k]] != key) out[k] = pixels[sources[k]];
+    return TRUE;
+}
+
+BOOL transparent_blt_picked(HDC dst, int x, int y, int w, int h, HDC src,
+                            std::span<const std::int32_t> picks, COLORREF key, COLORREF key2) {
+    detail::DeviceContext* d = detail::context_of(dst);
+    detail::DeviceContext* s = detail::context_of(src);
+    if (!d || !s || !d->target || !s->target || w <= 0 || h <= 0 ||
+        picks.size() != std::size_t(w) * std::size_t(h))
+        return FALSE;
+    const XFORM xform = d->effective_xform();
+    detail::InverseMap inverse;
+    if (!detail::invert(xform, inverse)) return FALSE;
+    const Bitmap& source = *s->target;
+    const COLORREF* pixels = source.rows(0, source.height());
+    // At most 2^26 pixels, so every offset past them (-1 among them) is one too.
+    const std::uint32_t count = std::uint32_t(source.width()) * std::uint32_t(source.height());
+
+    Bitmap& target = *d->target;
+    int tx = 0, ty = 0;
+    if (detail::is_integer_translation(xform, tx, ty) && &target != &source) {
+        detail::note_drawn(*d, xform,
+                           {x, y, int(std::min<long long>(INT32_MAX, (long long)x + w)),
+                            int(std::min<long long>(INT32_MAX, (long long)y + h))});
+        const long long left = (long long)x + tx, top = (long long)y + ty;
+        const long long x0 = std::max(0LL, left),
+                        x1 = std::min<long long>(target.width(), left + w);
+        const long long y0 = std::max(0LL, top), y1 = std::min<long long>(target.height(), top + h);
+        for (long long py = y0; py < y1; ++py) {
+            const std::int32_t* from =
+                picks.data() + std::size_t(py - top) * std::size_t(w) + std::size_t(x0 - left);
+            copy_row_picked(target.row(int(py)) + x0, from, x1 - x0, pixels, count, key, key2);
+        }
+        return TRUE;
+    }
+    // Through any other transform, or onto the source itself: the picture is
+    // made first, the keys and the pixels picked from nowhere as `key`.
+    Bitmap picture(w, h);
+    if (picture.empty()) return FALSE;
+    picture.fill(key);
+    copy_row_picked(picture.row(0), picks.data(), (long long)picks.size(), pixels, count, key,
+                    key2);
+    const HDC from = create_dc(&picture);
+    const BOOL drawn = TransparentBlt(dst, x, y, w, h, from, 0, 0, w, h, key);
+    release_dc(from);
+    return drawn;
 }
 
 } // namespace gfx

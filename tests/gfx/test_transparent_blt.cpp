@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace gfx {
@@ -389,6 +390,181 @@ TEST(TransparentBltColumns, AgreesWithTheWholeCopyPixelForPixel) {
             }
             EXPECT_EQ(probe.bitmap, Bitmap(30, 30, kMagenta)) << "the target is only read";
         }
+}
+
+// The grid of sources names, for every pixel, the very source pixel the whole
+// copy leaves there (every pixel of the numbered source differs), and -1 where
+// the copy leaves the target alone: through every kind of transform and
+// stretch, from a rectangle inside the source, columns in order or not.
+TEST(TransparentBltSources, NameThePixelsTheWholeCopyTakes) {
+    const XFORM transforms[] = {{1, 0, 0, 1, 0, 0},
+                                {1, 0, 0, 1, 3, -2},
+                                rotation(0),
+                                rotation(30),
+                                rotation(-24),
+                                rotation(90),
+                                rotation(1000),
+                                rotation(-333),
+                                {1, 0, 0, 1, 0.5f, 0.25f},
+                                {2, 0, 0, 0.5f, 1, 1},
+                                {-1, 0, 0, -1, 16.5f, 16.5f},
+                                {1, 0, 1e20f, 1, 0, 0},
+                                {0.866f, -0.5f, 0.5f, 0.866f, 8, 8}};
+    struct Copy {
+        int x, y, w, h, sx, sy, sw, sh;
+    };
+    const Copy copies[] = {{-70, -70, 140, 140, 0, 0, 140, 140},
+                           {-70, -70, 140, 140, 3, 5, 70, 35},
+                           {2, 3, 9, 12, 7, 1, 16, 16},
+                           {-5, -5, 40, 40, 0, 0, 16, 8},
+                           {-8, -9, 17, 19, 11, 13, 17, 19},
+                           {0, 0, 16, 16, 0, 0, 16, 16},
+                           {-1000000, -3, 2000000, 9, 0, 0, 16, 16}};
+    const Bitmap source = numbered_bitmap(140, 140);
+    std::vector<int> ordered, shuffled;
+    for (int c = -3; c <= 33; c += 2)
+        ordered.push_back(c); // off both ends
+    for (int c = 33; c >= -3; c -= 3)
+        shuffled.push_back(c);
+    shuffled.push_back(4);
+    std::vector<int> rows;
+    for (int r = -2; r <= 31; ++r)
+        rows.push_back(r);
+    rows.push_back(7);
+    for (const XFORM& xf : transforms)
+        for (const Copy& c : copies) {
+            Surface src(source);
+            Surface whole(Bitmap(30, 30, kMagenta));
+            Surface probe(Bitmap(30, 30, kMagenta));
+            for (const Surface* s : {&whole, &probe}) {
+                SetGraphicsMode(s->dc, GM_ADVANCED);
+                ASSERT_TRUE(SetWorldTransform(s->dc, &xf));
+            }
+            TransparentBlt(whole.dc, c.x, c.y, c.w, c.h, src.dc, c.sx, c.sy, c.sw, c.sh, kCyan);
+            for (const std::vector<int>* cols : {&ordered, &shuffled}) {
+                std::vector<std::int32_t> out(rows.size() * cols->size(), -7);
+                ASSERT_TRUE(transparent_blt_sources(probe.dc, rows, *cols, out, c.x, c.y, c.w, c.h,
+                                                    src.dc, c.sx, c.sy, c.sw, c.sh));
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    for (std::size_t k = 0; k < cols->size(); ++k) {
+                        const int px = (*cols)[k], py = rows[i];
+                        const bool on = py >= 0 && py < 30 && px >= 0 && px < 30;
+                        const std::int32_t got = out[i * cols->size() + k];
+                        const COLORREF left = on ? whole.bitmap.pixel(px, py) : kMagenta;
+                        ASSERT_EQ(got < 0 ? kMagenta : source.pixels()[std::size_t(got)], left)
+                            << "transform " << xf.eM11 << " " << xf.eM12 << ", copy " << c.x << ","
+                            << c.y << " " << c.w << "x" << c.h << ", pixel " << px << "," << py;
+                        ASSERT_GE(got, -1);
+                    }
+            }
+            EXPECT_EQ(probe.bitmap, Bitmap(30, 30, kMagenta)) << "the target is only read";
+        }
+}
+
+TEST(TransparentBltSources, RefuseWhatTheCopyRefusesAndAGridOfTheWrongSize) {
+    Surface src(numbered_bitmap(16, 16));
+    Surface dst(Bitmap(16, 16, kMagenta));
+    const std::vector<int> rows{0, 1}, cols{0, 1, 2};
+    std::vector<std::int32_t> out(6, -7), short_out(5, -7), long_out(7, -7);
+    EXPECT_FALSE(
+        transparent_blt_sources(dst.dc, rows, cols, short_out, 0, 0, 16, 16, src.dc, 0, 0, 16, 16));
+    EXPECT_FALSE(
+        transparent_blt_sources(dst.dc, rows, cols, long_out, 0, 0, 16, 16, src.dc, 0, 0, 16, 16));
+    EXPECT_FALSE(
+        transparent_blt_sources(dst.dc, rows, {}, short_out, 0, 0, 16, 16, src.dc, 0, 0, 16, 16));
+    EXPECT_FALSE(
+        transparent_blt_sources(dst.dc, rows, cols, out, 0, 0, 0, 16, src.dc, 0, 0, 16, 16));
+    EXPECT_FALSE(
+        transparent_blt_sources(dst.dc, rows, cols, out, 0, 0, 16, 16, src.dc, 9, 0, 8, 16));
+    EXPECT_FALSE(transparent_blt_sources(dst.dc, rows, cols, out, 0, 0, 16, 16, 0, 0, 0, 16, 16));
+    SetGraphicsMode(dst.dc, GM_ADVANCED);
+    const XFORM flat{0, 0, 0, 0, 8, 8};
+    ASSERT_TRUE(SetWorldTransform(dst.dc, &flat));
+    EXPECT_FALSE(
+        transparent_blt_sources(dst.dc, rows, cols, out, 0, 0, 16, 16, src.dc, 0, 0, 16, 16));
+    for (const auto* v : {&out, &short_out, &long_out})
+        EXPECT_EQ(*v, std::vector<std::int32_t>(v->size(), -7));
+}
+
+// The picture a table of picks names, made first: the source's pixel where
+// the offset lies inside the source and the pixel is neither key, else `key`.
+Bitmap picked_picture(const Bitmap& source, const std::vector<std::int32_t>& picks, int w, int h,
+                      COLORREF key, COLORREF key2) {
+    Bitmap picture(w, h);
+    for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j) {
+            const std::int32_t at = picks[std::size_t(i * w + j)];
+            const bool inside = at >= 0 && at < source.width() * source.height();
+            const COLORREF c = inside ? source.pixels()[std::size_t(at)] : key;
+            picture.set_pixel(j, i, c == key2 ? key : c);
+        }
+    return picture;
+}
+
+// Picked pixels land as TransparentBlt lands the picture they make: through
+// whole-pixel moves and other transforms, clipped on every side, onto the
+// source itself too, the same area noted as drawn; offsets off the source and
+// pixels of either key leave the target alone.
+TEST(TransparentBltPicked, DrawsWhatCopyingThePickedPictureDraws) {
+    Bitmap source = numbered_bitmap(20, 20);
+    source.fill_rect({2, 0, 6, 3}, kCyan);
+    source.fill_rect({10, 4, 12, 9}, kMagenta);
+    const int w = 7, h = 5;
+    std::vector<std::int32_t> picks;
+    for (int k = 0; k < w * h; ++k)
+        picks.push_back(k % 6 == 0   ? -1
+                        : k % 7 == 0 ? 400 + k // just past the source's last pixel and beyond
+                        : k % 4 == 0 ? 3 + 20 * (k % 3)      // cyan
+                        : k % 5 == 0 ? 10 + 20 * (4 + k % 5) // magenta
+                                     : (k * 37) % 400);
+    const XFORM transforms[] = {{1, 0, 0, 1, 0, 0},
+                                {1, 0, 0, 1, 3, -2},
+                                {1, 0, 0, 1, 0.5f, 0.25f},
+                                {2, 0, 0, 0.5f, 1, 1},
+                                {0.866f, -0.5f, 0.5f, 0.866f, 8, 8}};
+    const std::pair<int, int> places[] = {{0, 0}, {-3, -2}, {12, 13}, {5, 4}, {-10, 3}, {30, 0}};
+    for (const bool onto_source : {false, true})
+        for (const XFORM& xf : transforms)
+            for (auto [x, y] : places) {
+                Surface expected(onto_source ? source : numbered_bitmap(16, 16));
+                Surface got(expected.bitmap);
+                Surface from(source);
+                const HDC got_source = onto_source ? got.dc : from.dc;
+                Surface picture(picked_picture(onto_source ? got.bitmap : source, picks, w, h,
+                                               kCyan, kMagenta));
+                for (const Surface* s : {&expected, &got}) {
+                    SetGraphicsMode(s->dc, GM_ADVANCED);
+                    ASSERT_TRUE(SetWorldTransform(s->dc, &xf));
+                    take_drawn_area(s->dc);
+                }
+                ASSERT_TRUE(TransparentBlt(expected.dc, x, y, w, h, picture.dc, 0, 0, w, h, kCyan));
+                ASSERT_TRUE(
+                    transparent_blt_picked(got.dc, x, y, w, h, got_source, picks, kCyan, kMagenta));
+                const std::string where = "transform " + std::to_string(xf.eM11) + " " +
+                                          std::to_string(xf.eDx) + ", at " + std::to_string(x) +
+                                          "," + std::to_string(y) +
+                                          (onto_source ? ", onto the source" : "");
+                EXPECT_EQ(got.bitmap, expected.bitmap) << where;
+                EXPECT_EQ(take_drawn_area(got.dc).boxes(), take_drawn_area(expected.dc).boxes())
+                    << where;
+            }
+}
+
+TEST(TransparentBltPicked, RefusesWhatTheCopyRefusesAndPicksOfTheWrongCount) {
+    Surface src(numbered_bitmap(16, 16));
+    Surface dst(Bitmap(16, 16, kMagenta));
+    const std::vector<std::int32_t> picks(6, 5), short_picks(5, 5);
+    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, short_picks, kCyan, kCyan));
+    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 2, 2, src.dc, picks, kCyan, kCyan));
+    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 0, 2, src.dc, {}, kCyan, kCyan));
+    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, 0, picks, kCyan, kCyan));
+    EXPECT_FALSE(transparent_blt_picked(0, 0, 0, 3, 2, src.dc, picks, kCyan, kCyan));
+    SetGraphicsMode(dst.dc, GM_ADVANCED);
+    const XFORM flat{0, 0, 0, 0, 8, 8};
+    ASSERT_TRUE(SetWorldTransform(dst.dc, &flat));
+    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, picks, kCyan, kCyan));
+    EXPECT_EQ(dst.bitmap, Bitmap(16, 16, kMagenta));
+    EXPECT_TRUE(take_drawn_area(dst.dc).empty());
 }
 
 TEST(TransparentBltColumns, RefusesWhatTheCopyRefusesAndUnequalSpans) {

@@ -98,17 +98,41 @@ TEST(TurnPhaseImage, CyanIsNotCopied) {
     EXPECT_EQ(out.pixel(3, 3), kMagenta);
 }
 
-// The whole image turned, then shrunk into a size x size square of `ground`
-// with magenta left out.
-gfx::Bitmap turned_then_shrunk(const gfx::Bitmap& image, int angle, int size, gfx::COLORREF ground) {
-    const gfx::Bitmap whole = turned(image, angle);
+// The whole image turned about the centre of `d` onto a bitmap of its size,
+// then shrunk into a size x size square of `ground` with magenta left out.
+gfx::Bitmap turned_then_shrunk(const gfx::Bitmap& image, int angle, int size, gfx::COLORREF ground,
+                               const Disc& d = disc) {
+    const int w = gfx::round_to_i32(d.width), h = gfx::round_to_i32(d.height);
+    gfx::Bitmap whole(w, h, gfx::RGB(1, 2, 3));
+    turn_phase_image(image, angle, d, whole);
     gfx::Bitmap out(size, size, ground);
-    const gfx::HDC src = gfx::create_dc(const_cast<gfx::Bitmap*>(&whole));
+    const gfx::HDC src = gfx::create_dc(&whole);
     const gfx::HDC dst = gfx::create_dc(&out);
-    gfx::TransparentBlt(dst, 0, 0, size, size, src, 0, 0, 140, 140, kMagenta);
+    gfx::TransparentBlt(dst, 0, 0, size, size, src, 0, 0, w, h, kMagenta);
     gfx::release_dc(dst);
     gfx::release_dc(src);
     return out;
+}
+
+gfx::Bitmap thumbnail(const gfx::Bitmap& image, int angle, int size, gfx::COLORREF ground,
+                      const Disc& d = disc) {
+    gfx::Bitmap out(size, size, ground);
+    const gfx::HDC dc = gfx::create_dc(&out);
+    draw_turned_thumbnail(image, angle, d, dc, 0, 0, size);
+    gfx::release_dc(dc);
+    return out;
+}
+
+// A picture whose every pixel has a colour of its own, but for a cyan and a
+// magenta block: a thumbnail that takes a wrong pixel shows it.
+gfx::Bitmap numbered_source(int w, int h) {
+    gfx::Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.set_pixel(x, y, gfx::RGB(x, y, 7));
+    b.fill_rect({20, 50, 45, 70}, kCyan);
+    b.fill_rect({90, 30, 100, 95}, kMagenta);
+    return b;
 }
 
 TEST(DrawTurnedThumbnail, MatchesTheWholeTurnShrunk) {
@@ -118,14 +142,35 @@ TEST(DrawTurnedThumbnail, MatchesTheWholeTurnShrunk) {
     const gfx::COLORREF ground = gfx::RGB(0, 0, 128);
     for (const gfx::Bitmap& image : images)
         for (int angle : {0, 360, -24, 6, 45, 90, 156, 180, 384, 1000})
-            for (int size : {40, 80, 1, 7, 140, 150}) {
-                gfx::Bitmap out(size, size, ground);
-                const gfx::HDC dc = gfx::create_dc(&out);
-                draw_turned_thumbnail(image, angle, disc, dc, 0, 0, size);
-                gfx::release_dc(dc);
-                ASSERT_TRUE(out == turned_then_shrunk(image, angle, size, ground))
+            for (int size : {40, 80, 1, 7, 140, 150})
+                ASSERT_TRUE(thumbnail(image, angle, size, ground) ==
+                            turned_then_shrunk(image, angle, size, ground))
                     << "angle " << angle << ", size " << size;
-            }
+}
+
+// Every whole degree of a turn either way, at the window's two sizes, on the
+// way up and again on the way down (the second time partly from what the
+// first kept); other discs, odd, oblong or off the whole pixel, at a step of
+// a few degrees.
+TEST(DrawTurnedThumbnail, MatchesTheWholeTurnShrunkAtEveryDegree) {
+    const gfx::Bitmap image = numbered_source(150, 150);
+    const gfx::COLORREF ground = gfx::RGB(0, 0, 128);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = -360; i <= 360; ++i) {
+            const int angle = pass == 0 ? i : -i;
+            for (int size : {40, 80})
+                ASSERT_TRUE(thumbnail(image, angle, size, ground) ==
+                            turned_then_shrunk(image, angle, size, ground))
+                    << "angle " << angle << ", size " << size;
+        }
+    const Disc discs[] = {{139, 141, 139}, {75, 75, 75}, {133.5f, 120.25f, 130}, {150, 9, 150}};
+    for (const Disc& d : discs)
+        for (int angle = -360; angle <= 360; angle += 7)
+            for (int size : {40, 80, 13, 1, 151})
+                ASSERT_TRUE(thumbnail(image, angle, size, ground, d) ==
+                            turned_then_shrunk(image, angle, size, ground, d))
+                    << "disc " << d.width << "x" << d.height << ", angle " << angle << ", size "
+                    << size;
 }
 
 TEST(DrawTurnedThumbnail, ClipsToTheTargetAndIgnoresNonsense) {
