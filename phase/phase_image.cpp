@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 namespace kestavar {
@@ -55,6 +56,23 @@ void start_from(gfx::Bitmap& target, const gfx::Bitmap& picture) {
         target.blit(picture, picture.rect(), 0, 0);
     else
         target = picture;
+}
+
+// The two copies of show() in one pass, for pictures and a mask of the
+// disc's square size: the mask's pixel where it is neither cyan nor magenta
+// (the rim), the dark picture's where the mask is cyan, and the bright
+// picture's where the one of those two is magenta. Written as selects so the
+// compiler can do several pixels at a time.
+[[gnu::noinline]] void compose_phase_pixels(gfx::COLORREF* __restrict image,
+                                            const gfx::COLORREF* __restrict mask,
+                                            const gfx::COLORREF* __restrict dark,
+                                            const gfx::COLORREF* __restrict bright,
+                                            std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const gfx::COLORREF m = mask[k], d = dark[k], b = bright[k];
+        const gfx::COLORREF lit = m != kCyan ? m : d;
+        image[k] = lit != kMagenta ? lit : b;
+    }
 }
 
 } // namespace
@@ -110,6 +128,15 @@ void PhaseImage::show(const Phase& phase, const Disc& disc) {
     paint_phase_mask(m_mask, phase, disc);
     const std::int16_t N = gfx::round_to_i16(disc.width);
     const std::int16_t H = gfx::round_to_i16(m_mask.height());
+    // When the disc fills the pictures, both copies below cover every pixel
+    // one to one: the image is worked out directly, the lit part skipped.
+    const auto square = [N](const gfx::Bitmap& b) { return b.width() == N && b.height() == N; };
+    if (N > 0 && square(m_mask) && square(m_dark) && square(m_bright)) {
+        if (!(m_image.sole_owner() && square(m_image))) m_image = gfx::Bitmap(N, N);
+        compose_phase_pixels(m_image.row(0), m_mask.rows(0, N), m_dark.rows(0, N),
+                             m_bright.rows(0, N), std::size_t(N) * std::size_t(N));
+        return;
+    }
     start_from(m_lit_part, m_dark);
     start_from(m_image, m_bright);
     Painter mask(m_mask), lit_part(m_lit_part), image(m_image);

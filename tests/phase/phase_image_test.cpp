@@ -93,6 +93,46 @@ TEST(PhaseImage, AnyOrderOfUpdatesGivesTheSameImageAsOne) {
     EXPECT_TRUE(wandering.mask() == direct.mask());
 }
 
+// The image as the header tells it: the dark picture with the mask's
+// non-cyan pixels over it, under the bright picture where that is magenta.
+gfx::Bitmap by_two_copies(const gfx::Bitmap& mask, const gfx::Bitmap& dark,
+                          const gfx::Bitmap& bright, const Disc& d) {
+    const int n = gfx::round_to_i32(d.width), h = mask.height();
+    gfx::Bitmap lit = dark, image = bright;
+    const gfx::HDC mask_dc = gfx::create_dc(const_cast<gfx::Bitmap*>(&mask));
+    const gfx::HDC lit_dc = gfx::create_dc(&lit);
+    const gfx::HDC image_dc = gfx::create_dc(&image);
+    gfx::TransparentBlt(lit_dc, 0, 0, n, n, mask_dc, 0, 0, n, h, kCyan);
+    gfx::TransparentBlt(image_dc, 0, 0, n, n, lit_dc, 0, 0, n, n, kMagenta);
+    for (gfx::HDC dc : {mask_dc, lit_dc, image_dc})
+        gfx::release_dc(dc);
+    return image;
+}
+
+// So it is for every phase, with key colours in the pictures themselves, after
+// a press has wiped the surround, while someone holds a copy of the image, and
+// for a disc smaller than the pictures.
+TEST(PhaseImage, IsTheDarkPictureUnderTheMaskOverTheBrightOne) {
+    gfx::Bitmap dark = dark_picture(), bright = bright_picture();
+    dark.fill_rect({60, 60, 70, 64}, kMagenta);
+    dark.fill_rect({20, 100, 30, 110}, kCyan);
+    bright.fill_rect({64, 70, 80, 72}, kMagenta);
+    bright.fill_rect({100, 20, 110, 30}, kCyan);
+    for (const Disc& d : {disc, Disc{100, 100, 100}}) {
+        PhaseImage phase(dark, bright);
+        for (int v = 0; v <= 280; ++v) {
+            if (v % 3 == 1) wipe_around_disc(phase.image(), d);
+            const gfx::Bitmap held = phase.image();
+            phase.show(Phase(v, d, 280), d);
+            ASSERT_TRUE(phase.image() == by_two_copies(phase.mask(), dark, bright, d))
+                << "disc " << d.width << ", v = " << v;
+            if (v % 3 == 1) {
+                ASSERT_EQ(held.pixel(1, 1), kCyan) << "the held copy is kept";
+            }
+        }
+    }
+}
+
 TEST(PhaseImage, MaskIsMagentaWhereLitAndCyanElsewhere) {
     PhaseImage phase = fresh_image();
     phase.show(Phase(70, disc, 280), disc); // first quarter: the right half lit
