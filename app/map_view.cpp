@@ -27,8 +27,8 @@ void MoonWindow::on_map_hover(float x, float y) {
                            to_pixels(c.crosshair_vertical->Left()),
                            to_pixels(c.crosshair_horizontal->Top())};
     const Magnified magnified = magnify(layout, column, row);
-    c.large_map->SetLeft(to_twips(magnified.left));
-    c.large_map->SetTop(to_twips(magnified.top));
+    // In one step: the map's old and new places are each marked for repainting once.
+    c.large_map->Move(to_twips(magnified.left), to_twips(magnified.top));
     // Over the map the small map keeps the mouse even when it strays beyond.
     if (magnified.over_map) {
         c.large_map->SetVisible(true);

@@ -45,16 +45,15 @@ class Clip {
         if (box.left <= m_box.left && box.top <= m_box.top && box.right >= m_box.right &&
             box.bottom >= m_box.bottom)
             return *this;
-        return Clip(m_region->intersected(Region::rect(box.left, box.top, box.right, box.bottom)));
+        return Clip(m_region->intersected(box));
     }
 
-    // `r` translated by (dx, dy).
+    // `r` translated by (dx, dy): only its part within the clip's bounds is moved.
     Clip intersected(const Region& r, int dx, int dy) const {
         if (empty()) return *this;
-        Region moved = r.translated(dx, dy);
-        if (!m_region)
-            return Clip(
-                moved.intersected(Region::rect(m_box.left, m_box.top, m_box.right, m_box.bottom)));
+        Region moved = r.intersected(m_box.translated(-dx, -dy));
+        moved.translate_by(dx, dy);
+        if (!m_region || moved.empty()) return Clip(std::move(moved));
         return Clip(m_region->intersected(moved));
     }
 
@@ -62,7 +61,12 @@ class Clip {
         if (other.empty() || empty()) return *this;
         const IntRect overlap = m_box.intersected(other.m_box);
         if (overlap.empty()) return *this;
-        return Clip(as_region().subtracted(other.as_region()));
+        if (!other.m_region) return Clip(as_region().subtracted(other.m_box));
+        // A window that took all that was left (a map filling the holes in
+        // front of it) leaves nothing, without a merge.
+        if (m_region && other.m_box == m_box && *other.m_region == *m_region)
+            return Clip(IntRect{});
+        return Clip(as_region().subtracted(*other.m_region));
     }
 
     // Calls f(rect) for every rectangle of the clip inside `area`.
@@ -387,7 +391,78 @@ Control* Form::hit_test(int x, int y) const {
 }
 
 void Form::mark_dirty(const gfx::IntRect& area) {
-    m_dirty.add(area.intersected({0, 0, m_client_width, m_client_height}));
+    const IntRect a = area.intersected({0, 0, m_client_width, m_client_height});
+    m_dirty.add(a);
+    m_dirty_rects.add(a);
+}
+
+void Form::mark_dirty(const gfx::Region& shape) {
+    const IntRect client{0, 0, m_client_width, m_client_height};
+    const Region shown = client.contains(shape.bounds()) ? shape : shape.intersected(client);
+    if (shown.empty()) return;
+    if (shown.is_rect()) {
+        mark_dirty(shown.bounds());
+        return;
+    }
+    // The boxes presented: each band's bounds, merged down the bands while
+    // they touch (a band's gaps are presented as they are, not composed).
+    IntRect run;
+    int band_top = 0;
+    IntRect band;
+    auto end_band = [&] {
+        if (!run.empty() && run.left <= band.right && band.left <= run.right &&
+            band.top <= run.bottom) {
+            run = {std::min(run.left, band.left), run.top, std::max(run.right, band.right),
+                   band.bottom};
+            return;
+        }
+        m_dirty.add(run);
+        run = band;
+    };
+    shown.for_each_span([&](int top, int bottom, int left, int right) {
+        if (!band.empty() && top == band_top) {
+            band.right = right;
+            return;
+        }
+        if (!band.empty()) end_band();
+        band_top = top;
+        band = {left, top, right, bottom};
+    });
+    end_band();
+    m_dirty.add(run);
+    m_dirty_shape = m_dirty_shape ? m_dirty_shape->united(shown) : shown;
+}
+
+void Form::forget_dirty_within(const gfx::IntRect& area) {
+    auto within = [&](const IntRect& r) { return area.contains(r); };
+    m_dirty.erase_if(within);
+    m_dirty_rects.erase_if(within);
+    if (m_dirty.empty()) {
+        m_dirty_rects.clear();
+        m_dirty_shape.reset();
+    } else if (m_dirty_shape) {
+        *m_dirty_shape =
+            m_dirty_shape->subtracted(Region::rect(area.left, area.top, area.right, area.bottom));
+    }
+}
+
+void Form::compose_dirty_box(const gfx::IntRect& box) {
+    if (!m_dirty_shape || m_dirty_shape->bounds().intersected(box).empty()) {
+        compose(m_framebuffer, box);
+        return;
+    }
+    // Within a box that a shape reaches, what was marked there: the shape's
+    // part and the rectangles'.
+    Region marked = m_dirty_shape->intersected(box);
+    for (const IntRect& r : m_dirty_rects.boxes()) {
+        const IntRect part = r.intersected(box);
+        if (!part.empty())
+            marked = marked.united(Region::rect(part.left, part.top, part.right, part.bottom));
+    }
+    if (marked.empty()) return;
+    const IntRect client{0, 0, m_client_width, m_client_height};
+    paint_contents(m_framebuffer, *this, Clip(marked), client);
+    if (m_focus_mark) draw_focus_mark(m_framebuffer, *m_focus_mark, marked.bounds());
 }
 
 void Form::show_drawing_within(const gfx::IntRect& area) {
@@ -406,10 +481,12 @@ gfx::IntRect Form::compose_dirty(std::vector<gfx::IntRect>* composed) {
     if (composed) composed->clear();
     if (m_dirty.empty()) return {};
     for (const IntRect& r : m_dirty.boxes())
-        compose(m_framebuffer, r);
+        compose_dirty_box(r);
     if (composed) *composed = m_dirty.boxes();
     const IntRect all = m_dirty.bounds();
     m_dirty.clear();
+    m_dirty_rects.clear();
+    m_dirty_shape.reset();
     return all;
 }
 
@@ -417,7 +494,7 @@ gfx::IntRect Form::compose_area(const gfx::IntRect& area) {
     const IntRect a = area.intersected({0, 0, m_client_width, m_client_height});
     if (a.empty()) return {};
     compose(m_framebuffer, a);
-    m_dirty.erase_if([&](const IntRect& r) { return a.contains(r); });
+    forget_dirty_within(a);
     return a;
 }
 
@@ -430,7 +507,7 @@ std::vector<gfx::IntRect> Form::compose_changes_within(const gfx::IntRect& area)
     take_unshown_drawing(a, changed);
     for (const IntRect& r : changed.boxes())
         compose(m_framebuffer, r);
-    m_dirty.erase_if([&](const IntRect& r) { return a.contains(r); });
+    forget_dirty_within(a);
     m_drawing_shown.erase_if([&](const IntRect& r) { return a.contains(r); });
     return changed.boxes();
 }
@@ -440,6 +517,8 @@ bool Form::take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area) {
     if (m_framebuffer.width() != m_client_width || m_framebuffer.height() != m_client_height) {
         m_framebuffer = picture;
         m_dirty.clear();
+        m_dirty_rects.clear();
+        m_dirty_shape.reset();
         m_drawing_shown.clear();
         return true;
     }
@@ -447,6 +526,8 @@ bool Form::take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area) {
     box = box.united(m_dirty.bounds()).united(m_drawing_shown.bounds());
     if (!box.empty()) m_framebuffer.blit(picture, box, box.left, box.top);
     m_dirty.clear();
+    m_dirty_rects.clear();
+    m_dirty_shape.reset();
     m_drawing_shown.clear();
     return true;
 }

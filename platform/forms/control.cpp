@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace forms {
 
@@ -108,12 +109,20 @@ void Control::set_geometry(double left, double top, double width, double height)
     height = std::max(0.0, height);
     if (left == m_left && top == m_top && width == m_width && height == m_height) return;
     const bool resized = width != m_width || height != m_height;
-    invalidate();
+    const gfx::IntRect before = visible_box();
     m_left = left;
     m_top = top;
     m_width = width;
     m_height = height;
-    invalidate();
+    const gfx::IntRect after = visible_box();
+    // A control moved by a little (the large map following the mouse) marks
+    // one box holding both places: what shows of it is worked out once.
+    if (!before.intersected(after).empty()) {
+        mark_shown_part(before.united(after));
+    } else {
+        mark_shown_part(before);
+        mark_shown_part(after);
+    }
     if (resized) geometry_changed();
 }
 
@@ -172,6 +181,16 @@ bool Control::tick(std::uint64_t) {
     return false;
 }
 
+const gfx::Region& Control::window_holes(int width, int height) const {
+    Holes& h = m_window_holes;
+    if (h.width != width || h.height != height) {
+        h.width = width;
+        h.height = height;
+        h.region = gfx::Region::rect(0, 0, width, height).subtracted(m_window_region);
+    }
+    return h.region;
+}
+
 gfx::IntRect Control::visible_box() const {
     gfx::IntRect r = rect_on_form();
     for (const Container* p = parent(); p; p = p->parent())
@@ -183,14 +202,24 @@ gfx::IntRect Control::visible_box() const {
 // siblings before it (all of them, for a windowless control, which is painted
 // below every window of its container), and so on up the tree. Each paints all
 // of its box within its window region, so what is behind never shows there.
-// Where the shown part is not one rectangle, each piece of it is marked (the
-// form merges those that touch).
+// Where the shown part is not one rectangle, the form composes that shape and
+// presents the boxes around its pieces.
 void Control::invalidate() {
+    mark_shown_part(visible_box());
+}
+
+void Control::mark_shown_part(const gfx::IntRect& box) {
+    if (box.empty()) return;
     Form* f = form();
     if (!f) return;
-    const gfx::IntRect box = visible_box();
-    if (box.empty()) return;
-    std::optional<gfx::Region> shown; // all of `box` until something in front hides part of it
+    // The windows in front that cover part of the box: rectangles, and windows
+    // with a region.
+    struct Shaped {
+        const Control* window;
+        gfx::IntRect outer, cover;
+    };
+    std::vector<gfx::IntRect> covers;
+    std::vector<Shaped> shaped;
     for (const Control* c = this; c->m_parent; c = c->m_parent) {
         const Container& parent = *c->m_parent;
         const gfx::IntRect client = parent.client_rect_on_form();
@@ -200,25 +229,48 @@ void Control::invalidate() {
             const gfx::IntRect outer = s->rect_in_parent().translated(client.left, client.top);
             const gfx::IntRect cover = outer.intersected(client).intersected(box);
             if (cover.empty()) continue;
-            if (!s->has_window_region() && cover == box) return; // hidden all over
-            gfx::Region hidden = gfx::Region::rect(cover.left, cover.top, cover.right, cover.bottom);
-            if (s->has_window_region())
-                hidden = hidden.intersected(s->m_window_region.translated(outer.left, outer.top));
-            if (!shown) shown = gfx::Region::rect(box.left, box.top, box.right, box.bottom);
-            *shown = shown->subtracted(hidden);
-            if (shown->empty()) return;
+            if (s->has_window_region()) {
+                shaped.push_back({s, outer, cover});
+            } else {
+                if (cover == box) return; // hidden all over
+                covers.push_back(cover);
+            }
         }
     }
-    if (!shown || shown->is_rect()) {
-        f->mark_dirty(shown ? shown->bounds() : box);
-        return;
+    std::optional<gfx::Region> shown; // all of `box` until something in front hides part of it
+    // Through the first window with a region (the binocular panel over the
+    // large map), the box shows where it is beyond the window's box, and in
+    // the window's holes: a clip of those, without a merge over its shape.
+    if (!shaped.empty()) {
+        const Shaped& s = shaped.front();
+        gfx::Region through = s.window->window_holes(s.outer.width(), s.outer.height())
+                                  .intersected(s.cover.translated(-s.outer.left, -s.outer.top));
+        through.translate_by(s.outer.left, s.outer.top);
+        shown = gfx::Region::rect(box.left, box.top, box.right, box.bottom)
+                    .subtracted(s.cover)
+                    .united(through);
+        if (shown->empty()) return;
+        shaped.erase(shaped.begin());
     }
-    Damage pieces;
-    shown->for_each_span([&](int top, int bottom, int left, int right) {
-        pieces.add({left, top, right, bottom});
-    });
-    for (const gfx::IntRect& r : pieces.boxes())
-        f->mark_dirty(r);
+    // Then the rectangles, while what shows is still a few bands, and the
+    // other windows with a region last: each costs the bands it has there.
+    for (const gfx::IntRect& cover : covers) {
+        if (!shown) shown = gfx::Region::rect(box.left, box.top, box.right, box.bottom);
+        *shown = shown->subtracted(cover);
+        if (shown->empty()) return;
+    }
+    for (const Shaped& s : shaped) {
+        gfx::Region hidden =
+            s.window->m_window_region.intersected(s.cover.translated(-s.outer.left, -s.outer.top));
+        hidden.translate_by(s.outer.left, s.outer.top);
+        if (!shown) shown = gfx::Region::rect(box.left, box.top, box.right, box.bottom);
+        *shown = shown->subtracted(hidden);
+        if (shown->empty()) return;
+    }
+    if (shown)
+        f->mark_dirty(*shown);
+    else
+        f->mark_dirty(box);
 }
 
 // --- Container -------------------------------------------------------------

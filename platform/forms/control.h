@@ -114,6 +114,9 @@ class Control {
     // The window region in outer-box pixels (empty when hRgn is 0).
     const gfx::Region& window_region() const { return m_window_region; }
     bool has_window_region() const { return m_window_rgn != 0; }
+    // The pixels of an outer box of `width` by `height` that the window region
+    // leaves out (outer-box pixels): where what is behind the window shows.
+    const gfx::Region& window_holes(int width, int height) const;
 
     // The compositor's: paints the control with its outer box at `box` (form
     // pixels) onto the canvas, within the canvas's clip.
@@ -162,6 +165,9 @@ class Control {
     virtual Form* as_form() const { return nullptr; }
     // Marks the control's box on the form for repainting.
     void invalidate();
+    // Marks what shows of `box` (form pixels, where the control is or was) for
+    // repainting: the part that no window in front of the control hides.
+    void mark_shown_part(const gfx::IntRect& box);
     // Called after the pixel size or the container's scale may have changed.
     virtual void geometry_changed() {}
     void set_geometry(double left, double top, double width, double height);
@@ -175,6 +181,11 @@ class Control {
     HWND m_hwnd = 0;
     HRGN m_window_rgn = 0;       // owned by the window once handed over
     gfx::Region m_window_region; // the same pixels, kept for painting and hit tests
+    struct Holes {
+        int width = -1, height = -1;
+        gfx::Region region;
+    };
+    mutable Holes m_window_holes; // window_holes's, for the last size asked
 
     friend class Container;
     friend class Form;

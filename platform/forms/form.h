@@ -46,6 +46,10 @@ class Form : public Container {
     // framebuffer and returns their bounding box (empty when nothing was dirty),
     // and the boxes it repainted in *composed when asked.
     void mark_dirty(const gfx::IntRect& area);
+    // Marks the pixels of `shape` (client pixels): the boxes around its pieces
+    // are presented, but only the shape is composed within them (a map behind
+    // round holes repaints the holes, not the panel around them).
+    void mark_dirty(const gfx::Region& shape);
     bool dirty() const { return !m_dirty.empty(); }
     gfx::IntRect compose_dirty(std::vector<gfx::IntRect>* composed = nullptr);
     // Repaints `area` now, whatever else is waiting; returns what was repainted.
@@ -75,13 +79,19 @@ class Form : public Container {
   private:
     std::unique_ptr<Control> clone() const override { return nullptr; } // one window, no arrays
     Form* as_form() const override { return const_cast<Form*>(this); }
+    // Repaints what was marked within one of m_dirty's boxes.
+    void compose_dirty_box(const gfx::IntRect& box);
+    // What is marked no longer waits within `area`, which has been composed.
+    void forget_dirty_within(const gfx::IntRect& area);
     // See FormTesting (form_testing.h).
     bool take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area);
     friend struct FormTesting;
     int m_client_width;
     int m_client_height;
     gfx::Bitmap m_framebuffer;
-    Damage m_dirty;
+    Damage m_dirty;                           // everything marked: the boxes presented
+    Damage m_dirty_rects;                     // the rectangles marked
+    std::optional<gfx::Region> m_dirty_shape; // the shapes marked, when there are any
     Damage m_drawing_shown; // see show_drawing_within
     std::optional<gfx::IntRect> m_focus_mark;
     std::string m_caption;

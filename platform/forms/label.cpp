@@ -9,21 +9,24 @@ namespace forms {
 
 Label::Label(std::string name) : Control(std::move(name), false) {}
 
-void Label::fit_to_text() {
-    if (!m_auto_size) return;
+bool Label::fit_to_text() {
+    if (!m_auto_size) return false;
     const auto [ux, uy] = placement_pixel();
     // A wrapping label keeps its width and grows downwards.
     const int wrap = m_word_wrap ? rect_in_parent().width() : 0;
     const text::Size size = text::measure(m_font, m_caption, wrap);
     const double width = m_word_wrap ? m_width : size.width * ux;
-    set_geometry(m_left, m_top, width, size.height * uy);
+    const double height = size.height * uy;
+    if (width == m_width && height == m_height) return false;
+    set_geometry(m_left, m_top, width, height);
+    return true;
 }
 
 void Label::SetCaption(std::string text) {
     if (text == m_caption) return;
     m_caption = std::move(text);
-    fit_to_text();
-    invalidate();
+    // A new size marks the label's old and new boxes; otherwise its box.
+    if (!fit_to_text()) invalidate();
 }
 
 void Label::SetForeColor(COLORREF c) {

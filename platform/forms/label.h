@@ -33,7 +33,9 @@ class Label : public Control {
     std::unique_ptr<Control> clone() const override {
         return std::unique_ptr<Control>(new Label(*this));
     }
-    void fit_to_text();
+    // Sizes an auto-sized label to its caption; true when that changed its
+    // size (and so marked its old and new boxes for repainting).
+    bool fit_to_text();
     friend class Container;
     std::string m_caption;
     COLORREF m_fore_colour = kWindowTextColour;

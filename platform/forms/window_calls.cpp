@@ -74,6 +74,7 @@ gfx::BOOL SetWindowRgn(HWND hwnd, HRGN rgn, gfx::BOOL /*redraw*/) {
     if (c->m_window_rgn && c->m_window_rgn != rgn) gfx::DeleteObject(c->m_window_rgn);
     c->m_window_rgn = rgn;
     c->m_window_region = region ? *region : gfx::Region();
+    c->m_window_holes = {};
     // Always repaint: a stale shape on screen would disagree with the hit tests.
     c->invalidate();
     return gfx::TRUE;

@@ -244,10 +244,80 @@ Region Region::intersected(const Region& other) const {
     return out;
 }
 
+Region Region::intersected(const IntRect& r) const {
+    Region out;
+    if (empty() || r.empty()) return out;
+    // The region's own coordinates lie within the limit, so the rectangle's
+    // need no clamping to cut the same pixels as Region::rect's.
+    BandWriter w(out.m_data, m_data.size());
+    const int* p = m_data.data();
+    const int* end = p + m_data.size();
+    for (; p != end && p[0] < r.bottom; p = next_band(p)) {
+        if (p[1] <= r.top) continue;
+        const int* spans = p + 3;
+        const int count = p[2];
+        w.begin_band(std::max(p[0], r.top), std::min(p[1], r.bottom), count);
+        for (int i = 0; i < count; ++i) {
+            const int left = spans[2 * i], right = spans[2 * i + 1];
+            if (right <= r.left) continue;
+            if (left >= r.right) break;
+            w.add_span(std::max(left, r.left), std::min(right, r.right));
+        }
+        w.end_band();
+    }
+    w.finish();
+    return out;
+}
+
 Region Region::subtracted(const Region& other) const {
     if (empty() || other.empty()) return *this;
     Region out;
     out.m_data = merge<SubtractOp>(m_data, other.m_data);
+    return out;
+}
+
+Region Region::subtracted(const IntRect& r) const {
+    if (empty() || r.empty()) return *this;
+    const int* begin = m_data.data();
+    const int* end = begin + m_data.size();
+    // The bands wholly above the rectangle's rows and wholly below them stay
+    // as they are, copied word for word.
+    const int* across = begin;
+    const int* last_above = nullptr;
+    for (; across != end && across[1] <= r.top; across = next_band(across))
+        last_above = across;
+    const int* below = across;
+    for (; below != end && below[0] < r.bottom; below = next_band(below)) {
+    }
+    if (across == below) return *this;
+    Region out;
+    out.m_data.assign(begin, across);
+    {
+        BandWriter w(out.m_data, 3 * std::size_t(below - across) + 16,
+                     last_above ? std::size_t(last_above - begin) : 0);
+        for (const int* p = across; p != below; p = next_band(p)) {
+            const int top = p[0], bottom = p[1], count = p[2];
+            const int* spans = p + 3;
+            // The rows above and below the rectangle keep every span; those
+            // across it lose what lies within its columns.
+            if (top < r.top) w.add_band(top, r.top, spans, count);
+            w.begin_band(std::max(top, r.top), std::min(bottom, r.bottom), count + 1);
+            for (int i = 0; i < count; ++i) {
+                const int left = spans[2 * i], right = spans[2 * i + 1];
+                if (right <= r.left || left >= r.right) {
+                    w.add_span(left, right);
+                    continue;
+                }
+                w.add_span(left, r.left);
+                w.add_span(r.right, right);
+            }
+            w.end_band();
+            if (bottom > r.bottom) w.add_band(r.bottom, bottom, spans, count);
+        }
+        // The first band below may equal the last one written and touch it.
+        if (below != end) w.add_band(below[0], below[1], below + 3, below[2]);
+    }
+    if (below != end) out.m_data.insert(out.m_data.end(), next_band(below), end);
     return out;
 }
 

@@ -37,7 +37,13 @@ class Region {
 
     Region united(const Region& other) const;
     Region intersected(const Region& other) const;
+    // The pixels also within `r` (none when `r` is empty), in one pass over the
+    // bands within its rows: a window region clipped to a small area costs
+    // that area, not the whole shape.
+    Region intersected(const IntRect& r) const;
     Region subtracted(const Region& other) const;
+    // The pixels not within `r`: bands above and below it are copied as they are.
+    Region subtracted(const IntRect& r) const;
     Region translated(int dx, int dy) const;
     void translate_by(int dx, int dy);
 

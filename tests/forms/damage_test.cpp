@@ -6,6 +6,7 @@
 #include "platform/forms/form_testing.h"
 #include "platform/gfx/gdi_testing.h"
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <utility>
@@ -74,6 +75,116 @@ TEST_F(Damage, RefreshShowsDrawingOnPanelsWithinItsBox) {
     gfx::Rectangle(inner->hDC(), 0, 0, 5, 5);
     outer->Refresh();
     EXPECT_EQ(backend.screen().pixel(10, 10), kRed);
+}
+
+// A map behind a plate with two round holes, as the binoculars show the large
+// map: moving the map repaints what shows through the holes, and whatever
+// else changed with it in the same boxes still shows. After every step the
+// screen is what composing the whole window from scratch gives.
+TEST_F(Damage, MovesBehindAShapedWindowShowWithWhatElseChanged) {
+    gfx::Bitmap pattern(260, 160);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.set_pixel(x, y, RGB(3 * x % 256, 5 * y % 256, (x + 2 * y) % 256));
+    Frame* cross = frame(form, 96, 70, 8, 2, kRed);
+    PictureBox* plate = panel(form, 10, 40, 180, 70, RGB(64, 64, 64));
+    PictureBox* lid = panel(form, 120, 60, 40, 40, kBlue); // a second shaped window
+    PictureBox* map = panel(form, 0, 0, 200, 120, kGreen);
+    map->SetPicture(make_picture(pattern));
+    auto* reading = plate->add<Label>("Reading");
+    reading->Move(60 * T, 0);
+    reading->SetAutoSize(true);
+    reading->SetForeColor(kWhite);
+    reading->SetBackStyleTransparent(true);
+    reading->SetCaption("12");
+    gfx::HRGN holes = gfx::CreateRectRgn(0, 0, 180, 70);
+    for (const int left : {10, 80}) {
+        const gfx::HRGN hole = gfx::CreateEllipticRgn(left, 12, left + 90, 66);
+        gfx::CombineRgn(holes, holes, hole, gfx::RGN_DIFF);
+        gfx::DeleteObject(hole);
+    }
+    SetWindowRgn(plate->hWnd(), holes, gfx::TRUE);
+    SetWindowRgn(lid->hWnd(), 0, gfx::TRUE);
+    host.present_now();
+
+    int step = 0;
+    auto move_map = [&] {
+        ++step;
+        map->Move(-(step * 7 % 60) * T, -(step * 5 % 40) * T);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"the map alone", [&] { move_map(); }},
+        {"and a wider caption on the plate",
+         [&] {
+             move_map();
+             reading->SetCaption("1234567");
+         }},
+        {"and a narrower caption",
+         [&] {
+             move_map();
+             reading->SetCaption("8");
+         }},
+        {"and the plate's colour",
+         [&] {
+             move_map();
+             plate->SetBackColor(RGB(90, 90, 90));
+         }},
+        {"and the cross in front",
+         [&] {
+             move_map();
+             cross->SetBackColor(kBlack);
+         }},
+        {"behind a second shaped window",
+         [&] {
+             SetWindowRgn(lid->hWnd(), gfx::CreateEllipticRgn(0, 0, 40, 30), gfx::TRUE);
+             move_map();
+         }},
+        {"and the second window moved",
+         [&] {
+             move_map();
+             lid->Move(100 * T, 50 * T);
+         }},
+        {"hidden",
+         [&] {
+             move_map();
+             map->SetVisible(false);
+         }},
+        {"shown again",
+         [&] {
+             map->SetVisible(true);
+             move_map();
+         }},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        host.present_if_changed();
+        gfx::Bitmap fresh;
+        form.compose(fresh);
+        ASSERT_TRUE(backend.screen() == fresh) << c.what;
+        ASSERT_TRUE(form.composed_framebuffer() == fresh) << c.what;
+    }
+}
+
+// A caption of another width on a panel repaints both the box it had and the
+// box it has.
+TEST_F(Damage, ACaptionOfAnotherWidthRepaintsItsOldAndNewBoxes) {
+    PictureBox* p = panel(form, 10, 10, 150, 40, kBlue);
+    auto* label = p->add<Label>("Label");
+    label->Move(5 * T, 5 * T);
+    label->SetAutoSize(true);
+    label->SetForeColor(kWhite);
+    label->SetBackStyleTransparent(true);
+    for (const char* caption : {"Wide caption here", "W", "", "Wider caption than that one", "x"}) {
+        label->SetCaption(caption);
+        host.present_if_changed();
+        gfx::Bitmap fresh;
+        form.compose(fresh);
+        ASSERT_TRUE(backend.screen() == fresh) << '"' << caption << '"';
+    }
 }
 
 // A random script of what a program does to its window, run twice: once as

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace gfx {
 namespace {
@@ -230,6 +231,50 @@ TEST(PtInRegion, RightAndBottomEdgesAreOutside) {
     EXPECT_FALSE(PtInRegion(r, 29, 40));
     EXPECT_FALSE(PtInRegion(r, 9, 25));
     DeleteObject(r);
+}
+
+// Clipping to a rectangle, or cutting one out, in one pass gives what the
+// general merge with that rectangle gives, band for band: shapes with curves,
+// holes and several spans a band, against rectangles across, inside, beside
+// and beyond them.
+TEST(RegionWithRect, SameAsTheMergeWithTheRectangle) {
+    const Region ring =
+        Region::round_rect(0, 0, 40, 40, 20, 20).subtracted(Region::ellipse(10, 10, 30, 30));
+    const Region two_lenses = Region::rect(0, 0, 60, 24)
+                                  .subtracted(Region::round_rect(2, 3, 30, 21, 16, 16))
+                                  .subtracted(Region::round_rect(26, 3, 56, 21, 16, 16));
+    const Region shapes[] = {
+        Region(),   Region::rect(3, 4, 17, 9),     Region::ellipse(0, 0, 31, 17), ring,
+        two_lenses, two_lenses.translated(-30, 50)};
+    const IntRect rects[] = {
+        {0, 0, 40, 40},
+        {-5, -5, 100, 100},
+        {10, 10, 30, 30},
+        {15, -3, 16, 60},
+        {-3, 19, 70, 20},
+        {0, 0, 0, 10},
+        {5, 5, 5, 5},
+        {40, 0, 50, 40},
+        {0, 40, 40, 50},
+        {-20, 45, 10, 80},
+        {12, 2, 28, 22},
+        {29, 0, 31, 24},
+        {3, 4, 17, 9},
+        {0, 9, 60, 15},
+        {-1, 0, 3, 24},
+        {2, 3, 30, 21},
+        {-Region::kCoordLimit, -Region::kCoordLimit, Region::kCoordLimit, Region::kCoordLimit},
+    };
+    for (const Region& shape : shapes)
+        for (const IntRect& r : rects) {
+            const Region rect = Region::rect(r.left, r.top, r.right, r.bottom);
+            const std::string where = "rect " + std::to_string(r.left) + "," +
+                                      std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                                      std::to_string(r.bottom) + " on a shape of " +
+                                      std::to_string(shape.band_count()) + " bands";
+            EXPECT_EQ(shape.intersected(r), shape.intersected(rect)) << where;
+            EXPECT_EQ(shape.subtracted(r), shape.subtracted(rect)) << where;
+        }
 }
 
 } // namespace
