@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Instructions per phase update, press on the map and mouse move, counted by
 callgrind: on a noisy machine a count stays steady where a time does not.
-For the phase update, also where they go: the handler, the panel it draws,
-the words it gives screen readers, and the window's composing and
-presenting (functions of the program, their callees included).
+For the phase update and the mouse move, also where they go: the handler and
+the main parts of its work, the words it gives screen readers, and the
+window's composing and presenting (functions of the program, their callees
+included).
 
 usage: instructions.py BENCH-APP
 """
@@ -18,12 +19,20 @@ bench_app = sys.argv[1]
 WORKS = [("phase", "counted_phase_updates", 200, "phase update by the scroll bar"),
          ("press", "counted_presses", 20, "press on the map"),
          ("move", "counted_moves", 200, "mouse move over the map")]
-# Parts of the phase update: a name as callgrind_annotate prints it, and a label.
-PHASE_PARTS = [("MoonWindow::on_phase_change()", "handler (all it calls included)"),
-               ("MoonWindow::draw_latitude_panel()", "  the latitude panel"),
-               ("MoonWindow::tell_phase(bool)", "  the words"),
-               ("forms::Form::compose_dirty(", "compose"),
-               ("NullBackend::present(", "present (to no screen)")]
+# Parts of a work: a name as callgrind_annotate prints it, and a label.
+PARTS = {
+    "phase": [("MoonWindow::on_phase_change()", "handler (all it calls included)"),
+              ("MoonWindow::draw_latitude_panel()", "  the latitude panel"),
+              ("MoonWindow::tell_phase(bool)", "  the words"),
+              ("forms::Form::compose_dirty(", "compose"),
+              ("NullBackend::present(", "present (to no screen)")],
+    "move": [("MoonWindow::on_map_hover(float, float)", "handler (all it calls included)"),
+             ("forms::Control::Move(double, double)", "  the large map's move"),
+             ("forms::Label::SetCaption(", "  the two read-outs' captions"),
+             ("MoonWindow::tell_point(", "  the words"),
+             ("forms::Form::compose_dirty(", "compose"),
+             ("NullBackend::present(", "present (to no screen)")],
+}
 
 work_dir = tempfile.mkdtemp(prefix="kestavar-callgrind-")
 print("%-44s %14s" % ("instructions (callgrind)", "per step"))
@@ -37,11 +46,11 @@ for work, driver, count, label in WORKS:
         print("%s: callgrind failed:\n%s" % (work, run.stderr[-2000:]))
         sys.exit(1)
     print("%-44s %14.0f" % (label, int(found.group(1)) / count))
-    if work != "phase":
+    if work not in PARTS:
         continue
     inclusive = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", out],
                                capture_output=True, text=True).stdout
-    for name, part in PHASE_PARTS:
+    for name, part in PARTS[work]:
         line = next((l for l in inclusive.splitlines() if name in l), None)
         if line is None:
             print("  %-42s %14s" % (part, "(not found)"))
