@@ -5,7 +5,8 @@
 // ellipses and rounded rectangles are created into a slot; union,
 // intersection, difference, xor and copy combine any slots into any slot (the
 // destination may be one of the operands); offsets move a slot. Each slot also
-// answers point and bounds questions, which pixman answers too.
+// answers point and bounds questions, and is clipped to and cut by the box
+// around the points asked about, which pixman answers and does too.
 //
 // Ellipses are checked pixel by pixel against their rule; rounded rectangles
 // for shape (symmetric, inside their box, the ellipse when the corners fill it). Everything
@@ -258,6 +259,9 @@ void probe_points(Input& in, Slots& s, int step) {
     const int i = in.byte() % kSlots;
     const gfx::Region& r = s.region(i);
     const gfx::IntRect b = r.bounds();
+    // The box around the points probed.
+    gfx::IntRect between;
+    bool first = true;
     for (int n = in.byte() % 16; n >= 0; --n) {
         // Near the region's box, where the edges are.
         const int x = (r.empty() ? 0 : b.left) + int(in.byte()) - 8;
@@ -265,6 +269,27 @@ void probe_points(Input& in, Slots& s, int step) {
         const bool ours = gfx::PtInRegion(s.ours(i), x, y) == gfx::TRUE;
         const bool theirs = pixman_region32_contains_point(s.theirs(i), x, y, nullptr) != 0;
         if (ours != theirs) mismatch("a point's membership", step);
+        between = first ? gfx::IntRect{x, y, x, y}
+                        : gfx::IntRect{std::min(between.left, x), std::min(between.top, y),
+                                       std::max(between.right, x), std::max(between.bottom, y)};
+        first = false;
+    }
+    // Clipped to that box and cut by it, as pixman clips and cuts.
+    if (!between.empty()) {
+        pixman_region32_t rect, clipped, cut;
+        pixman_region32_init_rect(&rect, between.left, between.top, unsigned(between.width()),
+                                  unsigned(between.height()));
+        pixman_region32_init(&clipped);
+        pixman_region32_init(&cut);
+        pixman_region32_intersect(&clipped, s.theirs(i), &rect);
+        pixman_region32_subtract(&cut, s.theirs(i), &rect);
+        if (boxes_of(r.intersected(between)) != boxes_of(&clipped))
+            mismatch("a region clipped to a rectangle", step);
+        if (boxes_of(r.subtracted(between)) != boxes_of(&cut))
+            mismatch("a region cut by a rectangle", step);
+        pixman_region32_fini(&rect);
+        pixman_region32_fini(&clipped);
+        pixman_region32_fini(&cut);
     }
     if (r.area() != [&] {
             long long area = 0;
