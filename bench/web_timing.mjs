@@ -42,7 +42,7 @@ function report(what, value, unit, budget, detail = '') {
 // What this machine and browser take for any page to show a frame: a page whose
 // script puts one frame of the window's size, made in a WebAssembly memory of
 // the program's size, on a canvas. The program's load time is on top of it.
-async function floorMs(browser, memoryBytes) {
+async function floorMs(browser, memoryBytes, traced = false) {
   const dir = mkdtempSync(join(tmpdir(), 'kestavar-floor-'));
   writeFileSync(join(dir, 'index.html'), `<!DOCTYPE html><canvas id="c" width="965" height="611"></canvas><script>
     const memory = new WebAssembly.Memory({ initial: ${Math.max(1, Math.ceil(memoryBytes / 65536))} });
@@ -63,11 +63,84 @@ async function floorMs(browser, memoryBytes) {
       shown.push(await page.evaluate(() => window.shownMs));
       await context.close();
     }
+    if (traced) {
+      return [median(shown), await tracedStarts(browser, `${floor.origin}/`, async (page) => {
+        await page.waitForFunction(() => window.shownMs >= 0);
+        return page.evaluate(() => window.shownMs);
+      })];
+    }
   } finally {
     await floor.close();
     rmSync(dir, { recursive: true, force: true });
   }
   return median(shown);
+}
+
+// Where the browser's main thread of the page spends the time from navigation
+// to the first frame shown, in Chromium's own trace of a few loads: each
+// event's time goes to the innermost kind below that holds it, what no kind
+// holds to "other work", and the time the thread had nothing to run (waiting
+// for the network or for work on other threads) to "waiting". Tracing slows
+// the loads a little; the medians of each kind, in ms.
+const TRACED_LOADS = 5;
+const KINDS = [
+  ['navigation: the document set up', (e) => e.name === 'RenderFrameImpl::CommitNavigation'],
+  ['the HTML read', (e) => e.name === 'ParseHTML'],
+  ['the page\'s scripts, not the program', (e) => e.name === 'EvaluateScript' || e.name === 'FunctionCall'],
+  ['frames: style, layout and paint', (e) => e.name === 'ProxyMain::BeginMainFrame' ||
+    ['UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Commit'].includes(e.name)],
+  ['WebAssembly compiled on this thread', (e) => e.name.startsWith('wasm.Compile') ||
+    e.name === 'wasm.FinishAsyncCompile' || e.name === 'v8.wasm.compileConsume'],
+  ['the program and its calls to the page', (e) => e.name === 'RunMicrotasks'],
+];
+const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink', 'blink.user_timing',
+                    'loading', 'v8', 'v8.execute', 'v8.wasm', 'toplevel', 'navigation', 'cc'];
+
+function mainThreadBreakdown(trace, shownMs) {
+  const events = JSON.parse(trace.toString('utf8')).traceEvents;
+  const start = events.filter((e) => e.name === 'navigationStart' &&
+                                     String(e.args?.data?.documentLoaderURL || '').startsWith('http')).pop();
+  if (!start) return null;
+  const t0 = start.ts, t1 = t0 + shownMs * 1000;
+  const main = events.filter((e) => e.pid === start.pid && e.tid === start.tid && e.ph === 'X' &&
+                                    e.ts + (e.dur || 0) > t0 && e.ts < t1);
+  main.sort((a, b) => a.ts - b.ts || (b.dur || 0) - (a.dur || 0));
+  const ms = {}, open = [];
+  let busy = 0;
+  for (const e of main) {
+    const from = Math.max(e.ts, t0), to = Math.min(e.ts + (e.dur || 0), t1), span = (to - from) / 1000;
+    while (open.length && open[open.length - 1].end <= e.ts) open.pop();
+    if (!open.length && e.name === 'RunTask') busy += span;
+    const kind = KINDS.find(([, test]) => test(e));
+    if (kind) {
+      const holder = open.findLast((o) => o.kind);
+      if (holder) ms[holder.kind] = (ms[holder.kind] || 0) - span;
+      ms[kind[0]] = (ms[kind[0]] || 0) + span;
+    }
+    open.push({ end: e.ts + (e.dur || 0), kind: kind && kind[0] });
+  }
+  ms['other work'] = busy - KINDS.reduce((sum, [kind]) => sum + (ms[kind] || 0), 0);
+  ms['waiting: nothing to run on this thread'] = shownMs - busy;
+  ms['the first frame shown'] = shownMs;
+  return ms;
+}
+
+// Traced loads of `url` in `browser`; `shown(page)` is when the first frame
+// showed. The medians of mainThreadBreakdown.
+async function tracedStarts(browser, url, shown) {
+  const runs = {};
+  for (let i = 0; i < TRACED_LOADS; ++i) {
+    const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
+    const page = await context.newPage();
+    await browser.startTracing(page, { categories: CATEGORIES });
+    await page.goto(url);
+    await new Promise((resolve) => setTimeout(resolve, HANDS_OFF_MS));
+    const ms = await shown(page);
+    const breakdown = mainThreadBreakdown(await browser.stopTracing(), ms);
+    await context.close();
+    for (const [kind, value] of Object.entries(breakdown || {})) (runs[kind] ||= []).push(value);
+  }
+  return Object.fromEntries(Object.entries(runs).map(([kind, values]) => [kind, median(values)]));
 }
 
 // Starts of the page in a profile of its own, opened before as a user would:
@@ -135,7 +208,7 @@ try {
     await context.close();
   }
   console.log(`  index.html, kestavar.js and kestavar.wasm arrive at ${arrivals.map((a) => median(a).toFixed(1)).join(', ')} ms`);
-  const floor = await floorMs(browser, median(memory) > 0 ? median(memory) : 134217728);
+  const [floor, floorSteps] = await floorMs(browser, median(memory) > 0 ? median(memory) : 134217728, true);
   console.log(`  a page that only puts one frame on a canvas (no program) shows it at ${floor.toFixed(1)} ms`);
   const wasmArrives = median(arrivals[2]);
   console.log('  where the time to the first frame goes (medians, ms):');
@@ -145,6 +218,16 @@ try {
                  ['the window built and its first frame put', median(put) - median(started)],
                  ['the browser shows the frame', median(shown) - median(put)]];
   for (const [step, ms] of steps) console.log(`    ${step.padEnd(46)} ${ms.toFixed(1).padStart(7)}`);
+  const pageSteps = await tracedStarts(browser, `${server.origin}/${QUERY}`, async (page) => {
+    await page.waitForFunction(() => window.kestavar && window.kestavar.firstPaintMs >= 0);
+    return page.evaluate(() => window.kestavar.firstPaintMs);
+  });
+  console.log(`  the page's main thread until the first frame shows, in Chromium's trace ` +
+              `(medians of ${TRACED_LOADS} traced loads, ms): this page, the page that only paints`);
+  for (const kind of [...KINDS.map(([k]) => k), 'other work', 'waiting: nothing to run on this thread',
+                      'the first frame shown'])
+    console.log(`    ${kind.padEnd(46)} ${(pageSteps[kind] ?? 0).toFixed(1).padStart(7)}` +
+                ` ${(floorSteps[kind] ?? 0).toFixed(1).padStart(7)}`);
   report('page load to the first frame shown', median(shown), 'ms', 400,
          `(the program starts at ${median(started).toFixed(1)} ms, puts it on the canvas at ` +
          `${median(put).toFixed(1)} ms; ${LOADS} loads)`);

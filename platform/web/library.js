@@ -442,10 +442,14 @@ var LibraryKestavarPage = {
     }
     if (Page.presents++ === 0) {
       if (Page.timing) Page.timing.firstFrameMs = performance.now();
-      // The favicon is encoded once the first frame is on the screen.
+      // Once the first frame is on the screen, the page shows its text
+      // (index.html) and the favicon is encoded.
       requestAnimationFrame(function() {
         if (Page.timing) Page.timing.firstPaintMs = performance.now();
-        setTimeout(Page.setIcon, 0);
+        setTimeout(function() {
+          document.documentElement.classList.remove('kestavar-starting');
+          Page.setIcon();
+        }, 0);
       });
     }
   },

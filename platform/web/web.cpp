@@ -95,11 +95,21 @@ bool g_refreshed_since_frame = false;
 
 class PageBackend final : public forms::Backend {
   public:
-    // The form has loaded: the page's elements for screen readers take their
-    // places and words.
-    void show() override { describe_every_control(); }
+    explicit PageBackend(forms::Form& form) : m_form(form) {}
+
+    // The form has loaded and its first frame goes to the canvas next. The
+    // page's elements for screen readers follow once the browser has shown
+    // that frame (the first wait): building them, and laying out the page
+    // again around them, would otherwise come before it.
+    void show() override { m_to_describe = true; }
 
     void wait(int timeout_ms) override {
+        if (m_to_describe) {
+            m_to_describe = false;
+            kestavar_wait_frame();
+            start_accessibility(m_form);
+            describe_every_control();
+        }
         g_refreshed_since_frame = false;
         // Even a look lets the browser run first: until it has, what the user
         // did while the program was busy (a release, above all) is not in the
@@ -179,6 +189,8 @@ class PageBackend final : public forms::Backend {
         host.post(out);
     }
 
+    forms::Form& m_form;
+    bool m_to_describe = false; // the form has loaded and its elements are not laid out yet
     gfx::PixelVector m_rgba; // a band of the area being presented, as the canvas takes it (each pixel written)
     forms::WheelAccumulator m_wheel{kPixelsPerNotch};
     double m_wheel_at = -1e300; // when the page sent the last wheel event
@@ -202,13 +214,12 @@ struct KeptWhole {
                                      &forms::call_handler};
 
 void run(forms::Form& form) {
-    static PageBackend backend; // the page keeps it for as long as it is open
+    static PageBackend backend(form); // the page keeps it for as long as it is open
     tell_the_page_its_codes();
     backend.icon = forms::icon_pixels(form.Icon());
     kestavar_open(form.client_width_px(), form.client_height_px(), form.Caption().c_str(),
                   backend.icon.argb.empty() ? nullptr : backend.icon.argb.data(),
                   backend.icon.width, backend.icon.height);
-    start_accessibility(form);
     forms::run(form, backend);
 }
 
