@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace kestavar {
 
@@ -31,14 +32,56 @@ class Painter {
     gfx::HDC m_dc;
 };
 
-// The whole disc magenta inside a black rim.
-void paint_rimmed_disc(gfx::Bitmap& mask, const Disc& disc) {
+// The whole disc magenta inside a black rim, as draw_circle paints it.
+void draw_rimmed_disc(gfx::Bitmap& mask, const Disc& disc) {
     const double width = disc.width, height = disc.height;
     gfx::CircleStyle rimmed;
     rimmed.outline = gfx::RGB(0, 0, 0);
     rimmed.filled = true;
     rimmed.fill = kMagenta;
     gfx::draw_circle(mask, width / 2, height / 2, std::abs(width / 2), rimmed);
+}
+
+// The rimmed disc is the same at every phase, and draw_circle writes each of
+// its pixels whatever the bitmap held: it is drawn once onto cyan, a colour it
+// never takes, and from then on the runs of pixels it wrote are copied.
+void paint_rimmed_disc(gfx::Bitmap& mask, const Disc& disc) {
+    struct Run {
+        int y, left, right;
+    };
+    struct Drawn {
+        float width = 0, height = 0;
+        int mask_width = 0, mask_height = 0;
+        gfx::Bitmap disc;
+        std::vector<Run> runs;
+    };
+    static thread_local Drawn drawn;
+    if (!(drawn.width == disc.width && drawn.height == disc.height &&
+          drawn.mask_width == mask.width() && drawn.mask_height == mask.height())) {
+        drawn.width = disc.width;
+        drawn.height = disc.height;
+        drawn.mask_width = mask.width();
+        drawn.mask_height = mask.height();
+        drawn.disc = gfx::Bitmap(mask.width(), mask.height(), kCyan);
+        draw_rimmed_disc(drawn.disc, disc);
+        drawn.runs.clear();
+        for (int y = 0; y < drawn.disc.height(); ++y) {
+            const gfx::COLORREF* row = drawn.disc.row(y);
+            for (int x = 0; x < drawn.disc.width();) {
+                if (row[x] == kCyan) {
+                    ++x;
+                    continue;
+                }
+                const int left = x;
+                while (x < drawn.disc.width() && row[x] != kCyan)
+                    ++x;
+                drawn.runs.push_back({y, left, x});
+            }
+        }
+    }
+    const gfx::Bitmap& from = drawn.disc;
+    for (const Run& r : drawn.runs)
+        std::copy(from.row(r.y) + r.left, from.row(r.y) + r.right, mask.row(r.y) + r.left);
 }
 
 void fill(gfx::Bitmap& target, const gfx::Region& region, gfx::COLORREF colour) {

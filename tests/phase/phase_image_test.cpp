@@ -133,6 +133,43 @@ TEST(PhaseImage, IsTheDarkPictureUnderTheMaskOverTheBrightOne) {
     }
 }
 
+// The mask as the header tells it, painted afresh: the rimmed disc, the
+// unlit region cyan, the lit part of the terminator's ellipse magenta.
+gfx::Bitmap painted_afresh(gfx::Bitmap mask, const Phase& p, const Disc& d) {
+    gfx::CircleStyle rimmed;
+    rimmed.filled = true;
+    rimmed.fill = kMagenta;
+    gfx::draw_circle(mask, d.width / 2.0, d.height / 2.0, std::abs(d.width / 2.0), rimmed);
+    for (auto [region, colour] : {std::pair{p.unlit(), kCyan}, std::pair{p.lit_bulge(), kMagenta}})
+        region.for_each_span([&](int top, int bottom, int left, int right) {
+            mask.fill_rect({left, top, right, bottom}, colour);
+        });
+    return mask;
+}
+
+// Painting the mask leaves what painting it afresh leaves, over any earlier
+// pixels, for discs of other sizes and masks of other shapes, one after another.
+TEST(PaintPhaseMask, PaintsWhatPaintingAfreshPaints) {
+    const Disc discs[] = {disc, {100, 100, 100}, disc, {75, 80, 75}, {139.5f, 140, 139}, disc};
+    const std::pair<int, int> sizes[] = {{140, 140}, {120, 150}};
+    int step = 0;
+    for (const Disc& d : discs)
+        for (auto [w, h] : sizes)
+            for (int v : {0, 29, 70, 141, 211, 280}) {
+                gfx::Bitmap mask(w, h);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        mask.set_pixel(x, y, gfx::RGB(x, y, 3 * step % 256));
+                ++step;
+                const Phase p(v, d, 280);
+                const gfx::Bitmap expected = painted_afresh(mask, p, d);
+                paint_phase_mask(mask, p, d);
+                ASSERT_TRUE(mask == expected)
+                    << "disc " << d.width << "x" << d.height << ", mask " << w << "x" << h
+                    << ", v = " << v;
+            }
+}
+
 TEST(PhaseImage, MaskIsMagentaWhereLitAndCyanElsewhere) {
     PhaseImage phase = fresh_image();
     phase.show(Phase(70, disc, 280), disc); // first quarter: the right half lit
