@@ -308,10 +308,13 @@ struct SortedColumns {
                 std::uint64_t(f.v0) - std::uint64_t(first) * std::uint64_t(f.dv);
             const std::uint64_t* step_u = sorted->u.data();
             const std::uint64_t* step_v = sorted->v.data();
+            // Inside, u and v are not negative and every offset is below 2^26:
+            // unsigned 32-bit arithmetic gives the same numbers, several at a time.
+            const std::uint32_t stride32 = std::uint32_t(stride), origin32 = std::uint32_t(origin);
             for (std::ptrdiff_t k = on - cols; k < off - cols; ++k) {
-                const long long col = (long long)(base_u + step_u[k]) >> 32;
-                const long long row = (long long)(base_v + step_v[k]) >> 32;
-                out[k] = std::int32_t(origin + row * stride + col);
+                const std::uint32_t col = std::uint32_t((base_u + step_u[k]) >> 32);
+                const std::uint32_t row = std::uint32_t((base_v + step_v[k]) >> 32);
+                out[k] = std::int32_t(origin32 + row * stride32 + col);
             }
             return;
         }
