@@ -1,10 +1,9 @@
 #!/usr/bin/python3
 """Instructions per phase update, press on the map and mouse move, counted by
 callgrind: on a noisy machine a count stays steady where a time does not.
-For the phase update and the mouse move, also where they go: the handler and
-the main parts of its work, the words it gives screen readers, and the
-window's composing and presenting (functions of the program, their callees
-included).
+For each, also where they go: the handler and the main parts of its work, the
+words it gives screen readers, and the window's composing and presenting
+(functions of the program, their callees included).
 
 usage: instructions.py BENCH-APP
 """
@@ -22,10 +21,18 @@ WORKS = [("phase", "counted_phase_updates", 200, "phase update by the scroll bar
 # Parts of a work: a name as callgrind_annotate prints it, and a label.
 PARTS = {
     "phase": [("MoonWindow::on_phase_change()", "handler (all it calls included)"),
+              ("PhaseImage::show(", "  the phase image"),
               ("MoonWindow::draw_latitude_panel()", "  the latitude panel"),
+              ("kestavar::draw_turned_thumbnail(", "    its seven thumbnails"),
+              ("forms::PictureBox::Refresh()", "    its repaint"),
               ("MoonWindow::tell_phase(bool)", "  the words"),
               ("forms::Form::compose_dirty(", "compose"),
               ("NullBackend::present(", "present (to no screen)")],
+    "press": [("MoonWindow::on_map_press(float)", "handler (all it calls included)"),
+              ("kestavar::draw_turned_thumbnail(", "  the twelve thumbnails"),
+              ("gfx::transparent_blt_sources(", "    where the turns not kept sample"),
+              ("forms::PictureBox::Refresh()", "  the twelve repaints"),
+              ("forms::Label::SetCaption(", "  the twelve captions")],
     "move": [("MoonWindow::on_map_hover(float, float)", "handler (all it calls included)"),
              ("forms::Control::Move(double, double)", "  the large map's move"),
              ("forms::Label::SetCaption(", "  the two read-outs' captions"),
