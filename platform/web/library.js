@@ -378,7 +378,7 @@ var LibraryKestavarPage = {
       Page.timing = Page.status;
       Page.timing.instantiatedMs = Page.instantiatedMs; // compiled and instantiated
       Page.timing.startMs = performance.now(); // the program started
-      Page.timing.firstFrameMs = -1;           // the first frame put on the canvas
+      Page.timing.firstFrameMs = -1;           // the last put on the canvas before the first frame shown
       Page.timing.firstPaintMs = -1;           // the browser's next frame after it
       Page.timing.busyMs = 0;                  // time the program has run, waits left out
     }
@@ -440,8 +440,10 @@ var LibraryKestavarPage = {
       Page.frameContext.putImageData(image, x, y);
       Page.show(x, y, width, height);
     }
+    // The window may go to the canvas in parts (a panel refreshed while it
+    // loads, then the whole): the browser shows the first frame after the last.
+    if (Page.timing && Page.timing.firstPaintMs < 0) Page.timing.firstFrameMs = performance.now();
     if (Page.presents++ === 0) {
-      if (Page.timing) Page.timing.firstFrameMs = performance.now();
       // Once the first frame is on the screen, the page shows its text
       // (index.html) and the favicon is encoded.
       requestAnimationFrame(function() {
