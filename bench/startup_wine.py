@@ -1,14 +1,18 @@
 #!/usr/bin/python3
-"""Start to first frame: the Windows program under Wine against the Linux window.
+"""Start to first frame: the Linux window against a bare SDL2 window, and the
+Windows program under Wine.
 
-Both run on one private X server, one after the other, in the same run; the
+All run on one private X server, one after the other, in the same run; the
 Linux window once without a session bus and once with one whose accessibility
 service says no screen reader is on (the window asks it at start-up). The
 clock starts when the program is launched and stops when the screen shows the
 whole start-up picture (the same steps rendered without a screen by
 kestavar-snapshot). Wine is timed cold (no Wine server running, as after a
-reboot) and warm (its server already up, as for a second start). Also prints
-the size of the .exe.
+reboot) and warm (its server already up, as for a second start). The bare
+window (bench/bare_window.c, built beside the Linux program's benches) opens a
+window of the same size and fills it with one colour: what any SDL2 program
+takes to show a frame here. Also prints the Linux window's resident memory
+once it has shown its first frame and is idle, and the size of the .exe.
 
 usage: startup_wine.py KESTAVAR.EXE LINUX-PROGRAM WORK-DIR [RUNS]
 """
@@ -24,6 +28,11 @@ from PIL import Image, ImageGrab
 exe, linux_program, work = sys.argv[1:4]
 runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
 snapshot_tool = os.path.join(os.path.dirname(linux_program), "kestavar-snapshot")
+bare_window = os.path.join(os.path.dirname(linux_program), "..", "bench", "bare_window")
+BARE_COLOUR = (0x20, 0x60, 0xA0)
+# Goals: the Linux window's start against the bare window, and its memory.
+START_GOAL, RSS_GOAL_MB = 0.6, 24.0
+IDLE_SECONDS = 1.0
 os.makedirs(work, exist_ok=True)
 
 env = dict(os.environ)
@@ -65,8 +74,12 @@ if not os.path.exists(os.path.join(env["WINEPREFIX"], "system.reg")):
     print("Wine prefix made in %.1f s" % (time.monotonic() - started))
 
 
-def first_frame_ms(command, close, extra_env=None):
-    """Milliseconds from launch until the window shows the start-up picture."""
+def first_frame_ms(command, close, extra_env=None, name="^Kestavar$", picture=None, rss=None):
+    """Milliseconds from launch until the window called `name` shows `picture`
+    (the start-up picture unless given). With `rss` a list, the program's
+    resident KiB, read once it has been idle for a while after that frame, is
+    appended to it."""
+    picture = picture or reference
     quiet("xdotool", "mousemove", "0", "0")
     started = time.monotonic()
     app = subprocess.Popen(command, env=dict(env, **(extra_env or {})), stdout=subprocess.DEVNULL,
@@ -76,7 +89,7 @@ def first_frame_ms(command, close, extra_env=None):
     elapsed = None
     while time.monotonic() - started < 120 and app.poll() is None:
         if window is None:
-            found = quiet("xdotool", "search", "--onlyvisible", "--name", "^Kestavar$").stdout.split()
+            found = quiet("xdotool", "search", "--onlyvisible", "--name", name).stdout.split()
             if found:
                 window = found[0]
                 info = quiet("xwininfo", "-id", window).stdout
@@ -85,10 +98,13 @@ def first_frame_ms(command, close, extra_env=None):
                     key, _, value = line.strip().partition(":")
                     values[key] = value.strip()
                 x, y = int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
-                box = (x, y, x + reference.width, y + reference.height)
+                box = (x, y, x + picture.width, y + picture.height)
             continue
-        if ImageGrab.grab(bbox=box, xdisplay=display).convert("RGB") == reference:
+        if ImageGrab.grab(bbox=box, xdisplay=display).convert("RGB") == picture:
             elapsed = (time.monotonic() - started) * 1000
+            if rss is not None:
+                time.sleep(IDLE_SECONDS)
+                rss.append(resident_kib(app.pid))
             break
     close(app, window)
     try:
@@ -97,6 +113,17 @@ def first_frame_ms(command, close, extra_env=None):
         app.kill()
         app.wait()
     return elapsed
+
+
+def resident_kib(pid):
+    try:
+        with open("/proc/%d/status" % pid) as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
 
 
 def close_linux(app, window):
@@ -145,7 +172,13 @@ def desktop_bus():
 
 try:
     no_bus = {"DBUS_SESSION_BUS_ADDRESS": "", "XDG_RUNTIME_DIR": ""}
-    linux = [first_frame_ms([linux_program], close_linux, no_bus) for _ in range(runs)]
+    bare_picture = Image.new("RGB", reference.size, BARE_COLOUR)
+    linux, bare, rss = [], [], []
+    for _ in range(runs):  # taking turns, so that both see the same machine
+        linux.append(first_frame_ms([linux_program], close_linux, no_bus, rss=rss))
+        bare.append(first_frame_ms([bare_window, str(reference.width), str(reference.height)],
+                                   close_linux, no_bus, name="^Bare SDL window$",
+                                   picture=bare_picture))
     bus_processes, bus_env = desktop_bus()
     linux_bus = [first_frame_ms([linux_program], close_linux, bus_env) for _ in range(runs)]
     for p in bus_processes:
@@ -163,8 +196,21 @@ except BaseException:
 size = os.path.getsize(exe)
 print("kestavar.exe: %d bytes (%.2f MB), stripped" % (size, size / 1e6))
 print("start to first frame, Linux window:          " + summary(linux))
+print("start to first frame, a bare SDL2 window:    " + summary(bare))
+got_linux = [t for t in linux if t is not None]
+got_bare = [t for t in bare if t is not None]
+if got_linux and got_bare:
+    ratio = statistics.median(got_linux) / statistics.median(got_bare)
+    print("  the Linux window against the bare one:     %.2fx  (goal %.1fx: %s)"
+          % (ratio, START_GOAL, "met" if ratio <= START_GOAL else "OVER"))
+got_rss = [r for r in rss if r is not None]
+if got_rss:
+    mb = statistics.median(got_rss) / 1024
+    print("idle resident memory, Linux window:          %.1f MB  (goal %.0f MB: %s)"
+          % (mb, RSS_GOAL_MB, "met" if mb <= RSS_GOAL_MB else "OVER"))
 print("  ... with a session bus, no screen reader:  " + summary(linux_bus))
 print("start to first frame, Wine, server running:  " + summary(warm))
 print("start to first frame, Wine, cold:            " +
       ("%.0f ms" % cold if cold is not None else "no frame"))
-finish(0 if all(t is not None for t in linux + linux_bus + warm) and cold is not None else 1)
+finish(0 if all(t is not None for t in linux + bare + linux_bus + warm) and cold is not None
+       else 1)
