@@ -396,9 +396,9 @@ void Form::mark_dirty(const gfx::IntRect& area) {
     m_dirty_rects.add(a);
 }
 
-void Form::mark_dirty(const gfx::Region& shape) {
+void Form::mark_dirty(gfx::Region shape) {
     const IntRect client{0, 0, m_client_width, m_client_height};
-    const Region shown = client.contains(shape.bounds()) ? shape : shape.intersected(client);
+    Region shown = client.contains(shape.bounds()) ? std::move(shape) : shape.intersected(client);
     if (shown.empty()) return;
     if (shown.is_rect()) {
         mark_dirty(shown.bounds());
@@ -430,7 +430,10 @@ void Form::mark_dirty(const gfx::Region& shape) {
     });
     end_band();
     m_dirty.add(run);
-    m_dirty_shape = m_dirty_shape ? m_dirty_shape->united(shown) : shown;
+    if (m_dirty_shape)
+        *m_dirty_shape = m_dirty_shape->united(shown);
+    else
+        m_dirty_shape = std::move(shown);
 }
 
 void Form::forget_dirty_within(const gfx::IntRect& area) {

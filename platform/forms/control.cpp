@@ -268,7 +268,7 @@ void Control::mark_shown_part(const gfx::IntRect& box) {
         if (shown->empty()) return;
     }
     if (shown)
-        f->mark_dirty(*shown);
+        f->mark_dirty(std::move(*shown));
     else
         f->mark_dirty(box);
 }

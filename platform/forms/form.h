@@ -49,7 +49,7 @@ class Form : public Container {
     // Marks the pixels of `shape` (client pixels): the boxes around its pieces
     // are presented, but only the shape is composed within them (a map behind
     // round holes repaints the holes, not the panel around them).
-    void mark_dirty(const gfx::Region& shape);
+    void mark_dirty(gfx::Region shape);
     bool dirty() const { return !m_dirty.empty(); }
     gfx::IntRect compose_dirty(std::vector<gfx::IntRect>* composed = nullptr);
     // Repaints `area` now, whatever else is waiting; returns what was repainted.

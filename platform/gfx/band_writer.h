@@ -77,6 +77,21 @@ class BandWriter {
         end_band();
     }
 
+    // The canonical bands [from, to) of another region, `last` the last of
+    // them: only the first can fold into the band before, so the others are
+    // copied word for word.
+    void add_bands(const int* from, const int* to, const int* last) {
+        add_band(from[0], from[1], from + 3, from[2]);
+        const int* rest = from + 3 + 2 * from[2];
+        if (rest == to) return;
+        const std::size_t words = std::size_t(to - rest);
+        if (m_cap - m_size < words) grow(words);
+        std::copy(rest, to, m_base + m_size);
+        m_last = m_size + std::size_t(last - rest);
+        m_has_last = true;
+        m_size += words;
+    }
+
     // Gives the vector its final size; the destructor does it too.
     void finish() {
         if (m_out.size() != m_size) m_out.resize(m_size);

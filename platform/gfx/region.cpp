@@ -252,8 +252,22 @@ Region Region::intersected(const IntRect& r) const {
     BandWriter w(out.m_data, m_data.size());
     const int* p = m_data.data();
     const int* end = p + m_data.size();
-    for (; p != end && p[0] < r.bottom; p = next_band(p)) {
-        if (p[1] <= r.top) continue;
+    auto within = [&](const int* band) {
+        return band[0] >= r.top && band[1] <= r.bottom && band[3] >= r.left &&
+               band[2 + 2 * band[2]] <= r.right;
+    };
+    for (; p != end && p[1] <= r.top; p = next_band(p)) {
+    }
+    while (p != end && p[0] < r.bottom) {
+        // Bands wholly within the rectangle are copied as they are.
+        if (within(p)) {
+            const int* from = p;
+            const int* last = p;
+            for (p = next_band(p); p != end && within(p); p = next_band(p))
+                last = p;
+            w.add_bands(from, p, last);
+            continue;
+        }
         const int* spans = p + 3;
         const int count = p[2];
         w.begin_band(std::max(p[0], r.top), std::min(p[1], r.bottom), count);
@@ -264,6 +278,7 @@ Region Region::intersected(const IntRect& r) const {
             w.add_span(std::max(left, r.left), std::min(right, r.right));
         }
         w.end_band();
+        p = next_band(p);
     }
     w.finish();
     return out;
