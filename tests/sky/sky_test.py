@@ -71,12 +71,16 @@ def crescent_at_twilight(latitude, day, evening):
     for i in range(steps + 1):
         t = ephem.Date(day - 0.5 + i / steps)
         obs.date = t
-        moon.compute(obs)
+        # The Sun first: most of the day is not twilight, and the Moon, the
+        # dearer of the two to compute, is then not needed.
         sun.compute(obs)
-        if moon.alt < MIN_MOON_ALTITUDE or sun.alt > 0 or sun.alt < math.radians(-18):
+        if sun.alt > 0 or sun.alt < math.radians(-18):
             continue
         # Dusk has the Sun in the west (azimuth past 180°), dawn in the east.
         if (float(sun.az) > math.pi) != evening:
+            continue
+        moon.compute(obs)
+        if moon.alt < MIN_MOON_ALTITUDE:
             continue
         score = abs(math.degrees(sun.alt) + 6)
         if best is None or score < best[0]:
