@@ -17,6 +17,10 @@ JOBS ?= $(shell nproc)
 # that mostly waits for a browser, Wine or an X server fewer (tests/e2e/CMakeLists.txt).
 TEST_SLOTS ?= $(shell echo $$((4 * $(JOBS))))
 
+# The tool that turns the pictures and fonts into sources, built once for this
+# machine and used by every build that embeds them (the tests', the .exe's, the page's).
+EMBEDGEN = $(CURDIR)/build/host/kestavar_embedgen
+
 setup:
 	@./scripts/setup.sh
 
@@ -53,29 +57,50 @@ reproduce:
 # The test build: AddressSanitizer and UndefinedBehaviorSanitizer at -O1, the
 # level ASan is made for, with line tables only (-g1): the sanitizers' reports
 # still name file and line, and it compiles in about half the time of -O2 -g.
-build/test/build.ninja: | setup
+# Each library's files are compiled a few to a unit (CMakeLists.txt). The tool
+# that embeds the pictures is the one built for the page and the .exe.
+build/test/build.ninja: | setup build/host/kestavar_embedgen
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-	  -DKESTAVAR_WERROR=ON -DKESTAVAR_SANITIZE=ON -DKESTAVAR_TESTS=ON \
+	  -DKESTAVAR_WERROR=ON -DKESTAVAR_SANITIZE=ON -DKESTAVAR_TESTS=ON -DCMAKE_UNITY_BUILD=ON \
+	  -DKESTAVAR_EMBEDGEN=$(EMBEDGEN) \
 	  -DKESTAVAR_WINDOWS_EXE=$(CURDIR)/build/windows/kestavar.exe \
 	  -DKESTAVAR_WEB_PAGE=$(CURDIR)/build/web >/dev/null
 
 # Every test: the unit tests, a replay of the fuzzer's seeds, and the end-to-end
 # tests under Xvfb (the real window), Wine (the .exe) and Chromium (the page).
-# The three builds the tests need (this machine's, the .exe and the page) run
-# side by side: each has long stretches on one core (links, the page's
-# optimiser) that the others fill. ctest then runs TEST_SLOTS slots.
+# The three builds the tests need (this machine's, the .exe and the page) start
+# together, the .exe's and the page's at a low priority (nice 10: about a tenth
+# of a core's share against a normal one): they take the cores mostly when this
+# machine's build, and then the tests that need nothing else, leave one idle (a
+# link, a test waiting for its window). Those tests (all but the labels exe and
+# page) run as soon as this machine's build is done; the tests of the .exe and
+# the page when their builds are. Each ctest runs TEST_SLOTS slots; a failure
+# in the first is reported again at the end.
 test: setup build/test/build.ninja build/windows/build.ninja build/host/kestavar_embedgen \
       node_modules/.package-lock.json
-	@$(MAKE) --no-print-directory -j3 test-build-native web windows
-	@cd build/test && ctest --output-on-failure -j $(TEST_SLOTS)
+	@rm -f build/test/first-tests-failed
+	@$(MAKE) --no-print-directory -j3 test-first test-build-web test-build-windows
+	@cd build/test && ctest --output-on-failure -j $(TEST_SLOTS) -L '^(exe|page)$$' -FS wine_prefix
+	@if [ -e build/test/first-tests-failed ]; then \
+	  echo "make test: tests of this machine's build failed (see above)"; exit 1; fi
 
-.PHONY: test-build-native
-test-build-native: setup build/test/build.ninja
+.PHONY: test-build-native test-first test-build-web test-build-windows
+test-build-native: setup build/test/build.ninja build/host/kestavar_embedgen
 	@cmake --build build/test -j $(JOBS)
 
+test-first: test-build-native
+	@cd build/test && { ctest --output-on-failure -j $(TEST_SLOTS) -LE '^(exe|page)$$' || \
+	  touch first-tests-failed; }
+
+test-build-web:
+	@nice -n 10 $(MAKE) --no-print-directory web
+
+test-build-windows:
+	@nice -n 10 $(MAKE) --no-print-directory windows
+
 # The fast lane while editing: rebuilds what changed and runs the unit tests.
-check: setup build/test/build.ninja
+check: setup build/test/build.ninja build/host/kestavar_embedgen
 	@cmake --build build/test -j $(JOBS)
 	@cd build/test && ctest --output-on-failure -j $(TEST_SLOTS) -L unit
 
@@ -91,13 +116,13 @@ bench: setup
 	@node bench/web_timing.mjs build/web
 
 # The Windows program: one static .exe, cross-built with mingw-w64. The tool
-# that embeds the pictures is built for this machine on the way.
-build/windows/build.ninja: | setup
+# that embeds the pictures is built for this machine (build/host).
+build/windows/build.ninja: | setup build/host/kestavar_embedgen
 	@cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DKESTAVAR_WERROR=ON -DKESTAVAR_TESTS=OFF -DKESTAVAR_DESKTOP=OFF \
-	  >/dev/null
+	  -DKESTAVAR_EMBEDGEN=$(EMBEDGEN) >/dev/null
 
-windows: setup build/windows/build.ninja
+windows: setup build/windows/build.ninja build/host/kestavar_embedgen
 	@cmake --build build/windows --target kestavar kestavar_msi kestavar_uia_client kestavar_uia_probe -j $(JOBS)
 	@echo "windows: build/windows/kestavar.exe, $$(stat -c %s build/windows/kestavar.exe) bytes," \
 	  "and its MSI, $$(ls build/windows/kestavar-*-x64.msi)"
@@ -115,7 +140,7 @@ build/host/kestavar_embedgen: cmake/embed.cpp | setup
 web: setup build/host/kestavar_embedgen
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DKESTAVAR_TESTS=OFF -DKESTAVAR_DESKTOP=OFF -DSTB_INCLUDE_DIR=/usr/include/stb \
-	  -DKESTAVAR_EMBEDGEN=$(CURDIR)/build/host/kestavar_embedgen \
+	  -DKESTAVAR_EMBEDGEN=$(EMBEDGEN) \
 	  -DKESTAVAR_PAGE_DIR=$(CURDIR)/build/web >/dev/null 2>&1
 	@$(EMSCRIPTEN_ENV) cmake --build build/web-cmake --target kestavar_web_app -j $(JOBS)
 	@echo "web: build/web/index.html, kestavar.js, kestavar.wasm, its manifest, icons and service worker"
