@@ -7,7 +7,7 @@
 // - start-up without a screen: building the window, its Load and the first frame.
 // The table at the end sets each median beside its goal.
 //
-// bench_app --instructions WORK COUNT runs WORK (phase, press or move) COUNT
+// bench_app --instructions WORK COUNT runs WORK (phase, press, move or start) COUNT
 // times outside the benchmark library, for callgrind to count its
 // instructions (bench/instructions.py): a count stays steady on a noisy
 // machine where a time does not.
@@ -139,7 +139,20 @@ extern "C" [[gnu::noinline]] void counted_moves(Window& w, int n) {
         move_step(w, i);
 }
 
+// Start-up, n times over: each window is built, loaded and first presented
+// (bench/started_window.h) and then torn down, the tear-down counted too.
+extern "C" [[gnu::noinline]] void counted_startups(int n) {
+    for (int i = 0; i < n; ++i) {
+        Window w;
+        benchmark::DoNotOptimize(w.form->framebuffer().pixel(0, 0));
+    }
+}
+
 int count_instructions(const char* work, int n) {
+    if (!std::strcmp(work, "start")) {
+        counted_startups(n);
+        return 0;
+    }
     Window w;
     if (!std::strcmp(work, "phase"))
         counted_phase_updates(w, n);

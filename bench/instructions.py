@@ -1,6 +1,9 @@
 #!/usr/bin/python3
-"""Instructions per phase update, press on the map and mouse move, counted by
-callgrind: on a noisy machine a count stays steady where a time does not.
+"""Instructions per phase update, press on the map and mouse move, and of the
+program's start-up (the first in the process, as a page or a desktop start has
+it: the embedded pictures decoded, the window built, its Load, its first frame
+composed and presented), counted by callgrind: on a noisy machine a count
+stays steady where a time does not.
 For each, also where they go: the handler and the main parts of its work, the
 words it gives screen readers, and the window's composing and presenting
 (functions of the program, their callees included).
@@ -17,7 +20,8 @@ import tempfile
 bench_app = sys.argv[1]
 WORKS = [("phase", "counted_phase_updates", 200, "phase update by the scroll bar"),
          ("press", "counted_presses", 20, "press on the map"),
-         ("move", "counted_moves", 200, "mouse move over the map")]
+         ("move", "counted_moves", 200, "mouse move over the map"),
+         ("start", "counted_startups", 1, "start-up")]
 # Parts of a work: a name as callgrind_annotate prints it, and a label.
 PARTS = {
     "phase": [("MoonWindow::on_phase_change()", "handler (all it calls included)"),
@@ -39,6 +43,12 @@ PARTS = {
              ("MoonWindow::tell_point(", "  the words"),
              ("forms::Form::compose_dirty(", "compose"),
              ("NullBackend::present(", "present (to no screen)")],
+    "start": [("kestavar::MoonWindow::MoonWindow()", "window built"),
+              ("assets::decode(", "  the pictures decoded"),
+              ("kestavar::MoonWindow::start()", "Load"),
+              ("forms::Host::present_now()", "first frame"),
+              ("forms::Form::compose_dirty(", "  compose"),
+              ("NullBackend::present(", "  present (to no screen)")],
 }
 
 work_dir = tempfile.mkdtemp(prefix="kestavar-callgrind-")
