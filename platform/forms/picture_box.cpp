@@ -138,7 +138,9 @@ void PictureBox::geometry_changed() {
         if (picture_fills(w, h)) {
             resized = m_picture->pixels;
         } else {
-            resized = gfx::Bitmap(w, h);
+            // Filled when first used: the panel's back colour or picture is
+            // often set again before anything is drawn on it or shown.
+            resized = gfx::Bitmap::filled_on_demand(w, h, 0);
             fill_with_picture(resized, Refill::Share);
         }
         resized.blit(bitmap, bitmap.rect(), 0, 0);

@@ -24,6 +24,24 @@ void fill_pixels(COLORREF* pixels, std::size_t count, COLORREF c) {
         done += n;
     }
 }
+// Rows of one colour: the first filled as above, the others copied from it.
+class FilledRows : public RowSource {
+  public:
+    FilledRows(int width, COLORREF c) : m_width(std::size_t(width)), m_colour(c) {}
+    void next_row(COLORREF* out) override {
+        if (!m_first) {
+            fill_pixels(out, m_width, m_colour);
+            m_first = out; // the bitmap's own first row: its pixels stay where they are
+            return;
+        }
+        std::memcpy(out, m_first, m_width * sizeof(COLORREF));
+    }
+
+  private:
+    std::size_t m_width;
+    COLORREF m_colour;
+    const COLORREF* m_first = nullptr;
+};
 } // namespace
 
 IntRect IntRect::intersected(const IntRect& o) const {
@@ -67,6 +85,10 @@ Bitmap Bitmap::made_on_demand(int width, int height, std::unique_ptr<RowSource> 
     return b;
 }
 
+Bitmap Bitmap::filled_on_demand(int width, int height, COLORREF fill) {
+    return made_on_demand(width, height, std::make_unique<FilledRows>(width, fill));
+}
+
 void Bitmap::make_rows(int count) const {
     Storage& s = *m_pixels;
     count = std::min(count, m_height);
@@ -103,8 +125,9 @@ bool Bitmap::operator==(const Bitmap& o) const {
 void Bitmap::fill(COLORREF c) {
     if (empty()) return;
     if (m_pixels.use_count() > 1 || m_pixels->source) {
-        // Everything is overwritten: new pixels, nothing to copy or make.
-        *this = Bitmap(m_width, m_height, c);
+        // Everything is overwritten: new pixels, nothing to copy or make, and
+        // filled only as far as they are used.
+        *this = filled_on_demand(m_width, m_height, c);
         return;
     }
     fill_pixels(m_pixels->pixels.data(), m_pixels->pixels.size(), c);

@@ -74,6 +74,10 @@ class Bitmap {
     // A bitmap whose rows `source` makes as they are first read; empty (and
     // the source unused) when the size is out of range.
     static Bitmap made_on_demand(int width, int height, std::unique_ptr<RowSource> source);
+    // A bitmap of one colour whose rows are filled as they are first read (or
+    // all of them at the first write): a background that is filled again, or
+    // replaced, before anything reads it is never filled at all.
+    static Bitmap filled_on_demand(int width, int height, COLORREF fill);
     Bitmap(const Bitmap&) = default;
     Bitmap& operator=(const Bitmap&) = default;
     // A moved-from bitmap is empty.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 
 namespace gfx {
 namespace {
@@ -140,6 +141,40 @@ TEST(OnDemand, CopiesShareTheMakingAndAWriteMakesEverythingFirst) {
     cleared.fill(kInk); // overwrites everything: nothing to make
     EXPECT_EQ(made_again, 2);
     EXPECT_EQ(cleared, Bitmap(4, 6, kInk));
+}
+
+// Filled on demand: the same pixels as a bitmap filled at once, whichever way
+// it is first used (read a row, read all, write, copy, fill again, draw over).
+TEST(FilledOnDemand, GivesThePixelsOfAFilledBitmapHoweverItIsUsed) {
+    const COLORREF kOther = RGB(1, 2, 3);
+    struct Case {
+        const char* use;
+        void (*apply)(Bitmap&);
+        int rows_made; // after the use, of 300
+    };
+    const Case cases[] = {
+        {"untouched", [](Bitmap&) {}, 0},
+        {"one row read", [](Bitmap& b) { std::as_const(b).row(4); }, 5},
+        {"a band read", [](Bitmap& b) { std::as_const(b).rows(10, 20); }, 20},
+        {"a pixel written", [](Bitmap& b) { b.set_pixel(7, 250, kOther); }, 300},
+        {"a rectangle filled", [](Bitmap& b) { b.fill_rect({2, 3, 9, 290}, kOther); }, 300},
+        {"filled again", [](Bitmap& b) { b.fill(kOther); }, 0},
+        {"drawn over from a copy", [](Bitmap& b) { b.blit(Bitmap(20, 20, kOther), {0, 0, 20, 20}, 5, 280); },
+         300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.use);
+        Bitmap lazy = Bitmap::filled_on_demand(300, 300, kInk);
+        Bitmap eager(300, 300, kInk);
+        c.apply(lazy);
+        c.apply(eager);
+        EXPECT_EQ(lazy.rows_made(), c.rows_made);
+        const Bitmap copy = lazy; // a copy shares the rows still to be made
+        EXPECT_EQ(copy, eager);   // comparing reads every row
+        EXPECT_EQ(lazy, eager);
+    }
+    EXPECT_TRUE(Bitmap::filled_on_demand(0, 4, kInk).empty());
+    EXPECT_EQ(Bitmap::filled_on_demand(1, 1, kInk).pixel(0, 0), kInk);
 }
 
 TEST(OnDemand, OutOfRangeSizesGiveAnEmptyBitmap) {
