@@ -33,7 +33,7 @@ struct StartedWindow {
         kestavar::hand_fonts_to_toolkit();
         form = std::make_unique<kestavar::MoonWindow>();
         host = std::make_unique<forms::Host>(*form, backend);
-        form->Load();
+        host->load();
         host->present_now();
     }
     ~StartedWindow() {

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     kestavar::MoonWindow form;
     headless::Backend backend{965, 611};
     forms::Host host(form, backend);
-    form.Load();
+    host.load();
 
     const int regions_owned = gfx::live_region_count();
     const long rss_start = resident_kib();

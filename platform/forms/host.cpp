@@ -22,7 +22,7 @@ int to_int(double v) {
 
 void run(Form& form, Backend& backend) {
     Host host(form, backend);
-    call_handler(form.Load);
+    host.load();
     backend.show();
     host.present_now();
     while (!host.close_requested()) {
@@ -133,7 +133,19 @@ void Host::present_now() {
     m_backend.present(m_form.framebuffer(), {0, 0, m_form.width_px(), m_form.height_px()});
 }
 
+void Host::load() {
+    m_loading = true;
+    call_handler(m_form.Load);
+    m_loading = false;
+}
+
 void Host::present_area(const gfx::IntRect& area) {
+    if (m_loading) {
+        // Nothing is on screen yet: a frame of only this area would be the
+        // window's first, soon covered in full by the real first frame.
+        m_form.show_drawing_within(area);
+        return;
+    }
     give_way_before_refresh();
     // Within `area` only what may have changed is composed and presented; what
     // waits elsewhere must stay waiting: composing it now would leave it in the

@@ -42,8 +42,11 @@ class Host {
     // Composes what changed and presents the whole frame.
     void present_now();
     // Repaints `area` (client pixels) and presents it at once (Refresh): the
-    // parts of it that changed.
+    // parts of it that changed. While the form loads nothing is presented:
+    // the area, and what was drawn within it, goes with the first frame.
     void present_area(const gfx::IntRect& area);
+    // Runs the form's Load, before its window is shown.
+    void load();
     std::size_t pending() const { return m_queue.size(); }
     static Host* current();
 
@@ -60,6 +63,7 @@ class Host {
     static constexpr std::uint64_t kTickIntervalMs = 30;
 
   private:
+    bool m_loading = false; // in load()
     bool release_waiting() const;
     void dispatch(const Event& e);
     void dispatch_mouse(const Event& e);

@@ -27,7 +27,7 @@ class WindowTest : public ::testing::Test {
         sys::set_services(&services);
         window = std::make_unique<MoonWindow>();
         host = std::make_unique<forms::Host>(*window, backend);
-        window->Load();
+        host->load();
     }
 
     // The window's controls, as the tests read and drive them.

@@ -298,6 +298,33 @@ TEST_F(Input, RefreshPresentsThePanelAtOnce) {
     EXPECT_EQ(backend.present_count(), before);
 }
 
+// While the form loads its window is not on screen: a Refresh then presents
+// nothing, and the first frame shows what was drawn, as the Refresh would
+// have; after the Load a Refresh presents again.
+TEST_F(Input, RefreshWhileLoadingWaitsForTheFirstFrame) {
+    PictureBox* p = panel(form, 20, 20, 40, 30, kGreen);
+    form.Load = [&] {
+        p->SetFillStyle(FillStyle::Solid);
+        p->SetFillColor(kRed);
+        p->SetForeColor(kRed);
+        gfx::Rectangle(p->hDC(), 0, 0, 20, 30);
+        p->Refresh();
+    };
+    host.load();
+    EXPECT_EQ(backend.present_count(), 0);
+    host.present_now();
+    EXPECT_EQ(backend.present_count(), 1);
+    EXPECT_EQ(backend.screen().pixel(25, 30), kRed);
+    EXPECT_EQ(backend.screen().pixel(45, 30), kGreen);
+    host.present_if_changed(); // the drawing was shown with the first frame
+    EXPECT_EQ(backend.present_count(), 1);
+
+    gfx::Rectangle(p->hDC(), 20, 0, 40, 30);
+    p->Refresh();
+    EXPECT_EQ(backend.present_count(), 2);
+    EXPECT_EQ(backend.screen().pixel(45, 30), kRed);
+}
+
 TEST_F(Input, YieldPresentsWhatChanged) {
     Frame* f = frame(form, 10, 10, 10, 10, kRed);
     host.do_events();
