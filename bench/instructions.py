@@ -51,7 +51,9 @@ PARTS = {
               ("NullBackend::present(", "  present (to no screen)")],
 }
 
-work_dir = tempfile.mkdtemp(prefix="kestavar-callgrind-")
+# Removed, with the profiles in it, when the script ends.
+work_holder = tempfile.TemporaryDirectory(prefix="kestavar-callgrind-")
+work_dir = work_holder.name
 print("%-44s %14s" % ("instructions (callgrind)", "per step"))
 for work, driver, count, label in WORKS:
     out = os.path.join(work_dir, "callgrind." + work)
