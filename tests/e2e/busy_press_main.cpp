@@ -3,7 +3,8 @@
 // until the test says to carry on (a line on stdin), having said "paused" on
 // stdout. Whatever the test does meanwhile (a release) waits in the window
 // system, as it does when a slow school computer stalls. Once a release is
-// handled it says "released"; both give the phase then.
+// handled it says "released"; after each tick of a held button (the scroll
+// bar's repeats) it says "tick". Each gives the phase then.
 
 #include "app/fonts.h"
 #include "app/moon_window.h"
@@ -30,6 +31,11 @@ int main() {
     kestavar::MoonWindow window;
     // Each report gives the phase (the scroll bar's value) as it is then.
     forms::HostTesting::after_each_event([&window](const forms::Event& e) {
+        if (e.type == forms::Event::Type::Tick) {
+            std::printf("tick %d\n", kestavar::controls_of(window).phase_slider->Value());
+            std::fflush(stdout);
+            return;
+        }
         if (e.button != forms::vbLeftButton) return;
         if (e.type == forms::Event::Type::MouseUp) {
             std::printf("released %d\n", kestavar::controls_of(window).phase_slider->Value());

@@ -79,12 +79,21 @@ def move(x, y):
     actions.append("move %d %d" % (x, y))
 
 
-def report(word):
-    # The program's next report, `word` and the phase then; None if it says
+def report(word, until=lambda phase: True):
+    # The phase in the program's next report of `word` for which `until`
+    # holds, the ticks of a held button passed over; None if it says
     # something else or nothing in time.
-    ready, _, _ = select.select([app.stdout], [], [], CATCH_UP_SECONDS)
-    said = app.stdout.readline().split() if ready else []
-    return int(said[1]) if len(said) == 2 and said[0] == word else None
+    deadline = time.monotonic() + CATCH_UP_SECONDS
+    while True:
+        ready, _, _ = select.select([app.stdout], [], [],
+                                    max(0, deadline - time.monotonic()))
+        said = app.stdout.readline().split() if ready else []
+        if len(said) != 2:
+            return None
+        if said[0] == word and until(int(said[1])):
+            return int(said[1])
+        if said[0] != "tick":
+            return None
 
 
 def carry_on():
@@ -164,20 +173,18 @@ for name, (x, y), step in [("arrow", (RIGHT_ARROW, BAR_Y), 1), ("thumb", (THUMB,
           "%s: a click let go during the pause leaves the window as one click does" % name)
 
 # Held on the arrow through the pause and after it: the repeats come. The
-# button is let go once the window shows more than one step.
+# button is let go once the program says a tick has moved the phase on from
+# the press's step. (While it pauses inside the press the window may show the
+# press half drawn, what it has refreshed so far: the picture alone cannot
+# tell that from a repeat.)
 move(RIGHT_ARROW, BAR_Y)
-before = snapshot("held_before")
 run("xdotool", "mousedown", "1")
 pressed = report("paused")
 check(pressed is not None, "held: the program paused after the press")
 carry_on()
-one_step = snapshot("held_one_step", ["down %d %d" % (RIGHT_ARROW, BAR_Y)])
-deadline = time.monotonic() + CATCH_UP_SECONDS
-while time.monotonic() < deadline:
-    shot = shoot("held")
-    if not same(shot, before) and not same(shot, one_step):
-        break
-    time.sleep(0.1)
+if pressed is not None:
+    repeated = report("tick", lambda phase: phase > pressed)
+    check(repeated is not None, "held: a tick repeats the step (%s)" % repeated)
 run("xdotool", "mouseup", "1")
 released = report("released")
 check(pressed is not None and released is not None and released >= pressed + 1,
