@@ -20,10 +20,11 @@ usage: busy_press_test.py PROGRAM SNAPSHOT-TOOL DELETE-WINDOW-HELPER OUT-DIR
 """
 
 import os
-import select
+import queue
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 from PIL import Image, ImageChops
@@ -71,6 +72,12 @@ except Exception as e:  # no window at all: nothing else can be checked
     print("FAIL: the window did not appear: %s" % e)
     finish(1)
 
+# What the program says, line by line, read as it comes: a reader of its own
+# (a select on the pipe would not see lines its buffered reader has taken).
+said_lines = queue.Queue()
+threading.Thread(target=lambda: [said_lines.put(line) for line in app.stdout],
+                 daemon=True).start()
+
 actions = []  # every step, as the snapshot tool's script has it
 
 
@@ -85,9 +92,10 @@ def report(word, until=lambda phase: True):
     # something else or nothing in time.
     deadline = time.monotonic() + CATCH_UP_SECONDS
     while True:
-        ready, _, _ = select.select([app.stdout], [], [],
-                                    max(0, deadline - time.monotonic()))
-        said = app.stdout.readline().split() if ready else []
+        try:
+            said = said_lines.get(timeout=max(0, deadline - time.monotonic())).split()
+        except queue.Empty:
+            said = []
         if len(said) != 2:
             return None
         if said[0] == word and until(int(said[1])):
