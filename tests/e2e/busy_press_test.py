@@ -29,7 +29,7 @@ import time
 
 from PIL import Image, ImageChops
 
-from checks import Checks, find_window
+from checks import Checks, find_window, popen_xvfb
 
 program, snapshot_tool, delete_window, out_dir = sys.argv[1:5]
 os.makedirs(out_dir, exist_ok=True)
@@ -43,7 +43,7 @@ env["LSAN_OPTIONS"] = "suppressions=" + suppressions + (":" + env["LSAN_OPTIONS"
 
 # A private X server on a free display.
 read_fd, write_fd = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+xvfb = popen_xvfb(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
                          "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
 os.close(write_fd)
 env["DISPLAY"] = ":" + os.read(read_fd, 64).decode().split()[0]

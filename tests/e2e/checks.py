@@ -2,6 +2,8 @@
 "FAIL: ...", and at the end how many failed, as the script's exit status.
 Also how the scripts wait for a window to appear (find_window)."""
 
+import fcntl
+import os
 import subprocess
 import time
 
@@ -38,3 +40,39 @@ def find_window(env, name="^Kestavar$", timeout=60):
             raise RuntimeError("no visible window named %s after %d s%s" % (
                 name, timeout, " (xdotool: %s)" % found.stderr.strip() if found.stderr.strip() else ""))
         time.sleep(0.1)
+
+
+# Xvfb takes a free display number by a lock file of its own, and takes over
+# one whose server has gone (a test that kills its server leaves its lock
+# behind). Two servers starting at once may both take over the same stale
+# lock, and then one test's program talks to the other test's server, and
+# loses it when that test ends ("none could be opened"). The tests start their
+# servers one at a time, each until it has said its display number.
+XVFB_START_LOCK = "/tmp/kestavar-xvfb-start.lock"
+
+
+def popen_xvfb(args, pass_fds=(), **kw):
+    """subprocess.Popen(args, ...) for an `Xvfb -displayfd FD ...` command:
+    started while no other test's server is starting. The display number
+    arrives on FD as Xvfb would write it."""
+    at = args.index("-displayfd") + 1
+    caller_fd = int(args[at])
+    read_fd, write_fd = os.pipe()
+    with open(XVFB_START_LOCK, "a") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            server = subprocess.Popen(args[:at] + [str(write_fd)] + args[at + 1:],
+                                      pass_fds=[write_fd], **kw)
+            os.close(write_fd)
+            number = b""
+            while not number.endswith(b"\n"):
+                chunk = os.read(read_fd, 64)
+                if not chunk:
+                    break
+                number += chunk
+        finally:
+            # read_fd stays open: Xvfb writes its number again each time it
+            # resets, which must not find the pipe closed.
+            fcntl.flock(lock, fcntl.LOCK_UN)
+    os.write(caller_fd, number)
+    return server

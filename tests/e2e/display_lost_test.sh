@@ -16,12 +16,7 @@ export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSA
 
 start_window() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
+    start_xvfb -screen 0 1280x1024x24 -nolisten tcp
     export DISPLAY=":$(head -n1 "$work/display")"
     "$program" >"$work/app.out" 2>"$work/app.err" &
     app_pid=$!

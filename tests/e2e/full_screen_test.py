@@ -19,7 +19,7 @@ import time
 
 from PIL import Image, ImageChops, ImageStat
 
-from checks import Checks, find_window
+from checks import Checks, find_window, popen_xvfb
 
 program, snapshot_tool, exe, out_dir = sys.argv[1:5]
 os.makedirs(out_dir, exist_ok=True)
@@ -193,7 +193,7 @@ base_env["ASAN_OPTIONS"] = "detect_leaks=0" + (
     ":" + base_env["ASAN_OPTIONS"] if base_env.get("ASAN_OPTIONS") else "")
 
 read_fd, write_fd = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+xvfb = popen_xvfb(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
                          "%dx%dx24" % SCREEN, "-dpi", "96", "-nolisten", "tcp"],
                         pass_fds=[write_fd], stderr=subprocess.DEVNULL)
 os.close(write_fd)

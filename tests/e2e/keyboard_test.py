@@ -15,7 +15,7 @@ import time
 
 from PIL import Image
 
-from checks import Checks, find_window
+from checks import Checks, find_window, popen_xvfb
 import wine_prefix
 
 program, snapshot_tool, exe, delete_window, prefix, out_dir = sys.argv[1:7]
@@ -60,7 +60,7 @@ def drive(label, command, extra_env):
     """Starts the program on a private X server and plays the keys to it."""
     side = dict(env, **extra_env)
     read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+    xvfb = popen_xvfb(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
                              "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
     os.close(write_fd)
     side["DISPLAY"] = ":" + os.read(read_fd, 64).decode().split()[0]

@@ -23,7 +23,7 @@ import time
 
 from PIL import Image, ImageDraw, ImageFont
 
-from checks import Checks, find_window
+from checks import Checks, find_window, popen_xvfb
 import wine_prefix
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -107,7 +107,7 @@ print("info: snapshots and their reading took %.1f s" % (time.time() - started))
 
 # --- The real windows on a private X server.
 read_fd, write_fd = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+xvfb = popen_xvfb(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
                          "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
 os.close(write_fd)
 display = ":" + os.read(read_fd, 64).decode().split()[0]

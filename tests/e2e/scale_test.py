@@ -18,7 +18,7 @@ import time
 
 from PIL import Image
 
-from checks import Checks, find_window
+from checks import Checks, find_window, popen_xvfb
 
 program, snapshot_tool, delete_window, out_dir = sys.argv[1:5]
 CLIENT = (965, 611)
@@ -39,7 +39,7 @@ servers = []
 # client that set them has gone.
 def start_server(width, height):
     read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+    xvfb = popen_xvfb(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
                              "%dx%dx24" % (width, height), "-dpi", "96", "-noreset",
                              "-nolisten", "tcp"],
                             pass_fds=[write_fd], stderr=subprocess.DEVNULL)

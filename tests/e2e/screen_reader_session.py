@@ -9,7 +9,7 @@ import time
 
 from PIL import Image
 
-from checks import find_window
+from checks import find_window, popen_xvfb
 
 LIBEXEC = "/usr/libexec"
 
@@ -40,7 +40,7 @@ class ScreenReaderSession:
         if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
             raise RuntimeError("run this test under dbus-run-session")
         read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+        xvfb = popen_xvfb(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
                                  "1280x1024x24", "-nolisten", "tcp"], pass_fds=[write_fd],
                                 stderr=subprocess.DEVNULL)
         os.close(write_fd)

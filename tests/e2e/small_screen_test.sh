@@ -31,13 +31,7 @@ check_screen() {
     local screen_w=$1 screen_h=$2
     local name="${screen_w}x${screen_h}"
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp \
-        3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
+    start_xvfb -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp
     if ! [ -s "$work/display" ]; then
         fail "$name: Xvfb did not start"
         return

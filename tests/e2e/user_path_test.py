@@ -23,7 +23,7 @@ import time
 
 from PIL import Image
 
-from checks import Checks, find_window
+from checks import Checks, find_window, popen_xvfb
 
 program, snapshot_tool, delete_window, large_map_png, out_dir = sys.argv[1:6]
 
@@ -39,7 +39,7 @@ env["LSAN_OPTIONS"] = "suppressions=" + suppressions + (":" + env["LSAN_OPTIONS"
 
 # A private X server on a free display.
 read_fd, write_fd = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+xvfb = popen_xvfb(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
                          "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
 os.close(write_fd)
 display = os.read(read_fd, 64).decode().split()[0]

@@ -33,13 +33,7 @@ else
 fi
 
 # --- A private X server on a free display number.
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp \
-    3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
+start_xvfb -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp
 if ! [ -s "$work/display" ]; then
     echo "FAIL: Xvfb did not start" >&2
     cat "$work/xvfb.log" >&2

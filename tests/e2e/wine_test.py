@@ -24,7 +24,7 @@ import time
 
 from PIL import Image
 
-from checks import Checks, find_window
+from checks import Checks, find_window, popen_xvfb
 import wine_prefix
 
 exe, snapshot_tool, delete_window, prefix, out_dir = sys.argv[1:6]
@@ -50,7 +50,7 @@ env.update({
 env.pop("KESTAVAR_MONTH", None)  # both sides read the month from the clock
 
 read_fd, write_fd = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+xvfb = popen_xvfb(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
                          "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
                         pass_fds=[write_fd], stderr=subprocess.DEVNULL)
 os.close(write_fd)

@@ -134,12 +134,7 @@ fi
 # --- Unpacked into a scratch root, the installed program opens its window.
 root="$work/root"
 dpkg -x "$deb" "$root" || fail "dpkg -x"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
+start_xvfb -screen 0 1280x1024x24 -nolisten tcp
 [ -s "$work/display" ] || { fail "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 env -u KESTAVAR_SCALE "$root/usr/bin/kestavar" >"$work/app.out" 2>"$work/app.err" &
