@@ -29,7 +29,7 @@ import time
 
 from PIL import Image, ImageChops
 
-from checks import Checks, find_window, popen_xvfb
+from checks import Checks, find_window, popen_xvfb, tail
 
 program, snapshot_tool, delete_window, out_dir = sys.argv[1:5]
 os.makedirs(out_dir, exist_ok=True)
@@ -67,9 +67,10 @@ def finish(code):
 try:
     app = subprocess.Popen([program], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                            stderr=open(os.path.join(work, "app.err"), "w"), text=True)
-    window = find_window(env, timeout=15)
+    window = find_window(env, timeout=60, program=app)
 except Exception as e:  # no window at all: nothing else can be checked
     print("FAIL: the window did not appear: %s" % e)
+    print("the program's stderr:\n" + tail(os.path.join(work, "app.err")))
     finish(1)
 
 # What the program says, line by line, read as it comes: a reader of its own

@@ -4,6 +4,7 @@ Also how the scripts wait for a window to appear (find_window)."""
 
 import fcntl
 import os
+import shutil
 import subprocess
 import time
 
@@ -23,12 +24,17 @@ class Checks:
         return 1 if self.failures else 0
 
 
-def find_window(env, name="^Kestavar$", timeout=60):
+def find_window(env, name="^Kestavar$", timeout=60, program=None):
     """The id of the first visible window whose name matches, once there is
     one; RuntimeError after `timeout` seconds without. xdotool's own wait
     (search --sync) ends the search with an X error (BadWindow) when some
     other window goes away while it looks, as Wine's do while it starts: a
-    search that fails is simply made again, until the time is up."""
+    search that fails is simply made again, until the time is up.
+
+    With `program` (its Popen), a program that has stopped ends the wait at
+    once, and the error says how it stopped, or, when it still runs, which
+    windows the display has: what is needed to tell a crash from a hang from a
+    window that is there but hidden or named otherwise."""
     deadline = time.monotonic() + timeout
     while True:
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], env=env,
@@ -36,10 +42,48 @@ def find_window(env, name="^Kestavar$", timeout=60):
         ids = found.stdout.split()
         if found.returncode == 0 and ids:
             return ids[0]
-        if time.monotonic() >= deadline:
-            raise RuntimeError("no visible window named %s after %d s%s" % (
-                name, timeout, " (xdotool: %s)" % found.stderr.strip() if found.stderr.strip() else ""))
+        stopped = program is not None and program.poll() is not None
+        if stopped or time.monotonic() >= deadline:
+            why = "no visible window named %s %s" % (
+                name, "before the program stopped" if stopped else "after %d s" % timeout)
+            if found.stderr.strip():
+                why += " (xdotool: %s)" % found.stderr.strip()
+            if stopped:
+                why += "; the program stopped with status %d" % program.returncode
+            elif program is not None:
+                why += ("; the program is still running; the display's windows:\n" + windows_on(env) +
+                        "\n" + stacks_of(program.pid))
+            raise RuntimeError(why)
         time.sleep(0.1)
+
+
+def windows_on(env):
+    """The display's window tree (xwininfo -root -tree), for a failure report."""
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True, text=True)
+    return (tree.stdout + tree.stderr).strip()
+
+
+def stacks_of(pid):
+    """Where each thread of a running process is (gdb's backtraces), for a
+    failure report; "" where gdb is not installed."""
+    if not shutil.which("gdb"):
+        return ""
+    try:
+        traced = subprocess.run(["gdb", "-p", str(pid), "-batch", "-nx", "-ex", "thread apply all bt 30"],
+                                capture_output=True, text=True, timeout=60)
+    except subprocess.TimeoutExpired:
+        return "(gdb did not answer within 60 s)"
+    return "its threads:\n" + "\n".join(
+        line for line in traced.stdout.splitlines() if line.startswith(("#", "Thread")))
+
+
+def tail(path, lines=20):
+    """The last lines of a file, for a failure report ("" when it is missing)."""
+    try:
+        with open(path, errors="replace") as f:
+            return "".join(f.readlines()[-lines:])
+    except OSError:
+        return ""
 
 
 # Xvfb takes a free display number by a lock file of its own, and takes over

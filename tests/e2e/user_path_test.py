@@ -23,7 +23,7 @@ import time
 
 from PIL import Image
 
-from checks import Checks, find_window, popen_xvfb
+from checks import Checks, find_window, popen_xvfb, tail
 
 program, snapshot_tool, delete_window, large_map_png, out_dir = sys.argv[1:6]
 
@@ -60,9 +60,10 @@ def finish(code):
 
 try:
     app = subprocess.Popen([program], env=env, stderr=open(os.path.join(work, "app.err"), "w"))
-    window = find_window(env, timeout=15)
+    window = find_window(env, timeout=60, program=app)
 except Exception as e:  # no window at all: nothing else can be checked
     print("FAIL: the window did not appear: %s" % e)
+    print("the program's stderr:\n" + tail(os.path.join(work, "app.err")))
     finish(1)
 
 actions = []  # every step, as the snapshot tool's script has it
