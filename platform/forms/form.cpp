@@ -11,7 +11,9 @@ Form::Form(std::string name, int client_width_px, int client_height_px)
       m_client_height(std::max(0, client_height_px)) {
     m_width = m_client_width * kTwipsPerPixel;
     m_height = m_client_height * kTwipsPerPixel;
-    m_framebuffer = gfx::Bitmap(m_client_width, m_client_height);
+    // The whole client area is marked below, so the first compose writes every
+    // pixel before anything reads one.
+    m_framebuffer = gfx::Bitmap::unfilled(m_client_width, m_client_height);
     mark_dirty({0, 0, m_client_width, m_client_height});
 }
 

@@ -16,6 +16,9 @@ struct FormTesting {
     static bool take_picture(Form& form, const gfx::Bitmap& picture, const gfx::IntRect& area) {
         return form.take_picture(picture, area);
     }
+    // Writes `colour` over the whole framebuffer, marking nothing: a pixel
+    // that no compose writes afterwards keeps it.
+    static void fill_framebuffer(Form& form, COLORREF colour) { form.m_framebuffer.fill(colour); }
 };
 
 struct PictureBoxTesting {

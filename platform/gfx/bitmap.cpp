@@ -10,6 +10,10 @@ namespace {
 // instead of an allocation that takes the machine down.
 constexpr long long kMaxSide = 32767;
 constexpr long long kMaxPixels = 1LL << 26;
+bool size_in_range(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           (long long)width * height <= kMaxPixels;
+}
 
 // Fills `count` pixels: a few by hand, the rest by copying what is already
 // filled, doubling each time. The copies are bulk copies of the C library,
@@ -59,9 +63,7 @@ IntRect IntRect::united(const IntRect& o) const {
 }
 
 Bitmap::Bitmap(int width, int height, COLORREF fill) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        (long long)width * height > kMaxPixels)
-        return;
+    if (!size_in_range(width, height)) return;
     m_width = width;
     m_height = height;
     const std::size_t count = std::size_t(width) * std::size_t(height);
@@ -73,15 +75,24 @@ Bitmap::Bitmap(int width, int height, COLORREF fill) {
 
 Bitmap Bitmap::made_on_demand(int width, int height, std::unique_ptr<RowSource> source) {
     Bitmap b;
-    if (!source || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        (long long)width * height > kMaxPixels)
-        return b;
+    if (!source || !size_in_range(width, height)) return b;
     b.m_width = width;
     b.m_height = height;
     b.m_pixels = std::make_shared<Storage>();
     // Reserved, not written: memory no row has needed yet stays untouched.
     b.m_pixels->pixels.resize(std::size_t(width) * std::size_t(height));
     b.m_pixels->source = std::move(source);
+    return b;
+}
+
+Bitmap Bitmap::unfilled(int width, int height) {
+    Bitmap b;
+    if (!size_in_range(width, height)) return b;
+    b.m_width = width;
+    b.m_height = height;
+    b.m_pixels = std::make_shared<Storage>();
+    b.m_pixels->pixels.resize(std::size_t(width) * std::size_t(height)); // not written
+    b.m_pixels->made = height;
     return b;
 }
 

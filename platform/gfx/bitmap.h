@@ -78,6 +78,10 @@ class Bitmap {
     // all of them at the first write): a background that is filled again, or
     // replaced, before anything reads it is never filled at all.
     static Bitmap filled_on_demand(int width, int height, COLORREF fill);
+    // A bitmap whose pixels are left as the memory came, for one that is
+    // wholly written before any pixel of it is read (a window's framebuffer,
+    // which its first frame covers): filling it first would only write it twice.
+    static Bitmap unfilled(int width, int height);
     Bitmap(const Bitmap&) = default;
     Bitmap& operator=(const Bitmap&) = default;
     // A moved-from bitmap is empty.

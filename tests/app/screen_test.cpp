@@ -2,6 +2,7 @@
 // arrive: some handlers Refresh one panel at once while others only mark theirs.
 
 #include "app_fixture.h"
+#include "platform/forms/form_testing.h"
 
 namespace kestavar::testing {
 namespace {
@@ -33,6 +34,30 @@ TEST_F(WindowTest, ScreenShowsTheWholeWindowAfterEveryKindOfInput) {
         gfx::Bitmap whole(965, 611);
         window->compose(whole);
         EXPECT_EQ(pixels_differing(backend.screen(), whole), 0) << "after step " << i;
+    }
+}
+
+// The window's framebuffer starts with whatever its memory held: its first
+// frame must write every pixel of it before any reaches the screen.
+TEST_F(WindowTest, FirstFrameIsTheSameWhateverTheFramebufferHeldBefore) {
+    services.month = 3;
+    sys::set_services(&services);
+    gfx::Bitmap first;
+    for (const gfx::COLORREF before : {0x00000000u, 0xFFFFFFFFu, 0x5A00A5C3u}) {
+        host.reset();
+        window = std::make_unique<MoonWindow>();
+        forms::FormTesting::fill_framebuffer(*window, before);
+        headless::Backend screen{965, 611};
+        host = std::make_unique<forms::Host>(*window, screen);
+        host->load();
+        host->present_now();
+        gfx::Bitmap whole(965, 611);
+        window->compose(whole);
+        EXPECT_EQ(pixels_differing(window->composed_framebuffer(), whole), 0) << std::hex << before;
+        EXPECT_EQ(pixels_differing(screen.screen(), whole), 0) << std::hex << before;
+        if (first.empty()) first = whole;
+        EXPECT_EQ(pixels_differing(whole, first), 0) << std::hex << before;
+        host.reset();
     }
 }
 

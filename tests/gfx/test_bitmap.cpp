@@ -50,8 +50,12 @@ TEST(Bitmap, AbsurdSizesGiveAnEmptyBitmap) {
         const Bitmap b(w, h);
         EXPECT_TRUE(b.empty()) << w << " x " << h;
         EXPECT_TRUE(b.pixels().empty());
+        EXPECT_TRUE(Bitmap::unfilled(w, h).empty()) << w << " x " << h;
     }
     EXPECT_EQ(Bitmap(965, 611).pixels().size(), 965u * 611u);
+    const Bitmap unfilled = Bitmap::unfilled(965, 611);
+    EXPECT_EQ(unfilled.pixels().size(), 965u * 611u);
+    EXPECT_EQ(unfilled.rows_made(), 611);
 }
 
 // A copy shares the pixels until either side writes; each way of writing
