@@ -114,6 +114,7 @@ void Control::set_geometry(double left, double top, double width, double height)
     m_top = top;
     m_width = width;
     m_height = height;
+    forget_layout();
     const gfx::IntRect after = visible_box();
     // A control moved by a little (the large map following the mouse) marks
     // one box holding both places: what shows of it is worked out once.
@@ -141,12 +142,22 @@ void Control::SetEnabled(bool v) {
 }
 
 gfx::IntRect Control::rect_in_parent() const {
+    if (m_layout.in_parent_known) return m_layout.in_parent;
     const Container* p = m_parent;
     const int left = p ? p->to_pixels_x(m_left) : clamp_px(m_left / kTwipsPerPixel);
     const int top = p ? p->to_pixels_y(m_top) : clamp_px(m_top / kTwipsPerPixel);
     const int width = p ? p->to_pixels_x(m_width) : clamp_px(m_width / kTwipsPerPixel);
     const int height = p ? p->to_pixels_y(m_height) : clamp_px(m_height / kTwipsPerPixel);
-    return {left, top, left + std::max(0, width), top + std::max(0, height)};
+    m_layout.in_parent = {left, top, left + std::max(0, width), top + std::max(0, height)};
+    m_layout.in_parent_known = true;
+    return m_layout.in_parent;
+}
+
+void Control::forget_layout() {
+    m_layout.in_parent_known = false;
+    m_layout.client_known = false;
+    for (Control* c : m_children)
+        c->forget_layout();
 }
 
 gfx::IntRect Control::rect_on_form() const {
@@ -316,6 +327,7 @@ void Container::SetScaleMode(ScaleMode m) {
         m_scale_height = ScaleHeight();
     }
     m_scale_mode = m;
+    forget_layout();
     invalidate();
     Container::geometry_changed();
 }
@@ -353,6 +365,7 @@ void Container::SetScaleWidth(double units) {
         m_scale_mode = ScaleMode::User;
     }
     m_scale_width = units;
+    forget_layout();
     invalidate();
     Container::geometry_changed();
 }
@@ -364,6 +377,7 @@ void Container::SetScaleHeight(double units) {
         m_scale_mode = ScaleMode::User;
     }
     m_scale_height = units;
+    forget_layout();
     invalidate();
     Container::geometry_changed();
 }
@@ -377,10 +391,13 @@ int Container::client_height_px() const {
 }
 
 gfx::IntRect Container::client_rect_on_form() const {
+    if (m_layout.client_known) return m_layout.client_on_form;
     const gfx::IntRect outer = rect_on_form();
     const int b = border_px();
-    return {outer.left + b, outer.top + b, outer.left + b + client_width_px(),
-            outer.top + b + client_height_px()};
+    m_layout.client_on_form = {outer.left + b, outer.top + b, outer.left + b + client_width_px(),
+                               outer.top + b + client_height_px()};
+    m_layout.client_known = true;
+    return m_layout.client_on_form;
 }
 
 int Container::to_pixels_x(double units) const {
@@ -393,6 +410,7 @@ int Container::to_pixels_y(double units) const {
 void Container::adopt(std::unique_ptr<Control> child) {
     Control* c = child.get();
     c->m_parent = this;
+    c->forget_layout();
     m_children.push_back(c);
     m_owned.list.push_back(std::move(child));
     c->geometry_changed();

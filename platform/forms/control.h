@@ -171,6 +171,10 @@ class Control {
     // Called after the pixel size or the container's scale may have changed.
     virtual void geometry_changed() {}
     void set_geometry(double left, double top, double width, double height);
+    // Forgets the pixel boxes kept for this control and every control inside
+    // it: called when its geometry, its container, its scale or its border
+    // changes, which is all that those boxes are worked out from.
+    void forget_layout();
 
     std::string m_name;
     Container* m_parent = nullptr;
@@ -186,6 +190,15 @@ class Control {
         gfx::Region region;
     };
     mutable Holes m_window_holes; // window_holes's, for the last size asked
+    // The pixel boxes as last worked out (rect_in_parent, and a container's
+    // client_rect_on_form), kept until forget_layout: building the window and
+    // marking what changed ask for them thousands of times. A copy starts
+    // without them.
+    struct Layout {
+        bool in_parent_known = false, client_known = false;
+        gfx::IntRect in_parent, client_on_form;
+    };
+    mutable Layout m_layout;
 
     friend class Container;
     friend class Form;

@@ -19,6 +19,9 @@ struct FormTesting {
     // Writes `colour` over the whole framebuffer, marking nothing: a pixel
     // that no compose writes afterwards keeps it.
     static void fill_framebuffer(Form& form, COLORREF colour) { form.m_framebuffer.fill(colour); }
+    // Forgets every pixel box the form's controls keep, so that the next
+    // question works each out afresh from the geometry.
+    static void forget_layout(Form& form) { form.forget_layout(); }
 };
 
 struct PictureBoxTesting {

@@ -155,6 +155,7 @@ void PictureBox::SetBorderStyle(int style) {
     style = style == 0 ? 0 : 1;
     if (style == m_border_style) return;
     m_border_style = style;
+    forget_layout();
     invalidate();
     if (m_auto_size && m_picture) SetAutoSize(true);
     geometry_changed();

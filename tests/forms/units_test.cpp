@@ -6,7 +6,10 @@
 #include "platform/forms/text.h"
 #include "platform/gfx/gdi_testing.h"
 
+#include <functional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace forms_test {
 namespace {
@@ -279,6 +282,83 @@ TEST_F(Units, ShapesAndImagesCopyEverySetting) {
 
     EXPECT_EQ(form.add_copy(form, "Form(1)"), nullptr); // a window is no array element
 }
+
+// Every pixel box of the controls in `c` and below, as the toolkit gives them now.
+void collect_boxes(const Control& c, std::vector<gfx::IntRect>& out) {
+    out.push_back(c.rect_in_parent());
+    out.push_back(c.rect_on_form());
+    if (const auto* box = dynamic_cast<const Container*>(&c))
+        out.push_back(box->client_rect_on_form());
+    for (const Control* child : c.children())
+        collect_boxes(*child, out);
+}
+
+struct LayoutChange {
+    const char* what;
+    std::function<void(PictureBox& outer, Frame& inner, PictureBox& deep)> change;
+};
+void PrintTo(const LayoutChange& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class PixelBoxes : public FormTest, public ::testing::WithParamInterface<LayoutChange> {};
+
+// The pixel boxes are kept from one question to the next: after any change of
+// geometry, scale or border anywhere above a control, its boxes are those
+// worked out afresh.
+TEST_P(PixelBoxes, AfterAChangeAboveAControlItsBoxesAreThoseWorkedOutAfresh) {
+    PictureBox* outer = panel(form, 10, 10, 120, 80, kBlack);
+    outer->SetBorderStyle(1);
+    outer->SetScaleWidth(1000);
+    outer->SetScaleHeight(500);
+    Frame* inner = outer->add<Frame>("Inner");
+    inner->Move(100, 100, 500, 300);
+    auto* deep = inner->add<PictureBox>("Deep");
+    deep->SetBorderStyle(1);
+    deep->Move(15 * T, 15 * T, 40 * T, 30 * T);
+    auto* shape = deep->add<Shape>("Shape");
+    shape->Move(2 * T, 3 * T, 10 * T, 10 * T);
+    auto* image = outer->add<Image>("Image");
+    image->Move(800, 50, 100, 100);
+    std::vector<gfx::IntRect> before, kept, afresh;
+    collect_boxes(form, before);
+
+    GetParam().change(*outer, *inner, *deep);
+    collect_boxes(form, kept);
+    FormTesting::forget_layout(form);
+    collect_boxes(form, afresh);
+    EXPECT_EQ(kept, afresh);
+    EXPECT_NE(kept, before); // the change moved something
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfChange, PixelBoxes,
+    ::testing::Values(
+        LayoutChange{"outer_moves",
+                     [](PictureBox& o, Frame&, PictureBox&) { o.Move(25 * T, 4 * T); }},
+        LayoutChange{"outer_resized_stretches_its_user_scale",
+                     [](PictureBox& o, Frame&, PictureBox&) { o.SetWidth(150 * T); }},
+        LayoutChange{"outer_scale_becomes_pixels",
+                     [](PictureBox& o, Frame&, PictureBox&) { o.SetScaleMode(ScaleMode::Pixels); }},
+        LayoutChange{"outer_scale_width",
+                     [](PictureBox& o, Frame&, PictureBox&) { o.SetScaleWidth(700); }},
+        LayoutChange{"outer_scale_height",
+                     [](PictureBox& o, Frame&, PictureBox&) { o.SetScaleHeight(800); }},
+        LayoutChange{"outer_loses_its_border",
+                     [](PictureBox& o, Frame&, PictureBox&) { o.SetBorderStyle(0); }},
+        LayoutChange{"inner_moves", [](PictureBox&, Frame& i, PictureBox&) { i.Move(40, 10); }},
+        LayoutChange{"inner_in_pixels",
+                     [](PictureBox&, Frame& i, PictureBox&) { i.SetScaleMode(ScaleMode::Pixels); }},
+        LayoutChange{"deep_sized_by_its_picture",
+                     [](PictureBox&, Frame&, PictureBox& d) {
+                         d.SetPicture(make_picture(gfx::Bitmap(30, 20, kRed)));
+                         d.SetAutoSize(true);
+                     }},
+        LayoutChange{"form_scale_becomes_pixels",
+                     [](PictureBox& o, Frame&, PictureBox&) {
+                         o.parent()->SetScaleMode(ScaleMode::Pixels);
+                     }}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace
 } // namespace forms_test
