@@ -59,6 +59,13 @@ bool starts_with_runs_magic(std::span<const std::uint8_t> data) {
 // Reads one run at `pos`; false at the end or on a malformed run.
 bool next_run(std::span<const std::uint8_t> data, std::size_t& pos, int colours,
               std::uint8_t& index, std::size_t& length) {
+    // Most runs are shorter than 128 pixels: a colour and one byte of length.
+    if (pos + 1 < data.size() && data[pos + 1] < 0x80) {
+        index = data[pos];
+        length = data[pos + 1];
+        pos += 2;
+        return index < colours && length > 0;
+    }
     if (pos >= data.size()) return false;
     index = data[pos++];
     if (index >= colours) return false;
@@ -72,30 +79,67 @@ bool next_run(std::span<const std::uint8_t> data, std::size_t& pos, int colours,
     return length > 0;
 }
 
-// Makes rows from validated runs, in order; keeps its own copy of them.
+// Where the runs come from: data a caller hands over, checked and copied, or
+// the program's own pictures, which the embedding tool wrote and which stay
+// in the binary for as long as the program runs.
+enum class Source { Given, Embedded };
+
+// Makes rows from runs, in order, with a copy of them or the embedded ones.
 class RunRows : public gfx::RowSource {
   public:
     RunRows(std::span<const std::uint8_t> runs, const gfx::COLORREF* palette, int colours,
-            int width)
-        : m_runs(runs.begin(), runs.end()), m_palette(palette, palette + colours), m_width(width) {}
+            int width, Source source)
+        : m_palette(palette, palette + colours), m_width(width) {
+        if (source == Source::Given) {
+            m_copy.assign(runs.begin(), runs.end());
+            runs = m_copy;
+        }
+        m_runs = runs;
+    }
 
     void next_row(gfx::COLORREF* out) override {
-        for (int filled = 0; filled < m_width;) {
-            if (m_left == 0 && !next_run(m_runs, m_pos, int(m_palette.size()), m_index, m_left)) {
-                // Cannot happen (the runs were checked to cover the picture),
-                // but a row is never left unwritten.
-                std::fill_n(out + filled, m_width - filled, m_palette[0]);
-                return;
+        // Where the runs stand is kept in locals while the row is written:
+        // the bytes of the runs may be any memory as far as the compiler
+        // knows, the row's pixels included, so members would be read again
+        // after every pixel written.
+        gfx::COLORREF* const end = out + m_width;
+        const gfx::COLORREF* const palette = m_palette.data();
+        const int colours = int(m_palette.size());
+        std::size_t pos = m_pos, left = m_left;
+        std::uint8_t index = m_index;
+        while (out < end) {
+            if (left == 0 && !next_run(m_runs, pos, colours, index, left)) {
+                // Cannot happen (the runs cover the picture), but a row is
+                // never left unwritten.
+                std::fill(out, end, palette[0]);
+                break;
             }
-            const std::size_t take = std::min<std::size_t>(m_left, std::size_t(m_width - filled));
-            std::fill_n(out + filled, take, m_palette[m_index]);
-            filled += int(take);
-            m_left -= take;
+            const gfx::COLORREF colour = palette[index];
+            const std::size_t room = std::size_t(end - out);
+            if (left >= room) { // the run goes on to the row's end, or beyond it
+                std::fill(out, end, colour);
+                left -= room;
+                break;
+            }
+            // A run within the row: in a photograph, mostly a pixel or two,
+            // written without the set-up of a bulk fill.
+            if (left <= 2) {
+                out[0] = colour;
+                out[left - 1] = colour;
+            } else {
+                std::fill_n(out, left, colour);
+            }
+            out += left;
+            left = 0;
         }
+        m_pos = pos;
+        m_left = left;
+        m_index = index;
     }
 
   private:
-    std::vector<std::uint8_t> m_runs;
+    std::vector<std::uint8_t> m_copy; // the runs handed over, when they were
+    std::span<const std::uint8_t> m_runs;
     std::vector<gfx::COLORREF> m_palette;
     int m_width;
     std::size_t m_pos = 0;
@@ -103,7 +147,7 @@ class RunRows : public gfx::RowSource {
     std::size_t m_left = 0; // pixels left in the current run
 };
 
-Decoded decode_runs(std::span<const std::uint8_t> data) {
+Decoded decode_runs(std::span<const std::uint8_t> data, Source source) {
     Decoded out;
     if (data.size() < 9) return out;
     const int w = data[4] | (data[5] << 8);
@@ -117,21 +161,27 @@ Decoded decode_runs(std::span<const std::uint8_t> data) {
         const std::uint8_t* c = &data[9 + std::size_t(k) * 3];
         palette[k] = gfx::RGB(c[0], c[1], c[2]);
     }
-    // Checks that the runs cover the picture before anything is allocated.
+    // Checks that runs handed over cover the picture before anything is
+    // allocated. The embedded pictures are known to (a test decodes each and
+    // compares it with its PNG file); were they not, the rows would still be
+    // written in full, from the first colour where the runs fall short.
     const std::size_t first_run = pos;
-    std::size_t covered = 0;
-    std::uint8_t index = 0;
-    std::size_t length = 0;
-    while (pos < data.size()) {
-        if (!next_run(data, pos, colours, index, length) || length > count - covered) return out;
-        covered += length;
+    if (source == Source::Given) {
+        std::size_t covered = 0;
+        std::uint8_t index = 0;
+        std::size_t length = 0;
+        while (pos < data.size()) {
+            if (!next_run(data, pos, colours, index, length) || length > count - covered)
+                return out;
+            covered += length;
+        }
+        if (covered != count) return out;
     }
-    if (covered != count) return out;
 
     // Rows are made as they are first read: the window's first frame shows
     // only the large map's top-left corner, and the rest waits for the
     // binoculars.
-    auto rows = std::make_unique<RunRows>(data.subspan(first_run), palette, colours, w);
+    auto rows = std::make_unique<RunRows>(data.subspan(first_run), palette, colours, w, source);
     out.pixels = gfx::Bitmap::made_on_demand(w, h, std::move(rows));
     return out;
 }
@@ -166,13 +216,15 @@ Decoded decode_pixels(std::span<const std::uint8_t> data) {
 } // namespace
 
 Decoded decode(std::span<const std::uint8_t> data) {
-    if (starts_with_runs_magic(data)) return decode_runs(data);
+    if (starts_with_runs_magic(data)) return decode_runs(data, Source::Given);
     if (starts_with_pixels_magic(data)) return decode_pixels(data);
     return {};
 }
 
 Decoded load(Id id) {
-    return decode(encoded(id));
+    const std::span<const std::uint8_t> data = encoded(id);
+    if (starts_with_runs_magic(data)) return decode_runs(data, Source::Embedded);
+    return decode(data);
 }
 
 } // namespace assets

@@ -41,7 +41,8 @@ struct Decoded {
 std::span<const std::uint8_t> encoded(Id id);
 // Decodes either form; malformed data, or any other, gives an empty picture.
 Decoded decode(std::span<const std::uint8_t> data);
-// Decodes the embedded picture. Never fails for the embedded data.
+// Decodes the embedded picture. Never fails for the embedded data, which it
+// reads where it lies, without checking its runs again first.
 Decoded load(Id id);
 
 } // namespace assets
