@@ -186,6 +186,47 @@ Decoded decode_runs(std::span<const std::uint8_t> data, Source source) {
     return out;
 }
 
+// Palette indices, for pictures of at most 256 colours that seldom repeat
+// along a row (the discs, photographs in greys), where runs would take more
+// bytes and many more steps:
+//   "KIDX"; width and height, 16 bits each, little-endian; the number of
+//   colours less one, 8 bits; the colours as red, green, blue; then each
+//   pixel's index, row after row. Any other length, or an index beyond the
+//   colours, is refused.
+constexpr std::uint8_t kIndicesMagic[4] = {'K', 'I', 'D', 'X'};
+
+bool starts_with_indices_magic(std::span<const std::uint8_t> data) {
+    return data.size() >= 4 && std::equal(data.begin(), data.begin() + 4, kIndicesMagic);
+}
+
+Decoded decode_indices(std::span<const std::uint8_t> data, Source source) {
+    Decoded out;
+    if (data.size() < 9) return out;
+    const int w = data[4] | (data[5] << 8);
+    const int h = data[6] | (data[7] << 8);
+    const int colours = data[8] + 1;
+    const std::size_t count = std::size_t(w) * h;
+    const std::size_t first = 9 + std::size_t(colours) * 3;
+    if (count == 0 || data.size() != first + count) return out;
+    // Every byte names a colour of the table, whatever the data says: the
+    // colours it lacks are black.
+    gfx::COLORREF palette[256] = {};
+    for (int k = 0; k < colours; ++k) {
+        const std::uint8_t* c = &data[9 + std::size_t(k) * 3];
+        palette[k] = gfx::RGB(c[0], c[1], c[2]);
+    }
+    const std::uint8_t* index = data.data() + first;
+    if (source == Source::Given &&
+        std::any_of(index, index + count, [&](std::uint8_t i) { return i >= colours; }))
+        return out;
+    out.pixels = gfx::Bitmap::unfilled(w, h);
+    if (out.pixels.empty()) return out;
+    gfx::COLORREF* pixels = out.pixels.row(0);
+    for (std::size_t i = 0; i < count; ++i)
+        pixels[i] = palette[index[i]];
+    return out;
+}
+
 // Plain pixels, for small pictures that would otherwise need the PNG decoder:
 //   "KPIX"; width and height, 16 bits each, little-endian; 1 when an alpha
 //   plane follows, else 0; red, green and blue of each pixel, row after row;
@@ -217,6 +258,7 @@ Decoded decode_pixels(std::span<const std::uint8_t> data) {
 
 Decoded decode(std::span<const std::uint8_t> data) {
     if (starts_with_runs_magic(data)) return decode_runs(data, Source::Given);
+    if (starts_with_indices_magic(data)) return decode_indices(data, Source::Given);
     if (starts_with_pixels_magic(data)) return decode_pixels(data);
     return {};
 }
@@ -224,6 +266,7 @@ Decoded decode(std::span<const std::uint8_t> data) {
 Decoded load(Id id) {
     const std::span<const std::uint8_t> data = encoded(id);
     if (starts_with_runs_magic(data)) return decode_runs(data, Source::Embedded);
+    if (starts_with_indices_magic(data)) return decode_indices(data, Source::Embedded);
     return decode(data);
 }
 

@@ -36,13 +36,14 @@ struct Decoded {
 };
 
 // The picture as embedded, converted from its PNG file when the program is
-// built: runs of its colours (the maps and the discs), or its plain pixels.
+// built: runs of its colours (the maps), each pixel's index into its colours
+// (the discs), or its plain pixels.
 // Neither needs a PNG decoder in the program.
 std::span<const std::uint8_t> encoded(Id id);
-// Decodes either form; malformed data, or any other, gives an empty picture.
+// Decodes any of them; malformed data, or any other, gives an empty picture.
 Decoded decode(std::span<const std::uint8_t> data);
 // Decodes the embedded picture. Never fails for the embedded data, which it
-// reads where it lies, without checking its runs again first.
+// reads where it lies, without checking its runs or indices again first.
 Decoded load(Id id);
 
 } // namespace assets

@@ -1,10 +1,12 @@
 // Writes a C++ source file that holds the bytes of a file as an array.
 //
-// usage: embed [--runs | --pixels | --font] <input> <output.cpp> <symbol>
+// usage: embed [--runs | --indices | --pixels | --font] <input> <output.cpp> <symbol>
 //
 // With --runs the input is a PNG picture of a few flat opaque colours, stored
-// instead as runs of palette colours; with --pixels a PNG picture is stored as
-// its plain pixels (assets/assets.cpp gives both layouts). Either decodes in a
+// instead as runs of palette colours; with --indices a PNG picture of at most
+// 256 opaque colours that seldom repeat along a row (a photograph) is stored
+// as each pixel's palette index; with --pixels a PNG picture is stored as its
+// plain pixels (assets/assets.cpp gives the three layouts). Each decodes in a
 // fraction of the time a PNG takes, which matters for a web page's start: the
 // PNG decoder is a large function that the browser compiles a second time,
 // for speed, while the page starts, once it has run for a while.
@@ -79,17 +81,19 @@ bool to_pixels(const std::vector<unsigned char>& png, std::vector<unsigned char>
     return true;
 }
 
-bool to_runs(const std::vector<unsigned char>& png, std::vector<unsigned char>& out,
-             const char* name) {
-    int w = 0, h = 0;
+// The picture's palette (0x00RRGGBB each) and each pixel's index into it;
+// false for a picture with transparency or more than 256 colours.
+bool to_palette(const std::vector<unsigned char>& png, int& w, int& h,
+                std::vector<std::uint32_t>& palette, std::vector<unsigned char>& index,
+                const char* name) {
     stbi_uc* rgba = read_png(png, w, h, name);
     if (!rgba) return false;
-    std::vector<std::uint32_t> palette; // 0x00RRGGBB
-    std::vector<unsigned char> index(std::size_t(w) * h);
+    index.assign(std::size_t(w) * h, 0);
     for (std::size_t i = 0; i < index.size(); ++i) {
         const stbi_uc* p = rgba + i * 4;
         if (p[3] != 255) {
-            std::fprintf(stderr, "embed: %s has transparent pixels; runs hold opaque pictures\n",
+            std::fprintf(stderr,
+                         "embed: %s has transparent pixels; a palette holds opaque pictures\n",
                          name);
             stbi_image_free(rgba);
             return false;
@@ -109,8 +113,14 @@ bool to_runs(const std::vector<unsigned char>& png, std::vector<unsigned char>& 
         index[i] = (unsigned char)k;
     }
     stbi_image_free(rgba);
+    return true;
+}
 
-    out = {'K', 'R', 'U', 'N'};
+// The magic, the size, the number of colours less one and the palette, as
+// both layouts of palette colours begin.
+void put_palette_header(std::vector<unsigned char>& out, const char (&magic)[5], int w, int h,
+                        const std::vector<std::uint32_t>& palette) {
+    out.assign(magic, magic + 4);
     put_size(out, w, h);
     out.push_back((unsigned char)(palette.size() - 1));
     for (std::uint32_t c : palette) {
@@ -118,6 +128,26 @@ bool to_runs(const std::vector<unsigned char>& png, std::vector<unsigned char>& 
         out.push_back((unsigned char)(c >> 8));
         out.push_back((unsigned char)c);
     }
+}
+
+bool to_indices(const std::vector<unsigned char>& png, std::vector<unsigned char>& out,
+                const char* name) {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> palette;
+    std::vector<unsigned char> index;
+    if (!to_palette(png, w, h, palette, index, name)) return false;
+    put_palette_header(out, "KIDX", w, h, palette);
+    out.insert(out.end(), index.begin(), index.end());
+    return true;
+}
+
+bool to_runs(const std::vector<unsigned char>& png, std::vector<unsigned char>& out,
+             const char* name) {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> palette;
+    std::vector<unsigned char> index;
+    if (!to_palette(png, w, h, palette, index, name)) return false;
+    put_palette_header(out, "KRUN", w, h, palette);
     for (std::size_t i = 0; i < index.size();) {
         std::size_t j = i + 1;
         while (j < index.size() && index[j] == index[i])
@@ -134,7 +164,6 @@ bool to_runs(const std::vector<unsigned char>& png, std::vector<unsigned char>& 
     }
     return true;
 }
-
 
 // ---- fonts ----------------------------------------------------------------
 //
@@ -417,11 +446,12 @@ bool to_font(const std::vector<unsigned char>& ttf, std::vector<unsigned char>& 
 
 int main(int argc, char** argv) {
     const bool runs = argc == 5 && std::strcmp(argv[1], "--runs") == 0;
+    const bool indices = argc == 5 && std::strcmp(argv[1], "--indices") == 0;
     const bool pixels = argc == 5 && std::strcmp(argv[1], "--pixels") == 0;
     const bool font = argc == 5 && std::strcmp(argv[1], "--font") == 0;
-    if (argc != 4 && !runs && !pixels && !font) {
-        std::fprintf(stderr,
-                     "usage: embed [--runs | --pixels | --font] <input> <output.cpp> <symbol>\n");
+    if (argc != 4 && !runs && !indices && !pixels && !font) {
+        std::fprintf(stderr, "usage: embed [--runs | --indices | --pixels | --font] <input> "
+                             "<output.cpp> <symbol>\n");
         return 2;
     }
     const char* input = argv[argc - 3];
@@ -433,9 +463,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (runs || pixels || font) {
+    if (runs || indices || pixels || font) {
         std::vector<unsigned char> converted;
-        if (!(runs ? to_runs : pixels ? to_pixels : to_font)(bytes, converted, input)) return 1;
+        if (!(runs      ? to_runs
+              : indices ? to_indices
+              : pixels  ? to_pixels
+                        : to_font)(bytes, converted, input))
+            return 1;
         bytes = std::move(converted);
     }
     std::FILE* out = std::fopen(output, "wb");

@@ -53,14 +53,11 @@ TEST_P(Picture, IsEmbeddedAtItsSize) {
     const Expected& e = GetParam();
     auto bytes = assets::encoded(e.id);
     ASSERT_GE(bytes.size(), 8u);
-    constexpr std::array<std::uint8_t, 4> kPixels = {'K', 'P', 'I', 'X'};
-    constexpr std::array<std::uint8_t, 4> kRuns = {'K', 'R', 'U', 'N'};
-    const bool runs = e.id == Id::WorldLarge || e.id == Id::WorldSmall ||
-                      e.id == Id::DarkDisc || e.id == Id::BrightDisc;
-    if (runs)
-        EXPECT_TRUE(std::equal(kRuns.begin(), kRuns.end(), bytes.begin())) << e.name;
-    else
-        EXPECT_TRUE(std::equal(kPixels.begin(), kPixels.end(), bytes.begin())) << e.name;
+    // The maps as runs, the discs as palette indices, the rest as pixels.
+    const bool map = e.id == Id::WorldLarge || e.id == Id::WorldSmall;
+    const bool disc = e.id == Id::DarkDisc || e.id == Id::BrightDisc;
+    const std::string layout = map ? "KRUN" : disc ? "KIDX" : "KPIX";
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), layout) << e.name;
 
     assets::Decoded d = assets::load(e.id);
     EXPECT_EQ(d.pixels.width(), e.width);
@@ -263,6 +260,55 @@ INSTANTIATE_TEST_SUITE_P(
         std::string name;
         for (const char* c = info.param.what; *c; ++c)
             name += std::isalnum((unsigned char)*c) ? *c : '_';
+        return name;
+    });
+
+// A 3 x 2 picture in palette indices: red, blue, red, then blue, blue, red.
+std::vector<std::uint8_t> small_indices() {
+    return {'K', 'I', 'D', 'X', 3, 0, 2, 0, 1, 255, 0, 0, 0, 0, 255, 0, 1, 0, 1, 1, 0};
+}
+
+TEST(Indices, DecodeEachPixelsColour) {
+    const assets::Decoded d = assets::decode(small_indices());
+    ASSERT_EQ(d.pixels.width(), 3);
+    ASSERT_EQ(d.pixels.height(), 2);
+    EXPECT_TRUE(d.alpha.empty());
+    const gfx::COLORREF red = gfx::RGB(255, 0, 0), blue = gfx::RGB(0, 0, 255);
+    const gfx::COLORREF expected[2][3] = {{red, blue, red}, {blue, blue, red}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(d.pixels.pixel(x, y), expected[y][x]) << x << ", " << y;
+}
+
+class BadIndices : public testing::TestWithParam<Malformed> {};
+
+TEST_P(BadIndices, GiveAnEmptyPicture) {
+    const assets::Decoded d = assets::decode(GetParam().data);
+    EXPECT_TRUE(d.pixels.empty());
+    EXPECT_TRUE(d.alpha.empty());
+}
+
+std::vector<std::uint8_t> edited_indices(std::size_t at, std::vector<std::uint8_t> with,
+                                         std::size_t drop = 0) {
+    auto data = small_indices();
+    data.erase(data.begin() + std::ptrdiff_t(at), data.begin() + std::ptrdiff_t(at + drop));
+    data.insert(data.begin() + std::ptrdiff_t(at), with.begin(), with.end());
+    return data;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, BadIndices,
+    testing::Values(Malformed{"only the magic", {'K', 'I', 'D', 'X'}},
+                    Malformed{"header cut short", edited_indices(7, {}, 14)},
+                    Malformed{"palette cut short", edited_indices(12, {}, 9)},
+                    Malformed{"an index missing", edited_indices(20, {}, 1)},
+                    Malformed{"an index too many", edited_indices(21, {0}, 0)},
+                    Malformed{"index beyond the palette", edited_indices(17, {2}, 1)},
+                    Malformed{"zero width", edited_indices(4, {0, 0}, 2)},
+                    Malformed{"zero height", edited_indices(6, {0, 0}, 2)}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
         return name;
     });
 
