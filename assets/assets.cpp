@@ -245,7 +245,8 @@ Decoded decode_pixels(std::span<const std::uint8_t> data) {
     const bool has_alpha = data[8] == 1;
     const std::size_t count = std::size_t(w) * h;
     if (count == 0 || data.size() - 9 != count * (has_alpha ? 4 : 3)) return out;
-    out.pixels = gfx::Bitmap(w, h);
+    out.pixels = gfx::Bitmap::unfilled(w, h); // every pixel is written below
+    if (out.pixels.empty()) return out;
     const std::uint8_t* in = data.data() + 9;
     gfx::COLORREF* pixels = out.pixels.row(0);
     for (std::size_t i = 0; i < count; ++i, in += 3)
