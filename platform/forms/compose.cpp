@@ -436,6 +436,13 @@ void Form::mark_dirty(gfx::Region shape) {
         m_dirty_shape = std::move(shown);
 }
 
+bool Form::wholly_dirty() const {
+    const IntRect client{0, 0, m_client_width, m_client_height};
+    for (const IntRect& r : m_dirty_rects.boxes())
+        if (r.contains(client)) return true;
+    return false;
+}
+
 void Form::forget_dirty_within(const gfx::IntRect& area) {
     auto within = [&](const IntRect& r) { return area.contains(r); };
     m_dirty.erase_if(within);

@@ -109,20 +109,26 @@ void Control::set_geometry(double left, double top, double width, double height)
     height = std::max(0.0, height);
     if (left == m_left && top == m_top && width == m_width && height == m_height) return;
     const bool resized = width != m_width || height != m_height;
-    const gfx::IntRect before = visible_box();
+    // While the window is built, before its first frame, everything waits to
+    // be repainted anyway: where the control was and is need not be worked out.
+    const Form* f = form();
+    const bool marking = f && !f->wholly_dirty();
+    const gfx::IntRect before = marking ? visible_box() : gfx::IntRect{};
     m_left = left;
     m_top = top;
     m_width = width;
     m_height = height;
     forget_layout();
-    const gfx::IntRect after = visible_box();
-    // A control moved by a little (the large map following the mouse) marks
-    // one box holding both places: what shows of it is worked out once.
-    if (!before.intersected(after).empty()) {
-        mark_shown_part(before.united(after));
-    } else {
-        mark_shown_part(before);
-        mark_shown_part(after);
+    if (marking) {
+        const gfx::IntRect after = visible_box();
+        // A control moved by a little (the large map following the mouse)
+        // marks one box holding both places: what shows of it is worked out once.
+        if (!before.intersected(after).empty()) {
+            mark_shown_part(before.united(after));
+        } else {
+            mark_shown_part(before);
+            mark_shown_part(after);
+        }
     }
     if (resized) geometry_changed();
 }
@@ -216,13 +222,15 @@ gfx::IntRect Control::visible_box() const {
 // Where the shown part is not one rectangle, the form composes that shape and
 // presents the boxes around its pieces.
 void Control::invalidate() {
+    const Form* f = form();
+    if (!f || f->wholly_dirty()) return;
     mark_shown_part(visible_box());
 }
 
 void Control::mark_shown_part(const gfx::IntRect& box) {
     if (box.empty()) return;
     Form* f = form();
-    if (!f) return;
+    if (!f || f->wholly_dirty()) return;
     // The windows in front that cover part of the box: rectangles, and windows
     // with a region.
     struct Shaped {

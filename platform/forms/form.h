@@ -51,6 +51,9 @@ class Form : public Container {
     // round holes repaints the holes, not the panel around them).
     void mark_dirty(gfx::Region shape);
     bool dirty() const { return !m_dirty.empty(); }
+    // Whether the whole client area waits to be repainted, as it does until
+    // the first frame: marking any part of it again changes nothing.
+    bool wholly_dirty() const;
     gfx::IntRect compose_dirty(std::vector<gfx::IntRect>* composed = nullptr);
     // Repaints `area` now, whatever else is waiting; returns what was repainted.
     gfx::IntRect compose_area(const gfx::IntRect& area);

@@ -187,6 +187,37 @@ TEST_F(Damage, ACaptionOfAnotherWidthRepaintsItsOldAndNewBoxes) {
     }
 }
 
+// Until the first frame, and whenever all of it is marked again, the whole
+// window waits to be repainted: what changes meanwhile marks nothing more, and
+// the next frame shows all of it.
+TEST_F(Damage, WhileTheWholeWindowWaitsEveryChangeShowsInTheNextFrame) {
+    EXPECT_TRUE(form.wholly_dirty());
+    Frame* f = frame(form, 10, 10, 40, 30, kRed);
+    PictureBox* p = panel(form, 60, 20, 50, 50, kBlue);
+    f->Move(20 * T, 15 * T);
+    p->SetBackColor(kGreen);
+    EXPECT_TRUE(form.wholly_dirty());
+    host.present_now();
+    EXPECT_FALSE(form.wholly_dirty());
+    EXPECT_EQ(backend.screen().pixel(25, 20), kRed);
+    EXPECT_EQ(backend.screen().pixel(15, 12), kWhite);
+
+    f->Move(30 * T, 15 * T); // a part marked is not the whole
+    EXPECT_FALSE(form.wholly_dirty());
+    form.mark_dirty({0, 0, kWidth, kHeight});
+    EXPECT_TRUE(form.wholly_dirty());
+    f->Move(5 * T, 5 * T);
+    p->SetBackColor(kBlue);
+    p->SetVisible(false);
+    host.present_if_changed();
+    EXPECT_FALSE(form.wholly_dirty());
+    gfx::Bitmap fresh;
+    form.compose(fresh);
+    EXPECT_TRUE(backend.screen() == fresh);
+    EXPECT_EQ(backend.screen().pixel(8, 8), kRed);
+    EXPECT_EQ(backend.screen().pixel(65, 25), kWhite);
+}
+
 // A random script of what a program does to its window, run twice: once as
 // written, once with every Cls and Refresh made to cover whole panels (a Cls
 // after the bitmap is taken as drawn on everywhere; a Refresh as a compose and
