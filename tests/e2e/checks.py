@@ -94,11 +94,21 @@ def tail(path, lines=20):
 # servers one at a time, each until it has said its display number.
 XVFB_START_LOCK = "/tmp/kestavar-xvfb-start.lock"
 
+# An X server resets when its last client goes, and drops a client that
+# connects while it does: XOpenDisplay fails ("none could be opened"). The
+# tests' own xdotool runs come and go while the program starts, and SDL opens
+# the display once to see that it can, closes it, and opens it again, so the
+# program lost that race now and then. Two loops of open-and-close against one
+# Xvfb: 135 failed opens in 2000 with resets, none with -noreset.
+NO_RESET = "-noreset"
+
 
 def popen_xvfb(args, pass_fds=(), **kw):
     """subprocess.Popen(args, ...) for an `Xvfb -displayfd FD ...` command:
-    started while no other test's server is starting. The display number
-    arrives on FD as Xvfb would write it."""
+    started while no other test's server is starting, and never reset (see
+    NO_RESET). The display number arrives on FD as Xvfb would write it."""
+    if NO_RESET not in args:
+        args = list(args) + [NO_RESET]
     at = args.index("-displayfd") + 1
     caller_fd = int(args[at])
     read_fd, write_fd = os.pipe()

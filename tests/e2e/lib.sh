@@ -18,12 +18,14 @@ trap cleanup EXIT
 # Starts a private X server on a free display (Xvfb's own arguments follow
 # -displayfd) and waits until it has written its number to $work/display; sets
 # xvfb_pid. Servers start one at a time across the tests (checks.py says why:
-# two starting at once may both take over one display a killed server left).
+# two starting at once may both take over one display a killed server left),
+# and never reset (checks.py's NO_RESET: a client that connects while the
+# server resets is dropped).
 start_xvfb() {
     exec 9>>/tmp/kestavar-xvfb-start.lock
     flock 9
     rm -f "$work/display"
-    Xvfb -displayfd 3 "$@" 3>"$work/display" 2>"$work/xvfb.log" 9>&- &
+    Xvfb -displayfd 3 -noreset "$@" 3>"$work/display" 2>"$work/xvfb.log" 9>&- &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
