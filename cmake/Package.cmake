@@ -138,6 +138,21 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window opens ATK's AT-SPI bridge only while a screen reader is on
+# (platform/desktop), so dpkg-shlibdeps does not see it; without it the window
+# works but cannot speak. The package recommends it, by the name of the
+# package that holds it where the .deb is built.
+if(TARGET kestavar_desktop)
+  pkg_get_variable(bridge_libdir atk-bridge-2.0 libdir)
+  execute_process(COMMAND dpkg-query -S ${bridge_libdir}/libatk-bridge-2.0.so.0
+                  OUTPUT_VARIABLE bridge_owner ERROR_QUIET RESULT_VARIABLE bridge_unknown)
+  if(NOT bridge_unknown AND bridge_owner MATCHES "^([^:, ]+)")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ${CMAKE_MATCH_1})
+  else()
+    message(WARNING "No package holds libatk-bridge-2.0.so.0 in ${bridge_libdir}: "
+                    "the .deb will not recommend the screen reader's bridge")
+  endif()
+endif()
 set(CPACK_PACKAGE_DESCRIPTION
   "Kestavar is a one-window teaching program about how the Moon's lit part\n\
 looks. A scroll bar picks the phase and the disc shows the lit part; seven\n\

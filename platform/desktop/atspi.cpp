@@ -9,10 +9,18 @@
 // appears with the words, which Orca 43 (Debian 12) speaks when a notification
 // becomes showing. A run of changes is announced once it has paused, as the
 // page's status region does.
+//
+// The bridge, and with it ATK, libatspi and GObject, is opened only when a
+// screen reader is on (late_library.h): the program does not link them, and
+// every call this file makes into them or GLib, the ones GObject's macros
+// make included, goes through a function pointer of the same name declared
+// below, which hides the library's own declaration inside namespace desktop.
+// A call that slipped past the list would not link.
 
 #include "platform/desktop/atspi.h"
 
 #include "platform/desktop/assistive.h"
+#include "platform/desktop/late_library.h"
 #include "platform/forms/accessible.h"
 #include "platform/forms/host.h"
 #include "platform/forms/key_help.h"
@@ -24,13 +32,83 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
+// Every function of the four libraries that this file calls.
+#define KESTAVAR_ATK_FUNCTIONS(F)                                                                  \
+    F(atk_bridge_adaptor_cleanup)                                                                  \
+    F(atk_bridge_adaptor_init)                                                                     \
+    F(atk_component_get_type)                                                                      \
+    F(atk_object_get_description)                                                                  \
+    F(atk_object_get_name)                                                                         \
+    F(atk_object_get_type)                                                                         \
+    F(atk_object_notify_state_change)                                                              \
+    F(atk_object_set_description)                                                                  \
+    F(atk_object_set_name)                                                                         \
+    F(atk_object_set_parent)                                                                       \
+    F(atk_object_set_role)                                                                         \
+    F(atk_range_new)                                                                               \
+    F(atk_state_set_add_state)                                                                     \
+    F(atk_state_set_new)                                                                           \
+    F(atk_util_get_type)                                                                           \
+    F(atk_value_get_type)                                                                          \
+    F(atk_window_get_type)                                                                         \
+    F(g_free)                                                                                      \
+    F(g_main_context_iteration)                                                                    \
+    F(g_malloc)                                                                                    \
+    F(g_object_new)                                                                                \
+    F(g_object_notify)                                                                             \
+    F(g_object_ref)                                                                                \
+    F(g_object_unref)                                                                              \
+    F(g_signal_add_emission_hook)                                                                  \
+    F(g_signal_emit_by_name)                                                                       \
+    F(g_signal_lookup)                                                                             \
+    F(g_signal_new)                                                                                \
+    F(g_signal_remove_emission_hook)                                                               \
+    F(g_slist_append)                                                                              \
+    F(g_source_remove)                                                                             \
+    F(g_strdup)                                                                                    \
+    F(g_timeout_add)                                                                               \
+    F(g_type_add_interface_static)                                                                 \
+    F(g_type_check_class_cast)                                                                     \
+    F(g_type_check_instance_cast)                                                                  \
+    F(g_type_check_value_holds)                                                                    \
+    F(g_type_class_peek)                                                                           \
+    F(g_type_class_ref)                                                                            \
+    F(g_type_class_unref)                                                                          \
+    F(g_type_default_interface_ref)                                                                \
+    F(g_type_register_static)                                                                      \
+    F(g_value_get_double)                                                                          \
+    F(g_value_get_int)                                                                             \
+    F(g_value_init)                                                                                \
+    F(g_value_set_double)
+
 namespace desktop {
 namespace {
+
+#define KESTAVAR_DECLARE_FUNCTION(name) decltype(&::name) name = nullptr;
+KESTAVAR_ATK_FUNCTIONS(KESTAVAR_DECLARE_FUNCTION)
+#undef KESTAVAR_DECLARE_FUNCTION
+
+// The bridge's library, which needs the other three: opened the first time a
+// screen reader is on, and kept. Whether every function was found.
+bool open_libraries() {
+    static const bool opened = [] {
+        static const LateCall calls[] = {KESTAVAR_ATK_FUNCTIONS(KESTAVAR_LATE_CALL)};
+        std::string why;
+        if (open_late_library("libatk-bridge-2.0.so.0", calls, &why)) return true;
+        std::fprintf(stderr,
+                     "A screen reader is on, but the window cannot speak to it without "
+                     "the AT-SPI bridge of ATK (%s).\n",
+                     why.c_str());
+        return false;
+    }();
+    return opened;
+}
 
 class Bridge;
 
@@ -581,7 +659,7 @@ void set_root(Bridge* bridge) {
 
 std::unique_ptr<ScreenReaderBridge> ScreenReaderBridge::start(
     forms::Form& form, std::function<Placement()> placement) {
-    if (!assistive_technology_on()) return nullptr;
+    if (!assistive_technology_on() || !open_libraries()) return nullptr;
     auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
     util->get_root = get_root;
     util->get_toolkit_name = toolkit_name;

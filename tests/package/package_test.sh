@@ -110,12 +110,24 @@ hosts=$(grep -oiE '(@|://)[a-z0-9.-]*kestavar[a-z0-9.-]*' "$work/texts" | grep -
 depends=$(dpkg-deb -f "$deb" Depends)
 # dpkg-shlibdeps names the libraries the program links, with versions.
 depended=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-for library in libc6 libsdl2-2.0-0 libfontconfig1 libx11-6 libstdc++6 libatk1.0-0 libatk-bridge2.0-0 \
-    libdbus-1-3; do
+for library in libc6 libsdl2-2.0-0 libfontconfig1 libx11-6 libstdc++6 libdbus-1-3; do
     grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
 done
 grep -q '(>= ' <<<"$depends" && pass "dependencies from dpkg-shlibdeps: $depends" ||
     fail "Depends carries no versions, so it was not made by dpkg-shlibdeps: $depends"
+# ATK's AT-SPI bridge (and through it ATK and GObject) is opened only while a
+# screen reader is on: the program does not link it, and the package
+# recommends the package that holds it here.
+needed=$(readelf -d "$build/app/kestavar" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+unwanted=$(grep -E '^lib(atk-|atspi\.|gobject-)' <<<"$needed")
+[ -z "$unwanted" ] && pass "the program does not link ATK, its bridge or GObject" ||
+    fail "the program links $unwanted"
+bridge_package=$(dpkg-query -S "$(pkg-config --variable=libdir atk-bridge-2.0)/libatk-bridge-2.0.so.0" |
+    sed 's/[:,].*//')
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ -n "$bridge_package" ] && [ "$recommends" = "$bridge_package" ] &&
+    pass "the package recommends $bridge_package, for a screen reader" ||
+    fail "Recommends is '$recommends', not the bridge's package '$bridge_package'"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | sort >"$work/packaged"
 if diff -u "$work/expected" "$work/packaged" >"$work/deb.diff"; then
     pass "the package holds the same files under /usr"
