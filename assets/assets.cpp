@@ -1,6 +1,8 @@
 #include "assets/assets.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 
 #define KESTAVAR_ASSETS(X)                                                                         \
@@ -249,7 +251,20 @@ Decoded decode_pixels(std::span<const std::uint8_t> data) {
     if (out.pixels.empty()) return out;
     const std::uint8_t* in = data.data() + 9;
     gfx::COLORREF* pixels = out.pixels.row(0);
-    for (std::size_t i = 0; i < count; ++i, in += 3)
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four pixels from three words: red, green and blue are the low bytes
+        // of a pixel as they are of a word read from the data.
+        for (; i + 4 <= count; i += 4, in += 12) {
+            std::uint32_t w[3];
+            std::memcpy(w, in, sizeof w);
+            pixels[i] = w[0] & 0xFFFFFF;
+            pixels[i + 1] = (w[0] >> 24) | ((w[1] & 0xFFFF) << 8);
+            pixels[i + 2] = (w[1] >> 16) | ((w[2] & 0xFF) << 16);
+            pixels[i + 3] = w[2] >> 8;
+        }
+    }
+    for (; i < count; ++i, in += 3)
         pixels[i] = gfx::RGB(in[0], in[1], in[2]);
     if (has_alpha) out.alpha.assign(in, in + count);
     return out;
