@@ -64,6 +64,7 @@ struct ThumbnailSources {
     int image_width, image_height, size;
     std::uint64_t used; // when last asked for, to let the longest unused go
     gfx::UnclearedVector<std::int32_t> offsets;
+    std::vector<gfx::PickedRun> runs; // where in each row the offsets lie
 
     // A disc that is not a number never gets here: it has no whole size.
     bool is_for(std::int32_t a, const Disc& disc, const gfx::Bitmap& image, int s) const {
@@ -79,9 +80,8 @@ struct ThumbnailSources {
 constexpr std::size_t kKeptSources = 64;
 constexpr int kLargestKept = 80;
 
-const gfx::UnclearedVector<std::int32_t>& thumbnail_sources(const gfx::Bitmap& image,
-                                                            std::int32_t angle, const Disc& disc,
-                                                            int w, int h, int size) {
+const ThumbnailSources& thumbnail_sources(const gfx::Bitmap& image, std::int32_t angle,
+                                          const Disc& disc, int w, int h, int size) {
     static thread_local std::vector<ThumbnailSources> kept;
     static thread_local ThumbnailSources unkept;
     static thread_local std::uint64_t asked = 0;
@@ -89,7 +89,7 @@ const gfx::UnclearedVector<std::int32_t>& thumbnail_sources(const gfx::Bitmap& i
     for (ThumbnailSources& k : kept)
         if (k.is_for(angle, disc, image, size)) {
             k.used = asked;
-            return k.offsets;
+            return k;
         }
     ThumbnailSources* slot = &unkept; // a larger thumbnail's, worked out every time
     if (size <= kLargestKept && kept.size() < kKeptSources) {
@@ -131,12 +131,13 @@ const gfx::UnclearedVector<std::int32_t>& thumbnail_sources(const gfx::Bitmap& i
     const gfx::HDC dst = gfx::create_dc(&turned);
     gfx::SetGraphicsMode(dst, gfx::GM_ADVANCED);
     gfx::SetWorldTransform(dst, &xform);
-    if (!gfx::transparent_blt_sources(dst, rows, columns, k.offsets, w / -2, h / -2, w, h, src, 0,
-                                      0, w, h))
-        std::fill(k.offsets.begin(), k.offsets.end(), -1);
+    k.runs.resize(std::size_t(size));
+    if (!gfx::transparent_blt_sources(dst, rows, columns, k.offsets, k.runs, w / -2, h / -2, w, h,
+                                      src, 0, 0, w, h))
+        std::fill(k.runs.begin(), k.runs.end(), gfx::PickedRun{});
     gfx::release_dc(dst);
     gfx::release_dc(src);
-    return k.offsets;
+    return k;
 }
 
 } // namespace
@@ -146,10 +147,10 @@ void draw_turned_thumbnail(const gfx::Bitmap& image, std::int32_t angle, const D
     const std::int32_t w = round_to_i32(disc.width);
     const std::int32_t h = round_to_i32(disc.height);
     if (w <= 0 || h <= 0 || size <= 0) return;
-    const gfx::UnclearedVector<std::int32_t>& sources =
-        thumbnail_sources(image, angle, disc, w, h, size);
+    const ThumbnailSources& sources = thumbnail_sources(image, angle, disc, w, h, size);
     const gfx::HDC src = reading_dc(image);
-    gfx::transparent_blt_picked(target, x, y, size, size, src, sources, kCyan, kMagenta);
+    gfx::transparent_blt_picked(target, x, y, size, size, src, sources.offsets, sources.runs, kCyan,
+                                kMagenta);
     gfx::release_dc(src);
 }
 

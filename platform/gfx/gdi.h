@@ -104,6 +104,19 @@ BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const
                              std::span<std::int32_t> out, int x, int y, int w, int h, HDC src,
                              int sx, int sy, int sw, int sh);
 
+// The columns [first, last) of one row of offsets outside which nothing is picked.
+struct PickedRun {
+    int first = 0, last = 0;
+};
+
+// The same, for columns in increasing order, and where each row's offsets
+// lie: runs[i] for row i, which has -1 before and after its run and none
+// within, since the rectangle the copy fills is convex. FALSE as well for
+// columns not in increasing order or `runs` not of rows.size().
+BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const int> cols,
+                             std::span<std::int32_t> out, std::span<PickedRun> runs, int x, int y,
+                             int w, int h, HDC src, int sx, int sy, int sw, int sh);
+
 // Draws at (x, y) of dst, as TransparentBlt copies a w x h source one to one
 // there, the picture whose pixel (j, i) is the pixel of src's bitmap at offset
 // picks[i * w + j] (row * width + column, as transparent_blt_sources gives
@@ -113,6 +126,14 @@ BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const
 // w * h offsets, or a transform TransparentBlt refuses.
 BOOL transparent_blt_picked(HDC dst, int x, int y, int w, int h, HDC src,
                             std::span<const std::int32_t> picks, COLORREF key, COLORREF key2);
+
+// The same, for picks and runs as transparent_blt_sources gives them for a
+// source of src's size: only the runs are looked at, and the offsets in them
+// are not checked again. FALSE, with nothing drawn, also for runs not
+// of h rows or reaching beyond w columns.
+BOOL transparent_blt_picked(HDC dst, int x, int y, int w, int h, HDC src,
+                            std::span<const std::int32_t> picks, std::span<const PickedRun> runs,
+                            COLORREF key, COLORREF key2);
 
 // A circle about (cx, cy) in pixels: the pixels whose centres lie within
 // `radius` and farther than `radius - width` form the outline; those within

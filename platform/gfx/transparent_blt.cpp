@@ -69,6 +69,26 @@ struct SourceRect {
         put(k);
 }
 
+// The same where every offset names a pixel of the source.
+[[gnu::noinline]] void copy_run_picked(COLORREF* __restrict dst,
+                                       const std::int32_t* __restrict picks, long long n,
+                                       const COLORREF* __restrict src, COLORREF key,
+                                       COLORREF key2) {
+    const auto put = [&](long long k) {
+        const COLORREF c = src[std::uint32_t(picks[k])];
+        if (c != key && c != key2) dst[k] = c;
+    };
+    long long k = 0;
+    for (; k + 4 <= n; k += 4) {
+        put(k);
+        put(k + 1);
+        put(k + 2);
+        put(k + 3);
+    }
+    for (; k < n; ++k)
+        put(k);
+}
+
 // Same size, same order: written as a select so the compiler can vectorise it.
 [[gnu::always_inline]] inline void copy_row_straight(COLORREF* __restrict dst, const COLORREF* __restrict src,
                                          int n, COLORREF key) {
@@ -515,6 +535,26 @@ BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const
     return TRUE;
 }
 
+BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const int> cols,
+                             std::span<std::int32_t> out, std::span<PickedRun> runs, int x, int y,
+                             int w, int h, HDC src, int sx, int sy, int sw, int sh) {
+    if (runs.size() != rows.size() || !std::is_sorted(cols.begin(), cols.end())) return FALSE;
+    if (!transparent_blt_sources(dst, rows, cols, out, x, y, w, h, src, sx, sy, sw, sh))
+        return FALSE;
+    // Columns in order pick from one run a row: -1 only at its two ends.
+    const int n = int(cols.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::int32_t* o = out.data() + i * std::size_t(n);
+        int first = 0, last = n;
+        while (first < last && o[first] < 0)
+            ++first;
+        while (last > first && o[last - 1] < 0)
+            --last;
+        runs[i] = {first, last};
+    }
+    return TRUE;
+}
+
 BOOL transparent_blt_columns(HDC dst, int row, std::span<const int> cols, std::span<COLORREF> out,
                              int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                              COLORREF key) {
@@ -529,8 +569,10 @@ BOOL transparent_blt_columns(HDC dst, int row, std::span<const int> cols, std::s
     return TRUE;
 }
 
-BOOL transparent_blt_picked(HDC dst, int x, int y, int w, int h, HDC src,
-                            std::span<const std::int32_t> picks, COLORREF key, COLORREF key2) {
+namespace {
+
+BOOL picked_copy(HDC dst, int x, int y, int w, int h, HDC src, std::span<const std::int32_t> picks,
+                 const PickedRun* runs, COLORREF key, COLORREF key2) {
     detail::DeviceContext* d = detail::context_of(dst);
     detail::DeviceContext* s = detail::context_of(src);
     if (!d || !s || !d->target || !s->target || w <= 0 || h <= 0 ||
@@ -555,9 +597,18 @@ BOOL transparent_blt_picked(HDC dst, int x, int y, int w, int h, HDC src,
                         x1 = std::min<long long>(target.width(), left + w);
         const long long y0 = std::max(0LL, top), y1 = std::min<long long>(target.height(), top + h);
         for (long long py = y0; py < y1; ++py) {
-            const std::int32_t* from =
-                picks.data() + std::size_t(py - top) * std::size_t(w) + std::size_t(x0 - left);
-            copy_row_picked(target.row(int(py)) + x0, from, x1 - x0, pixels, count, key, key2);
+            const std::int32_t* from = picks.data() + std::size_t(py - top) * std::size_t(w);
+            COLORREF* out = target.row(int(py));
+            if (!runs) {
+                copy_row_picked(out + x0, from + (x0 - left), x1 - x0, pixels, count, key, key2);
+                continue;
+            }
+            const PickedRun& run = runs[py - top];
+            const long long first = std::max(x0, left + run.first);
+            const long long last = std::min(x1, left + run.last);
+            if (first < last)
+                copy_run_picked(out + first, from + (first - left), last - first, pixels, key,
+                                key2);
         }
         return TRUE;
     }
@@ -566,12 +617,34 @@ BOOL transparent_blt_picked(HDC dst, int x, int y, int w, int h, HDC src,
     Bitmap picture(w, h);
     if (picture.empty()) return FALSE;
     picture.fill(key);
-    copy_row_picked(picture.row(0), picks.data(), (long long)picks.size(), pixels, count, key,
-                    key2);
+    for (int py = 0; py < h; ++py) {
+        const std::int32_t* from = picks.data() + std::size_t(py) * std::size_t(w);
+        if (!runs)
+            copy_row_picked(picture.row(py), from, w, pixels, count, key, key2);
+        else if (runs[py].first < runs[py].last)
+            copy_run_picked(picture.row(py) + runs[py].first, from + runs[py].first,
+                            runs[py].last - runs[py].first, pixels, key, key2);
+    }
     const HDC from = create_dc(&picture);
     const BOOL drawn = TransparentBlt(dst, x, y, w, h, from, 0, 0, w, h, key);
     release_dc(from);
     return drawn;
+}
+
+} // namespace
+
+BOOL transparent_blt_picked(HDC dst, int x, int y, int w, int h, HDC src,
+                            std::span<const std::int32_t> picks, COLORREF key, COLORREF key2) {
+    return picked_copy(dst, x, y, w, h, src, picks, nullptr, key, key2);
+}
+
+BOOL transparent_blt_picked(HDC dst, int x, int y, int w, int h, HDC src,
+                            std::span<const std::int32_t> picks, std::span<const PickedRun> runs,
+                            COLORREF key, COLORREF key2) {
+    if (h <= 0 || runs.size() != std::size_t(h)) return FALSE;
+    for (const PickedRun& run : runs)
+        if (run.first < 0 || run.last > w) return FALSE;
+    return picked_copy(dst, x, y, w, h, src, picks, runs.data(), key, key2);
 }
 
 } // namespace gfx

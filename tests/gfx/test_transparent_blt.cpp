@@ -456,6 +456,37 @@ TEST(TransparentBltSources, NameThePixelsTheWholeCopyTakes) {
                             << c.y << " " << c.w << "x" << c.h << ", pixel " << px << "," << py;
                         ASSERT_GE(got, -1);
                     }
+                // Columns in order: each row's offsets on one run, -1 around
+                // it, and drawing only the runs without checking them draws
+                // what checking every offset draws.
+                std::vector<PickedRun> runs(rows.size(), PickedRun{-5, -5});
+                std::vector<std::int32_t> again(out.size(), -7);
+                const bool in_order = cols == &ordered;
+                ASSERT_EQ(bool(transparent_blt_sources(probe.dc, rows, *cols, again, runs, c.x, c.y,
+                                                       c.w, c.h, src.dc, c.sx, c.sy, c.sw, c.sh)),
+                          in_order);
+                if (!in_order) continue;
+                ASSERT_EQ(again, out);
+                const int n = int(cols->size()), m = int(rows.size());
+                for (int i = 0; i < m; ++i)
+                    for (int k = 0; k < n; ++k)
+                        ASSERT_EQ(out[std::size_t(i * n + k)] >= 0,
+                                  k >= runs[std::size_t(i)].first && k < runs[std::size_t(i)].last)
+                            << "row " << rows[std::size_t(i)] << ", column " << k;
+                for (const XFORM& onto : {XFORM{1, 0, 0, 1, 0, 0}, xf}) {
+                    Surface checked(numbered_bitmap(n + 4, m + 4));
+                    Surface trusted(checked.bitmap);
+                    for (const Surface* s : {&checked, &trusted}) {
+                        SetGraphicsMode(s->dc, GM_ADVANCED);
+                        SetWorldTransform(s->dc, &onto);
+                    }
+                    const bool drawn = transparent_blt_picked(checked.dc, 2, 2, n, m, src.dc, out,
+                                                              kCyan, kMagenta);
+                    ASSERT_EQ(bool(transparent_blt_picked(trusted.dc, 2, 2, n, m, src.dc, out, runs,
+                                                          kCyan, kMagenta)),
+                              drawn);
+                    ASSERT_EQ(trusted.bitmap, checked.bitmap);
+                }
             }
             EXPECT_EQ(probe.bitmap, Bitmap(30, 30, kMagenta)) << "the target is only read";
         }
@@ -555,6 +586,14 @@ TEST(TransparentBltPicked, RefusesWhatTheCopyRefusesAndPicksOfTheWrongCount) {
     Surface dst(Bitmap(16, 16, kMagenta));
     const std::vector<std::int32_t> picks(6, 5), short_picks(5, 5);
     EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, short_picks, kCyan, kCyan));
+    const std::vector<PickedRun> runs{{0, 3}, {1, 2}}, wide{{0, 4}, {0, 3}},
+        before{{-1, 2}, {0, 3}};
+    EXPECT_FALSE(
+        transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, picks, {runs.data(), 1}, kCyan, kCyan));
+    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, picks, wide, kCyan, kCyan));
+    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, picks, before, kCyan, kCyan));
+    EXPECT_FALSE(
+        transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, short_picks, runs, kCyan, kCyan));
     EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 2, 2, src.dc, picks, kCyan, kCyan));
     EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 0, 2, src.dc, {}, kCyan, kCyan));
     EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, 0, picks, kCyan, kCyan));
