@@ -297,18 +297,19 @@ int whole_width(float width) {
     return int(std::ceil(width - 0.001f));
 }
 
-std::uint32_t blend_channel(std::uint32_t dst, std::uint32_t src, std::uint32_t alpha) {
-    return (src * alpha + dst * (255 - alpha) + 127) / 255;
-}
-
+// Each channel is (src * alpha + dst * (255 - alpha) + 127) / 255. Red and blue
+// are worked out together, each in 16 bits of one word: neither sum exceeds
+// 255 * 255 + 127, so nothing carries from one into the other. For any x up to
+// that, x / 255 is (x + 1 + (x >> 8)) >> 8 (checked for every x), which takes
+// no division and works on both halves at once.
 COLORREF blend(COLORREF dst, COLORREF src, std::uint32_t alpha) {
     if (alpha >= 255) return src & 0x00FFFFFF;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const std::uint32_t c = blend_channel((dst >> shift) & 0xFF, (src >> shift) & 0xFF, alpha);
-        out |= c << shift;
-    }
-    return out;
+    const std::uint32_t keep = 255 - alpha;
+    const std::uint32_t red_blue =
+        (src & 0x00FF00FF) * alpha + (dst & 0x00FF00FF) * keep + 0x007F007F;
+    const std::uint32_t green = ((src >> 8) & 0xFF) * alpha + ((dst >> 8) & 0xFF) * keep + 127;
+    return (((red_blue + 0x00010001 + ((red_blue >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF) |
+           (((green + 1 + (green >> 8)) >> 8) << 8);
 }
 
 // Kept out of line so the fuzz build can leave its pixel loop uninstrumented.
