@@ -48,13 +48,6 @@ class FilledRows : public RowSource {
 };
 } // namespace
 
-IntRect IntRect::intersected(const IntRect& o) const {
-    IntRect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
-              std::min(bottom, o.bottom)};
-    if (r.empty()) return {};
-    return r;
-}
-
 IntRect IntRect::united(const IntRect& o) const {
     if (empty()) return o;
     if (o.empty()) return *this;

@@ -40,7 +40,13 @@ struct IntRect {
     bool contains(const IntRect& o) const {
         return o.left >= left && o.top >= top && o.right <= right && o.bottom <= bottom;
     }
-    IntRect intersected(const IntRect& o) const;
+    // Asked for wherever a window is composed, many times a frame: kept here
+    // so that it is made inline.
+    IntRect intersected(const IntRect& o) const {
+        const IntRect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+                        std::min(bottom, o.bottom)};
+        return r.empty() ? IntRect{} : r;
+    }
     // The smallest rectangle holding both; an empty one adds nothing.
     IntRect united(const IntRect& o) const;
     IntRect translated(int dx, int dy) const {
