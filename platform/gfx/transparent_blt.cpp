@@ -298,11 +298,12 @@ struct SortedColumns {
 
 // Where the same samples lie at chosen pixels of the run only, as offsets
 // from `origin`; -1 off the run. The fixed-point steps are counted from the
-// run's first pixel, exactly as the whole run takes them.
+// run's first pixel, exactly as the whole run takes them. With sorted
+// columns, *where (when asked for) is where the run's columns lie.
 [[gnu::noinline]] void sources_of_run_fixed(std::int32_t* out, const int* cols, int n,
                                             const SortedColumns* sorted, long long first,
                                             long long last, const AffineRun& r,
-                                            std::ptrdiff_t origin) {
+                                            std::ptrdiff_t origin, PickedRun* where) {
     const FixedSteps f = fixed_steps(r, first);
     const long long last_col = r.src_w - 1, last_row = r.src_h - 1;
     const std::ptrdiff_t stride = std::ptrdiff_t(r.stride);
@@ -316,6 +317,7 @@ struct SortedColumns {
         const int* off = std::lower_bound(on, cols + n, last);
         std::fill(out, out + (on - cols), -1);
         std::fill(out + (off - cols), out + n, -1);
+        if (where) *where = {int(on - cols), int(off - cols)};
         if (on == off) return;
         const long long c0 = col_at(*on), c1 = col_at(off[-1]);
         const long long r0 = row_at(*on), r1 = row_at(off[-1]);
@@ -401,21 +403,35 @@ void copy_affine(Bitmap& dst, int x, int y, int w, int h, const SourceRect& s,
     }
 }
 
-// Where the copy samples at columns cols[0..n) of device row py, into out[0..n).
+// The columns of cols[0..n), in increasing order, from first to last - 1.
+PickedRun columns_within(const int* cols, int n, long long first, long long last) {
+    const int* on = std::lower_bound(cols, cols + n, first);
+    const int* off = std::lower_bound(on, cols + n, last);
+    return {int(on - cols), int(off - cols)};
+}
+
+// Where the copy samples at columns cols[0..n) of device row py, into out[0..n);
+// for columns in order, *where (when asked for) is where those offsets lie.
 void sources_affine(int width, int py, const int* cols, int n, const SortedColumns* sorted,
-                    std::int32_t* out, int x, int y, int w, int h, AffineCopy copy,
-                    const detail::InverseMap& inv, std::ptrdiff_t origin) {
+                    std::int32_t* out, PickedRun* where, int x, int y, int w, int h,
+                    AffineCopy copy, const detail::InverseMap& inv, std::ptrdiff_t origin) {
     RowRun run;
     if (!affine_row_run(py, width, x, y, w, h, inv, run)) {
         std::fill(out, out + n, -1);
+        if (where) *where = {};
         return;
     }
     copy.run.row_u = run.row_u;
     copy.run.row_v = run.row_v;
+    if (copy.same_size && sorted) {
+        sources_of_run_fixed(out, cols, n, sorted, run.first, run.last, copy.run, origin, where);
+        return;
+    }
     if (copy.same_size)
-        sources_of_run_fixed(out, cols, n, sorted, run.first, run.last, copy.run, origin);
+        sources_of_run_fixed(out, cols, n, nullptr, run.first, run.last, copy.run, origin, nullptr);
     else
         sources_of_run_scaled(out, cols, n, run.first, run.last, copy.run, copy.scale, origin);
+    if (where) *where = columns_within(cols, n, run.first, run.last);
 }
 
 // Checks a copy's arguments and finds its bitmaps and transform.
@@ -469,16 +485,23 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy
     return TRUE;
 }
 
-BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const int> cols,
-                             std::span<std::int32_t> out, int x, int y, int w, int h, HDC src,
-                             int sx, int sy, int sw, int sh) {
+namespace {
+
+// transparent_blt_sources, and where each row's offsets lie when `runs` is
+// given (for columns in increasing order).
+BOOL sources_of_copy(HDC dst, std::span<const int> rows, std::span<const int> cols,
+                     std::span<std::int32_t> out, PickedRun* runs, int x, int y, int w, int h,
+                     HDC src, int sx, int sy, int sw, int sh) {
     if (cols.size() > std::size_t(INT32_MAX) ||
         (cols.empty() ? !out.empty()
                       : out.size() / cols.size() != rows.size() || out.size() % cols.size() != 0))
         return FALSE;
     Copy c;
     if (!prepare_copy(dst, w, h, src, sx, sy, sw, sh, c)) return FALSE;
-    if (cols.empty()) return TRUE;
+    if (cols.empty()) {
+        if (runs) std::fill(runs, runs + rows.size(), PickedRun{});
+        return TRUE;
+    }
     // The target is never written, so it may be the source as well.
     const int width = c.target->width(), height = c.target->height();
     const int n = int(cols.size());
@@ -498,13 +521,16 @@ BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const
             const long long px = cols[std::size_t(k)];
             columns[std::size_t(k)] = px < x0 || px >= x1 ? -1 : StepMap(px - left, w, sw).value();
         }
+        const PickedRun within = runs ? columns_within(cols.data(), n, x0, x1) : PickedRun{};
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const long long py = rows[i];
             std::int32_t* o = out.data() + i * std::size_t(n);
             if (py < y0 || py >= y1) {
                 std::fill(o, o + n, -1);
+                if (runs) runs[i] = {};
                 continue;
             }
+            if (runs) runs[i] = within;
             const std::ptrdiff_t row = origin + StepMap(py - top, h, sh).value() * stride;
             for (int k = 0; k < n; ++k)
                 o[k] =
@@ -526,33 +552,31 @@ BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::int32_t* o = out.data() + i * std::size_t(n);
-        if (rows[i] >= 0 && rows[i] < height)
-            sources_affine(width, rows[i], cols.data(), n, in_order ? &sorted : nullptr, o, x, y, w,
-                           h, copy, c.inverse, origin);
-        else
+        PickedRun* where = runs ? runs + i : nullptr;
+        if (rows[i] >= 0 && rows[i] < height) {
+            sources_affine(width, rows[i], cols.data(), n, in_order ? &sorted : nullptr, o, where,
+                           x, y, w, h, copy, c.inverse, origin);
+        } else {
             std::fill(o, o + n, -1);
+            if (where) *where = {};
+        }
     }
     return TRUE;
+}
+
+} // namespace
+
+BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const int> cols,
+                             std::span<std::int32_t> out, int x, int y, int w, int h, HDC src,
+                             int sx, int sy, int sw, int sh) {
+    return sources_of_copy(dst, rows, cols, out, nullptr, x, y, w, h, src, sx, sy, sw, sh);
 }
 
 BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const int> cols,
                              std::span<std::int32_t> out, std::span<PickedRun> runs, int x, int y,
                              int w, int h, HDC src, int sx, int sy, int sw, int sh) {
     if (runs.size() != rows.size() || !std::is_sorted(cols.begin(), cols.end())) return FALSE;
-    if (!transparent_blt_sources(dst, rows, cols, out, x, y, w, h, src, sx, sy, sw, sh))
-        return FALSE;
-    // Columns in order pick from one run a row: -1 only at its two ends.
-    const int n = int(cols.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::int32_t* o = out.data() + i * std::size_t(n);
-        int first = 0, last = n;
-        while (first < last && o[first] < 0)
-            ++first;
-        while (last > first && o[last - 1] < 0)
-            --last;
-        runs[i] = {first, last};
-    }
-    return TRUE;
+    return sources_of_copy(dst, rows, cols, out, runs.data(), x, y, w, h, src, sx, sy, sw, sh);
 }
 
 BOOL transparent_blt_columns(HDC dst, int row, std::span<const int> cols, std::span<COLORREF> out,
