@@ -70,7 +70,9 @@ for work, driver, count, label in WORKS:
     inclusive = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", out],
                                capture_output=True, text=True).stdout
     for name, part in PARTS[work]:
-        line = next((l for l in inclusive.splitlines() if name in l), None)
+        # The function itself, not a lambda or template that names it
+        # (std::_Function_handler<void (), kestavar::MoonWindow::MoonWindow()::...>).
+        line = next((l for l in inclusive.splitlines() if ":" + name in l), None)
         if line is None:
             print("  %-42s %14s" % (part, "(not found)"))
             continue
