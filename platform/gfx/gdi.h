@@ -80,16 +80,6 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                     COLORREF key);
 
-// The same copy, for drawing only the pixels that a later shrink will read:
-// what TransparentBlt would leave at columns cols[k] of device row `row` of
-// dst's bitmap goes to out[k] instead, and out[k] keeps its value where the
-// copy leaves that pixel alone. dst's bitmap is not changed. FALSE, with
-// nothing written, for arguments TransparentBlt refuses or spans of unequal
-// sizes; a row outside the bitmap, or a column outside it, takes nothing.
-BOOL transparent_blt_columns(HDC dst, int row, std::span<const int> cols, std::span<COLORREF> out,
-                             int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                             COLORREF key);
-
 // Where that copy takes its pixels from, for the grid of device pixels at rows
 // rows[i] and columns cols[j] of dst's bitmap, without reading a colour:
 // out[i * cols.size() + j] is the offset (row * width + column) into the source

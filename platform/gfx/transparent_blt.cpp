@@ -579,20 +579,6 @@ BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const
     return sources_of_copy(dst, rows, cols, out, runs.data(), x, y, w, h, src, sx, sy, sw, sh);
 }
 
-BOOL transparent_blt_columns(HDC dst, int row, std::span<const int> cols, std::span<COLORREF> out,
-                             int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                             COLORREF key) {
-    if (cols.size() != out.size()) return FALSE;
-    static thread_local std::vector<std::int32_t> sources;
-    sources.resize(cols.size());
-    if (!transparent_blt_sources(dst, {&row, 1}, cols, sources, x, y, w, h, src, sx, sy, sw, sh))
-        return FALSE;
-    const COLORREF* pixels = detail::context_of(src)->target->rows(0, sy + sh);
-    for (std::size_t k = 0; k < cols.size(); ++k)
-        if (sources[k] >= 0 && pixels[sources[k]] != key) out[k] = pixels[sources[k]];
-    return TRUE;
-}
-
 namespace {
 
 BOOL picked_copy(HDC dst, int x, int y, int w, int h, HDC src, std::span<const std::int32_t> picks,

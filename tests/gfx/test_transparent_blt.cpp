@@ -349,49 +349,6 @@ TEST(TransparentBlt, TurnedCopyFromRowsMadeOnDemand) {
     }
 }
 
-// Sampling chosen columns of one row gives exactly what the whole copy leaves
-// there, through every kind of transform and stretch, columns in any order.
-TEST(TransparentBltColumns, AgreesWithTheWholeCopyPixelForPixel) {
-    const XFORM transforms[] = {
-        {1, 0, 0, 1, 0, 0},           {1, 0, 0, 1, 3, -2},       rotation(0),
-        rotation(30),                 rotation(-24),             rotation(90),
-        rotation(1000),               {1, 0, 0, 1, 0.5f, 0.25f}, {2, 0, 0, 0.5f, 1, 1},
-        {-1, 0, 0, -1, 16.5f, 16.5f}, {1, 0, 1e20f, 1, 0, 0},    {0.866f, -0.5f, 0.5f, 0.866f, 8, 8}};
-    struct Copy {
-        int x, y, w, h, sw, sh;
-    };
-    const Copy copies[] = {{-70, -70, 140, 140, 140, 140}, {-70, -70, 140, 140, 70, 35},
-                           {2, 3, 9, 12, 16, 16},          {-5, -5, 40, 40, 16, 8},
-                           {0, 0, 16, 16, 16, 16},         {-1000000, -3, 2000000, 9, 16, 16}};
-    const Bitmap source = numbered_bitmap(140, 140);
-    std::vector<int> cols;
-    for (int c = 33; c >= -3; c -= 2) cols.push_back(c); // out of order, and off both ends
-    cols.push_back(4);
-    for (const XFORM& xf : transforms)
-        for (const Copy& c : copies) {
-            Surface src(source);
-            Surface whole(Bitmap(30, 30, kMagenta));
-            Surface probe(Bitmap(30, 30, kMagenta));
-            for (const Surface* s : {&whole, &probe}) {
-                SetGraphicsMode(s->dc, GM_ADVANCED);
-                ASSERT_TRUE(SetWorldTransform(s->dc, &xf));
-            }
-            TransparentBlt(whole.dc, c.x, c.y, c.w, c.h, src.dc, 0, 0, c.sw, c.sh, kCyan);
-            for (int row = -1; row <= 30; ++row) {
-                std::vector<COLORREF> out(cols.size(), kMagenta);
-                ASSERT_TRUE(transparent_blt_columns(probe.dc, row, cols, out, c.x, c.y, c.w, c.h,
-                                                    src.dc, 0, 0, c.sw, c.sh, kCyan));
-                for (std::size_t k = 0; k < cols.size(); ++k) {
-                    const bool on = row >= 0 && row < 30 && cols[k] >= 0 && cols[k] < 30;
-                    ASSERT_EQ(out[k], on ? whole.bitmap.pixel(cols[k], row) : kMagenta)
-                        << "transform " << xf.eM11 << " " << xf.eM12 << ", copy " << c.x << ","
-                        << c.y << " " << c.w << "x" << c.h << ", pixel " << cols[k] << "," << row;
-                }
-            }
-            EXPECT_EQ(probe.bitmap, Bitmap(30, 30, kMagenta)) << "the target is only read";
-        }
-}
-
 // The grid of sources names, for every pixel, the very source pixel the whole
 // copy leaves there (every pixel of the numbered source differs), and -1 where
 // the copy leaves the target alone: through every kind of transform and
@@ -414,19 +371,24 @@ TEST(TransparentBltSources, NameThePixelsTheWholeCopyTakes) {
         int x, y, w, h, sx, sy, sw, sh;
     };
     const Copy copies[] = {{-70, -70, 140, 140, 0, 0, 140, 140},
+                           {-70, -70, 140, 140, 0, 0, 70, 35},
                            {-70, -70, 140, 140, 3, 5, 70, 35},
+                           {2, 3, 9, 12, 0, 0, 16, 16},
                            {2, 3, 9, 12, 7, 1, 16, 16},
                            {-5, -5, 40, 40, 0, 0, 16, 8},
                            {-8, -9, 17, 19, 11, 13, 17, 19},
                            {0, 0, 16, 16, 0, 0, 16, 16},
                            {-1000000, -3, 2000000, 9, 0, 0, 16, 16}};
     const Bitmap source = numbered_bitmap(140, 140);
-    std::vector<int> ordered, shuffled;
+    std::vector<int> ordered, shuffled, backwards;
     for (int c = -3; c <= 33; c += 2)
         ordered.push_back(c); // off both ends
     for (int c = 33; c >= -3; c -= 3)
         shuffled.push_back(c);
     shuffled.push_back(4);
+    for (int c = 33; c >= -3; c -= 2)
+        backwards.push_back(c);
+    backwards.push_back(4);
     std::vector<int> rows;
     for (int r = -2; r <= 31; ++r)
         rows.push_back(r);
@@ -441,7 +403,7 @@ TEST(TransparentBltSources, NameThePixelsTheWholeCopyTakes) {
                 ASSERT_TRUE(SetWorldTransform(s->dc, &xf));
             }
             TransparentBlt(whole.dc, c.x, c.y, c.w, c.h, src.dc, c.sx, c.sy, c.sw, c.sh, kCyan);
-            for (const std::vector<int>* cols : {&ordered, &shuffled}) {
+            for (const std::vector<int>* cols : {&ordered, &shuffled, &backwards}) {
                 std::vector<std::int32_t> out(rows.size() * cols->size(), -7);
                 ASSERT_TRUE(transparent_blt_sources(probe.dc, rows, *cols, out, c.x, c.y, c.w, c.h,
                                                     src.dc, c.sx, c.sy, c.sw, c.sh));
@@ -604,24 +566,6 @@ TEST(TransparentBltPicked, RefusesWhatTheCopyRefusesAndPicksOfTheWrongCount) {
     EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, picks, kCyan, kCyan));
     EXPECT_EQ(dst.bitmap, Bitmap(16, 16, kMagenta));
     EXPECT_TRUE(take_drawn_area(dst.dc).empty());
-}
-
-TEST(TransparentBltColumns, RefusesWhatTheCopyRefusesAndUnequalSpans) {
-    Surface src(numbered_bitmap(16, 16));
-    Surface dst(Bitmap(16, 16, kMagenta));
-    const std::vector<int> cols{0, 1, 2};
-    std::vector<COLORREF> out(3, kMagenta);
-    std::vector<COLORREF> short_out(2, kMagenta);
-    EXPECT_FALSE(transparent_blt_columns(dst.dc, 0, cols, short_out, 0, 0, 16, 16, src.dc, 0, 0, 16, 16, kCyan));
-    EXPECT_FALSE(transparent_blt_columns(dst.dc, 0, cols, out, 0, 0, 0, 16, src.dc, 0, 0, 16, 16, kCyan));
-    EXPECT_FALSE(transparent_blt_columns(dst.dc, 0, cols, out, 0, 0, 16, 16, src.dc, 9, 0, 8, 16, kCyan));
-    EXPECT_FALSE(transparent_blt_columns(dst.dc, 0, cols, out, 0, 0, 16, 16, 0, 0, 0, 16, 16, kCyan));
-    SetGraphicsMode(dst.dc, GM_ADVANCED);
-    const XFORM flat{0, 0, 0, 0, 8, 8};
-    ASSERT_TRUE(SetWorldTransform(dst.dc, &flat));
-    EXPECT_FALSE(transparent_blt_columns(dst.dc, 0, cols, out, 0, 0, 16, 16, src.dc, 0, 0, 16, 16, kCyan));
-    EXPECT_EQ(out, std::vector<COLORREF>(3, kMagenta));
-    EXPECT_EQ(short_out, std::vector<COLORREF>(2, kMagenta));
 }
 
 } // namespace
