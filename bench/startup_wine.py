@@ -14,16 +14,26 @@ window of the same size and fills it with one colour: what any SDL2 program
 takes to show a frame here. Also prints the Linux window's resident memory
 once it has shown its first frame and is idle, and the size of the .exe.
 
+Each program is started only once the one before it has exited and its
+windows are gone from the screen, and every wait has a bound: a program that
+shows no frame is reported (how it ended, what it said, the windows on the
+screen) and the run goes on with the next.
+
 usage: startup_wine.py KESTAVAR.EXE LINUX-PROGRAM WORK-DIR [RUNS]
 """
 
 import os
+import select
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 from PIL import Image, ImageGrab
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from checks import popen_xvfb  # noqa: E402
 
 exe, linux_program, work = sys.argv[1:4]
 runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
@@ -33,6 +43,8 @@ BARE_COLOUR = (0x20, 0x60, 0xA0)
 # Goals: the Linux window's start against the bare window, and its memory.
 START_GOAL, RSS_GOAL_MB = 0.6, 24.0
 IDLE_SECONDS = 1.0
+# How long a program has to show its frame, to close, and to take its windows away.
+FRAME_SECONDS, CLOSE_SECONDS, GONE_SECONDS = 60, 15, 10
 os.makedirs(work, exist_ok=True)
 
 env = dict(os.environ)
@@ -43,21 +55,48 @@ env.update({
 })
 env.pop("KESTAVAR_MONTH", None)
 
+# -noreset: by default an X server starts afresh whenever its last client
+# leaves, which here is after every xdotool or screen grab made while no
+# program is up. A program connecting during such a reset is refused: the
+# Linux window says it has no display and ends, so does the .exe under Wine,
+# and SDL in the bare window goes on without a screen; no frame ever comes.
+# The reset also puts the pointer back in the middle of the screen, over the
+# window.
 read_fd, write_fd = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                         "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+xvfb = popen_xvfb(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", "-noreset"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
 os.close(write_fd)
 display = ":" + os.read(read_fd, 64).decode().split()[0]
 env["DISPLAY"] = display
 
 
-def quiet(*args, **kw):
-    return subprocess.run(list(args), env=env, capture_output=True, text=True, **kw)
+def quiet(*args, timeout=60, extra_env=None):
+    """Runs a command to its end, or kills it after `timeout` seconds (the
+    return code is then None). Its output goes through a file, not a pipe: a
+    server it leaves running (Wine's) would hold a pipe open for good."""
+    with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
+        command = subprocess.Popen(list(args), env=dict(env, **(extra_env or {})),
+                                   stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+        try:
+            returncode = command.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            command.kill()
+            command.wait()
+            returncode = None
+        out.seek(0)
+        err.seek(0)
+        return subprocess.CompletedProcess(args, returncode, out.read(), err.read())
+
+
+def stop_wine():
+    quiet("wineserver", "-k", timeout=30)
+    quiet("wineserver", "-w", timeout=30)
 
 
 def finish(code):
-    quiet("wineserver", "-k")
+    stop_wine()
     xvfb.kill()
+    xvfb.wait()
     sys.exit(code)
 
 
@@ -70,33 +109,62 @@ reference = Image.open(reference_path).convert("RGB")
 if not os.path.exists(os.path.join(env["WINEPREFIX"], "system.reg")):
     started = time.monotonic()
     quiet("wineboot", "--init", timeout=300)
-    quiet("wineserver", "-w", timeout=300)
+    quiet("wineserver", "-w", timeout=120)
     print("Wine prefix made in %.1f s" % (time.monotonic() - started))
+
+
+def visible_windows(name):
+    found = quiet("xdotool", "search", "--onlyvisible", "--name", name, timeout=10)
+    return found.stdout.split()
+
+
+def windows_gone(name, seconds):
+    """Whether no visible window called `name` is left, waiting up to `seconds`."""
+    deadline = time.monotonic() + seconds
+    while visible_windows(name):
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+def screen_windows():
+    """The mapped windows on the screen, one line each, for a report."""
+    tree = quiet("xwininfo", "-root", "-tree", timeout=10).stdout.splitlines()
+    return [line.strip() for line in tree if line.strip().startswith("0x")] or ["(none)"]
 
 
 def first_frame_ms(command, close, extra_env=None, name="^Kestavar$", picture=None, rss=None):
     """Milliseconds from launch until the window called `name` shows `picture`
-    (the start-up picture unless given). With `rss` a list, the program's
-    resident KiB, read once it has been idle for a while after that frame, is
-    appended to it."""
+    (the start-up picture unless given); None, with a report on stderr, if it
+    does not within FRAME_SECONDS. With `rss` a list, the program's resident
+    KiB, read once it has been idle for a while after that frame, is appended
+    to it. Returns once the program has exited and its window is gone."""
     picture = picture or reference
-    quiet("xdotool", "mousemove", "0", "0")
+    if not windows_gone(name, GONE_SECONDS):
+        print("startup_wine: a window called %s is still on the screen before %s starts"
+              % (name, command[-1]), file=sys.stderr)
+        return None
+    quiet("xdotool", "mousemove", "0", "0", timeout=10)
+    log = tempfile.TemporaryFile("w+")
     started = time.monotonic()
-    app = subprocess.Popen(command, env=dict(env, **(extra_env or {})), stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
+    app = subprocess.Popen(command, env=dict(env, **(extra_env or {})), stdin=subprocess.DEVNULL,
+                           stdout=log, stderr=log)
     window = None
     box = None
     elapsed = None
-    while time.monotonic() - started < 120 and app.poll() is None:
+    while time.monotonic() - started < FRAME_SECONDS and app.poll() is None:
         if window is None:
-            found = quiet("xdotool", "search", "--onlyvisible", "--name", name).stdout.split()
+            found = visible_windows(name)
             if found:
                 window = found[0]
-                info = quiet("xwininfo", "-id", window).stdout
                 values = {}
-                for line in info.splitlines():
+                for line in quiet("xwininfo", "-id", window, timeout=10).stdout.splitlines():
                     key, _, value = line.strip().partition(":")
                     values[key] = value.strip()
+                if "Absolute upper-left X" not in values:  # gone again meanwhile
+                    window = None
+                    continue
                 x, y = int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
                 box = (x, y, x + picture.width, y + picture.height)
             continue
@@ -106,12 +174,25 @@ def first_frame_ms(command, close, extra_env=None, name="^Kestavar$", picture=No
                 time.sleep(IDLE_SECONDS)
                 rss.append(resident_kib(app.pid))
             break
-    close(app, window)
+    if elapsed is None:
+        log.seek(0)
+        said = " | ".join(line.strip() for line in log.read().splitlines()[-5:] if line.strip())
+        print("startup_wine: no frame from %s after %.1f s: %s, %s; it said: %s; on the screen: %s"
+              % (command[-1], time.monotonic() - started,
+                 "running" if app.poll() is None else "exited with %d" % app.returncode,
+                 "window %s" % window if window else "no window called %s" % name,
+                 said or "nothing", "; ".join(screen_windows())), file=sys.stderr)
+    if app.poll() is None:
+        close(app, window)
     try:
-        app.wait(timeout=30)
+        app.wait(timeout=CLOSE_SECONDS)
     except subprocess.TimeoutExpired:
         app.kill()
         app.wait()
+    log.close()
+    if not windows_gone(name, GONE_SECONDS):
+        print("startup_wine: the window of %s stays on the screen after it has ended"
+              % command[-1], file=sys.stderr)
     return elapsed
 
 
@@ -132,12 +213,12 @@ def close_linux(app, window):
 
 def close_wine(app, window):
     if window is not None:
-        # Alt+F4 on the window, as a Windows user closes it.
-        quiet("xdotool", "mousemove", "--window", window, "400", "300")
-        quiet("xdotool", "key", "alt+F4")
-    try:
-        app.wait(timeout=10)
-    except subprocess.TimeoutExpired:
+        # Alt+F4 on the window, as a Windows user closes it. The window is
+        # given the focus first: Wine takes keys only in a window that has it.
+        quiet("xdotool", "mousemove", "--window", window, "400", "300", timeout=10)
+        quiet("xdotool", "windowfocus", "--sync", window, timeout=10)
+        quiet("xdotool", "key", "alt+F4", timeout=10)
+    else:
         app.kill()
 
 
@@ -155,21 +236,32 @@ def desktop_bus():
     screen reader: the Linux window asks it whether one is on, and it is not."""
     bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                            env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    address = bus.stdout.readline().strip()
-    bus_env = dict(env, DBUS_SESSION_BUS_ADDRESS=address)
-    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher"], env=bus_env,
+    ready, _, _ = select.select([bus.stdout], [], [], CLOSE_SECONDS)
+    address = bus.stdout.readline().strip() if ready else ""
+    bus_env = {"DBUS_SESSION_BUS_ADDRESS": address}
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher"], env=dict(env, **bus_env),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(100):
-        if subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
-                           "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
-                           "string:org.a11y.Status", "string:IsEnabled",
-                           "variant:boolean:false"], env=bus_env,
-                          capture_output=True).returncode == 0:
+        if quiet("dbus-send", "--session", "--print-reply", "--reply-timeout=2000",
+                 "--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                 "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:false",
+                 timeout=5, extra_env=bus_env).returncode == 0:
             break
         time.sleep(0.1)
-    return [bus, launcher], {"DBUS_SESSION_BUS_ADDRESS": address}
+    return [launcher, bus], bus_env
 
 
+def end(processes):
+    for p in processes:
+        p.terminate()
+        try:
+            p.wait(timeout=CLOSE_SECONDS)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+
+
+bus_processes = []
 try:
     no_bus = {"DBUS_SESSION_BUS_ADDRESS": "", "XDG_RUNTIME_DIR": ""}
     bare_picture = Image.new("RGB", reference.size, BARE_COLOUR)
@@ -181,16 +273,24 @@ try:
                                    picture=bare_picture))
     bus_processes, bus_env = desktop_bus()
     linux_bus = [first_frame_ms([linux_program], close_linux, bus_env) for _ in range(runs)]
-    for p in bus_processes:
-        p.terminate()
-    quiet("wineserver", "-k")
-    quiet("wineserver", "-w")
+    end(bus_processes)
+    bus_processes = []
+    stop_wine()
     cold = first_frame_ms(["wine", exe], close_wine)
-    quiet("wineserver", "-p")  # stays up between the warm runs
+    # A server that stays up between the warm runs. `wineserver -p` only
+    # starts one where none runs (the cold run's is still lingering), and
+    # leaves it running in the background with the output it was given. One
+    # start, not timed, then leaves each warm run what a second start finds.
+    stop_wine()
+    if quiet("wineserver", "-p", timeout=30).returncode != 0:
+        print("startup_wine: the Wine server does not stay up", file=sys.stderr)
+    first_frame_ms(["wine", exe], close_wine)
     warm = [first_frame_ms(["wine", exe], close_wine) for _ in range(runs)]
 except BaseException:
-    quiet("wineserver", "-k")
+    end(bus_processes)
+    stop_wine()
     xvfb.kill()
+    xvfb.wait()
     raise
 
 size = os.path.getsize(exe)
