@@ -55,16 +55,14 @@ env.update({
 })
 env.pop("KESTAVAR_MONTH", None)
 
-# -noreset: by default an X server starts afresh whenever its last client
-# leaves, which here is after every xdotool or screen grab made while no
-# program is up. A program connecting during such a reset is refused: the
-# Linux window says it has no display and ends, so does the .exe under Wine,
-# and SDL in the bare window goes on without a screen; no frame ever comes.
-# The reset also puts the pointer back in the middle of the screen, over the
-# window.
+# The server is kept as it is when its last client leaves (popen_xvfb), as
+# here after every xdotool call or screen grab made while no program is up:
+# one that starts afresh refuses a program connecting meanwhile, the Linux
+# window and the .exe under Wine then end and SDL's bare window goes on
+# without a screen, and no frame ever comes.
 read_fd, write_fd = os.pipe()
 xvfb = popen_xvfb(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", "-noreset"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+                   "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
 os.close(write_fd)
 display = ":" + os.read(read_fd, 64).decode().split()[0]
 env["DISPLAY"] = display

@@ -12,7 +12,7 @@ import time
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from checks import Checks, find_window  # noqa: E402,F401  (the Windows tests take Checks from here)
+from checks import Checks, find_window, popen_xvfb  # noqa: E402,F401  (the Windows tests take Checks from here)
 import wine_prefix  # noqa: E402
 
 
@@ -38,11 +38,10 @@ class Session:
         for name in ("KESTAVAR_MONTH", "KESTAVAR_SCALE"):
             self.env.pop(name, None)
         read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                      "%dx%dx24" % screen, "-nolisten", "tcp"],
-                                     pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+        self.xvfb = popen_xvfb(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                                "%dx%dx24" % screen, "-nolisten", "tcp"],
+                               pass_fds=[write_fd], stderr=subprocess.DEVNULL)
         os.close(write_fd)
-        # The pipe stays open: Xvfb writes to it again when it resets.
         self.env["DISPLAY"] = ":" + os.read(read_fd, 64).decode().split()[0]
 
         started = time.time()
