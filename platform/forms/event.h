@@ -27,6 +27,7 @@ struct Event {
     int wheel = 0;    // notches, positive away from the user
     int key = 0;      // Key:: below
     std::uint64_t time_ms = 0;
+    bool from_keys = false; // a mouse event the keys made at the keyboard's point
 };
 
 // A mouse event at (x, y), client pixels, with `button` for a press or a release.

@@ -28,7 +28,7 @@ void run(Form& form, Backend& backend) {
     while (!host.close_requested()) {
         host.wait_for_input();
         host.do_events();
-        backend.set_capture(GetCapture() != 0);
+        backend.set_capture(host.wants_window_capture());
         host.present_if_changed();
         if (backend.take_exposed()) host.present_now();
     }
@@ -228,13 +228,22 @@ void Host::point_with_keys(Control& picture, const Event& e) {
     KeyboardPoint& point = point_of(picture);
     const gfx::IntRect client = static_cast<Container&>(picture).client_rect_on_form();
     const int x = client.left + point.x(), y = client.top + point.y();
+    const auto made = [](Event::Type type, int at_x, int at_y, int button) {
+        Event made = mouse_event(type, at_x, at_y, button);
+        made.from_keys = true;
+        return made;
+    };
     if (point.move(e.key, e.shift)) {
-        m_queue.push_front(mouse_event(Event::Type::MouseMove, client.left + point.x(),
-                                       client.top + point.y(), 0));
+        m_queue.push_front(
+            made(Event::Type::MouseMove, client.left + point.x(), client.top + point.y(), 0));
     } else if (e.key == Key::Return || e.key == Key::Space) {
-        m_queue.push_front(mouse_event(Event::Type::MouseUp, x, y, vbLeftButton));
-        m_queue.push_front(mouse_event(Event::Type::MouseDown, x, y, vbLeftButton));
+        m_queue.push_front(made(Event::Type::MouseUp, x, y, vbLeftButton));
+        m_queue.push_front(made(Event::Type::MouseDown, x, y, vbLeftButton));
     }
+}
+
+bool Host::wants_window_capture() const {
+    return GetCapture() != 0 && !m_keys_point;
 }
 
 Control* Host::mouse_target(int x, int y) {
@@ -270,6 +279,7 @@ void Host::dispatch(const Event& e) {
 }
 
 void Host::dispatch_mouse(const Event& e) {
+    m_keys_point = e.from_keys;
     if (e.type == Event::Type::MouseDown) m_buttons |= e.button;
     if (e.type == Event::Type::MouseUp) m_buttons &= ~e.button;
 

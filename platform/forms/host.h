@@ -56,6 +56,14 @@ class Host {
     // move it along that order and round; Escape takes it back to the first.
     Control* focus();
 
+    // Whether the window system's capture should follow the toolkit's now.
+    // Not while the keys point: a capture taken by a control the keys move
+    // over is the toolkit's alone. The window system's would report where
+    // the real pointer lies, wherever that is (X11 says so at once, as the
+    // pointer "entering" the grabbing window), and that move would take the
+    // control away from the keyboard's point.
+    bool wants_window_capture() const;
+
     // How deeply yields may nest before further events wait for an outer one.
     static constexpr int kMaxYieldDepth = 32;
     // How often a held mouse button lets a control repeat what it is doing
@@ -84,6 +92,7 @@ class Host {
     std::uint64_t m_last_tick_ms = 0;
     HWND m_focus = 0; // 0 until the focus first moves: the first in the order
     std::map<HWND, KeyboardPoint> m_points;
+    bool m_keys_point = false; // the last mouse event was made by the keys
     std::vector<gfx::IntRect> m_composed; // kept from one present to the next
 };
 

@@ -1,8 +1,11 @@
 #!/usr/bin/python3
 """The real window under Xvfb, and the Windows program under Wine, driven by the
 keyboard alone: Tab to the map, twenty times Up, Return. The mouse never moves.
-After Tab, and after the whole run, each window shows exactly what the snapshot
-tool renders for the same keys (the map's focus mark included).
+After Tab, after the first Up, and after the whole run, each window shows
+exactly what the snapshot tool renders for the same keys (the map's focus mark
+included). The first Up is where the map first keeps the mouse: the window
+system's capture then reported the real pointer, far from the window, and the
+read-out showed that place instead of the keyboard's point.
 
 usage: keyboard_test.py PROGRAM SNAPSHOT-TOOL KESTAVAR.EXE|- DELETE-WINDOW-HELPER WINE-PREFIX OUT-DIR
 """
@@ -31,7 +34,7 @@ suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.su
 env["LSAN_OPTIONS"] = "suppressions=" + suppressions
 
 # The keys, in steps; after each step the window must show its snapshot.
-STEPS = [("tab", ["Tab"]), ("up_and_return", ["Up"] * 20 + ["Return"])]
+STEPS = [("tab", ["Tab"]), ("one_up", ["Up"]), ("up_and_return", ["Up"] * 19 + ["Return"])]
 
 
 def expected(name):

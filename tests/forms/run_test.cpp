@@ -37,6 +37,14 @@ class TimedInput : public forms::Backend {
         m_arrivals.push_back({at, e});
     }
 
+    void key(std::uint64_t at, int key) {
+        Event e;
+        e.type = Event::Type::KeyDown;
+        e.key = key;
+        e.time_ms = at;
+        m_arrivals.push_back({at, e});
+    }
+
     void wait(int timeout_ms) override {
         waits.push_back(timeout_ms);
         if (m_arrivals.empty()) {
@@ -171,6 +179,32 @@ TEST(Run, NativeCaptureFollowsThePressAndIsLetGoAtTheEnd) {
     forms::run(form, backend);
     // After each round: pressed, still held while outside, let go; then the end.
     EXPECT_EQ(backend.captures, (std::vector<bool>{true, true, false, false, false}));
+}
+
+// A picture that keeps the mouse while it is over it, as the window's map does,
+// moved over by the keys: the capture stays the toolkit's until the real
+// mouse moves. (X11 reports the real pointer the moment a window grabs it,
+// wherever it lies, and that move took the picture away from the keys.)
+TEST(Run, NativeCaptureWaitsForTheRealMouseWhileTheKeysPoint) {
+    forms::Form form("Form", 40, 40);
+    auto* picture = form.add<forms::PictureBox>("Picture");
+    picture->Move(0, 0, 20 * T, 20 * T);
+    forms::SetKeyboardPointer(picture->hWnd(), {0, 0, 20, 20});
+    std::vector<std::string> moves;
+    picture->MouseMove = [&](int, int, double x, double y) {
+        moves.push_back(std::to_string(int(x / T)) + "," + std::to_string(int(y / T)));
+        forms::SetCapture(picture->hWnd());
+    };
+    TimedInput backend;
+    backend.key(10, forms::Key::Up);    // the picture has the focus: the point moves up
+    backend.key(20, forms::Key::Left);
+    backend.mouse(30, Event::Type::MouseMove, 5, 5);
+    backend.key(40, forms::Key::Down);
+    forms::run(form, backend);
+    EXPECT_EQ(moves, (std::vector<std::string>{"8,7", "7,7", "3,3", "3,4"})); // in its client area, within a border
+    // After each round: the keys' two moves, the mouse's, the keys' again; the
+    // round that closes; the end.
+    EXPECT_EQ(backend.captures, (std::vector<bool>{false, false, true, false, false, false}));
 }
 
 TEST(Run, AScreenThatLostItsPictureGetsTheWholeFrameAgain) {
