@@ -180,11 +180,17 @@ class ScreenReaderSession:
         return taken
 
     def focus_events(self, timeout):
-        """The names of the objects that said they took the focus."""
-        self.pump(timeout) if not any(e[0].startswith("object:state-changed:focused")
-                                      and e[1] for e in self.events) else self.pump(0.5)
-        return [e[3] for e in self.events
-                if e[0].startswith("object:state-changed:focused") and e[1] == 1]
+        """The names of the objects that said they took the focus: heard until
+        one has said so (or for `timeout` s), and for half a second more, for
+        any that follows it."""
+        def taken():
+            return [e[3] for e in self.events
+                    if e[0].startswith("object:state-changed:focused") and e[1] == 1]
+        end = time.time() + timeout
+        while not taken() and time.time() < end:
+            self.pump(0.05)
+        self.pump(0.5)
+        return taken()
 
     def announcements(self, settle):
         """The words of the AT-SPI announcements heard until none came for `settle` s."""
