@@ -17,12 +17,8 @@ usage: atspi_test.py PROGRAM SNAPSHOT-TOOL DELETE-WINDOW-HELPER OUT-DIR
 
 import os
 import re
-import subprocess
 import sys
 import tempfile
-import time
-
-from PIL import Image
 
 from checks import Checks
 from screen_reader_session import ScreenReaderSession
@@ -31,16 +27,6 @@ program, snapshot_tool, delete_window, out_dir = sys.argv[1:5]
 os.makedirs(out_dir, exist_ok=True)
 check = Checks()
 work = tempfile.mkdtemp()
-
-
-def snapshot(name, keys, env):
-    script = os.path.join(work, name + ".txt")
-    with open(script, "w") as f:
-        f.write("".join("key %s\n" % k for k in keys))
-    path = os.path.join(out_dir, name + "_expected.png")
-    subprocess.run([snapshot_tool, path, script], env=dict(env, ASAN_OPTIONS="detect_leaks=0"),
-                   check=True)
-    return Image.open(path).convert("RGB")
 
 
 def differing(a, b):
@@ -103,7 +89,7 @@ with ScreenReaderSession(work) as session:
     # Setting the value through AT-SPI does what the keys do.
     session.take_events()
     value.currentValue = start_value + 5
-    want = snapshot("set_value", ["Right"] * 5, session.env)
+    want = session.snapshot(snapshot_tool, out_dir, "set_value", ["Right"] * 5)
     count = session.wait_for_window(want, os.path.join(out_dir, "set_value.png"))
     check(count == 0, "after setting the slider to %d through AT-SPI the window is the snapshot "
           "of five Right keys (%s pixels differ)" % (start_value + 5, count))
@@ -150,8 +136,9 @@ with ScreenReaderSession(work) as session:
           is not None, "Return on the map: the latitude and twelve months are announced (%r)"
           % said)
 
-    want = snapshot("keys", ["Right"] * 5 + ["Tab", "Shift+Tab", "Tab", "Escape"] + ["Right"] * 4
-                    + ["Tab"] + ["Up"] * 6 + ["Return"], session.env)
+    want = session.snapshot(snapshot_tool, out_dir, "keys",
+                            ["Right"] * 5 + ["Tab", "Shift+Tab", "Tab", "Escape"] + ["Right"] * 4
+                            + ["Tab"] + ["Up"] * 6 + ["Return"])
     count = session.wait_for_window(want, os.path.join(out_dir, "keys.png"))
     check(count == 0, "after it all the window is the snapshot of the same keys (%s pixels differ)"
           % count)

@@ -18,7 +18,6 @@ import subprocess
 import sys
 import tempfile
 
-from PIL import Image
 
 from checks import Checks
 from screen_reader_session import ScreenReaderSession
@@ -56,16 +55,6 @@ def wrapper(name, hidden):
     return path
 
 
-def snapshot(name, keys, env):
-    script = os.path.join(work, name + ".txt")
-    with open(script, "w") as f:
-        f.write("".join("key %s\n" % k for k in keys))
-    path = os.path.join(out_dir, name + "_expected.png")
-    subprocess.run([snapshot_tool, path, script], env=dict(env, ASAN_OPTIONS="detect_leaks=0"),
-                   check=True)
-    return Image.open(path).convert("RGB")
-
-
 errors = os.path.join(work, "program.err")
 with ScreenReaderSession(work) as session:
     session.set_enabled(True)
@@ -77,13 +66,13 @@ with ScreenReaderSession(work) as session:
         check((found is not None) == joins, "%s: the window is %son the accessibility bus"
               % (name, "" if joins else "not "))
         if not joins:
-            start = snapshot("start", [], session.env)
+            start = session.snapshot(snapshot_tool, out_dir, "start", [])
             count = session.wait_for_window(start, os.path.join(out_dir, "start.png"))
             check(count == 0, "%s: the window shows the start-up picture (%s pixels differ)"
                   % (name, count))
             keys = ["Right"] * 3 + ["Tab"] + ["Up"] * 6 + ["Return"]
             session.keys(keys)
-            want = snapshot("keys", keys, session.env)
+            want = session.snapshot(snapshot_tool, out_dir, "keys", keys)
             count = session.wait_for_window(want, os.path.join(out_dir, "keys.png"))
             check(count == 0, "%s: after keys the window is the snapshot of the same keys "
                   "(%s pixels differ)" % (name, count))

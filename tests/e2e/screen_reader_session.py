@@ -209,6 +209,16 @@ class ScreenReaderSession:
         return [e[3] for e in self.events if e[0].startswith("object:state-changed:showing")
                 and e[1] == 1 and e[4] == pyatspi.ROLE_NOTIFICATION]
 
+    def snapshot(self, snapshot_tool, out_dir, name, keys):
+        """What the snapshot tool renders after `keys`, saved as NAME_expected.png."""
+        script = os.path.join(self.work, name + ".txt")
+        with open(script, "w") as f:
+            f.write("".join("key %s\n" % k for k in keys))
+        path = os.path.join(out_dir, name + "_expected.png")
+        subprocess.run([snapshot_tool, path, script],
+                       env=dict(self.env, ASAN_OPTIONS="detect_leaks=0"), check=True)
+        return Image.open(path).convert("RGB")
+
     def wait_for_window(self, want, path, timeout=20):
         deadline = time.time() + timeout
         while True:
