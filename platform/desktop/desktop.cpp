@@ -77,10 +77,16 @@ void set_icons(SDL_Window* window, const std::vector<forms::Picture>& icons) {
     set_window_icons(window, images);
 }
 
+void place_on_screen(SDL_Window* window, int width, int height);
+
 class SdlBackend final : public forms::Backend {
   public:
-    SdlBackend(SDL_Window* window, int scale, int width, int height)
-        : m_window(window), m_scale(std::max(1, scale)), m_width(width), m_height(height) {}
+    // The window's client area is `client`: the form at `scale`, each pixel a
+    // block, or (a screen too small for it) the form shrunk to fit, area averaged.
+    SdlBackend(SDL_Window* window, int scale, int width, int height, gfx::ClientSize client)
+        : m_window(window), m_scale(std::max(1, scale)), m_width(width), m_height(height),
+          m_blocks(gfx::shows_blocks(client, width, height, m_scale)),
+          m_shown{0, 0, client.width, client.height} {}
 
     void wait(int timeout_ms) override {
         if (!m_reader) {
@@ -117,8 +123,8 @@ class SdlBackend final : public forms::Backend {
     void present(const gfx::Bitmap& frame, const gfx::IntRect& dirty) override {
         SDL_Surface* surface = SDL_GetWindowSurface(m_window);
         if (surface == nullptr) return;
-        if (m_full_screen) {
-            present_on_screen(frame, dirty, surface);
+        if (m_full_screen || !m_blocks) {
+            present_resampled(frame, dirty, surface);
             return;
         }
         gfx::IntRect area = m_whole_frame_next ? frame.rect() : dirty.intersected(frame.rect());
@@ -141,7 +147,7 @@ class SdlBackend final : public forms::Backend {
     void present_areas(const gfx::Bitmap& frame, std::span<const gfx::IntRect> areas) override {
         SDL_Surface* surface = SDL_GetWindowSurface(m_window);
         if (surface == nullptr) return;
-        if (m_full_screen || m_whole_frame_next || areas.size() == 1) {
+        if (m_full_screen || !m_blocks || m_whole_frame_next || areas.size() == 1) {
             for (const gfx::IntRect& r : areas)
                 present(frame, r);
             return;
@@ -199,9 +205,10 @@ class SdlBackend final : public forms::Backend {
 
   private:
     // A window position as the form's pixel under it: in a window of the form's
-    // size times the scale, or, in full screen, in the window as shown there.
+    // size times the scale, or, shrunk to fit or in full screen, in the window
+    // as shown there.
     void to_form(int& x, int& y) const {
-        if (m_full_screen) {
+        if (!m_blocks) {
             x = gfx::to_window_pixel(x, m_shown.left, m_shown.width(), m_width);
             y = gfx::to_window_pixel(y, m_shown.top, m_shown.height(), m_height);
         } else {
@@ -236,22 +243,29 @@ class SdlBackend final : public forms::Backend {
             // Until the window has its new size, it shows the form as before.
             m_shown = {0, 0, m_saved.w, m_saved.h};
             m_full_screen = true;
+            m_blocks = false;
         } else {
             if (m_by_window_manager) SDL_SetWindowFullscreen(m_window, 0);
             SDL_SetWindowSize(m_window, m_saved.w, m_saved.h);
             SDL_SetWindowPosition(m_window, m_saved.x, m_saved.y);
             fix_window_decorations(m_window, m_saved.w, m_saved.h);
             m_full_screen = false;
+            m_shown = {0, 0, m_saved.w, m_saved.h};
+            m_blocks = gfx::shows_blocks({m_saved.w, m_saved.h}, m_width, m_height, m_scale);
         }
         m_whole_frame_next = true;
         m_expose_pending = true;
     }
 
-    // The window as large as fits on the screen, centred on black: area
-    // averaged (blocks at a whole-number scale), converted to the screen's format.
-    void present_on_screen(const gfx::Bitmap& frame, const gfx::IntRect& dirty,
+    // Full screen: the window as large as fits on the screen, centred on
+    // black. A window shrunk to fit a small screen: the form across its whole
+    // client area. Either area averaged (blocks at a whole-number scale),
+    // converted to the screen's format.
+    void present_resampled(const gfx::Bitmap& frame, const gfx::IntRect& dirty,
                            SDL_Surface* surface) {
-        const gfx::IntRect shown = gfx::fit_on_screen(m_width, m_height, surface->w, surface->h);
+        const gfx::IntRect shown = m_full_screen
+                                       ? gfx::fit_on_screen(m_width, m_height, surface->w, surface->h)
+                                       : gfx::IntRect{0, 0, surface->w, surface->h};
         if (shown.empty() || frame.width() != m_width || frame.height() != m_height) return;
         if (shown != m_shown || m_across.shown() != shown.width() ||
             m_down.shown() != shown.height()) {
@@ -287,6 +301,41 @@ class SdlBackend final : public forms::Backend {
             SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
         }
         m_whole_frame_next = false;
+    }
+
+    // The window's size was chosen before a window manager framed it. Once
+    // the frame is known, a window that with its frame runs past the work
+    // area (a caption bar on an 800 x 600 screen) is made smaller, to the
+    // largest whole scale or else the largest size that fits, and placed again.
+    void fit_frame_into_work_area() {
+        if (m_frame_checked || m_full_screen) return;
+        FrameSize frame;
+        if (SDL_GetWindowBordersSize(m_window, &frame.top, &frame.left, &frame.bottom,
+                                     &frame.right) != 0)
+            return;
+        if (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0)
+            return; // not framed (yet, or ever)
+        m_frame_checked = true;
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &usable) !=
+            0)
+            return;
+        const int room_width = std::max(1, usable.w - frame.left - frame.right);
+        const int room_height = std::max(1, usable.h - frame.top - frame.bottom);
+        int width = 0, height = 0;
+        SDL_GetWindowSize(m_window, &width, &height);
+        if (width <= room_width && height <= room_height) return;
+        m_scale = fit_scale(m_scale, m_width, m_height, room_width, room_height);
+        const gfx::ClientSize client =
+            gfx::client_size(m_width, m_height, m_scale, room_width, room_height);
+        release_fixed_size(m_window);
+        SDL_SetWindowSize(m_window, client.width, client.height);
+        fix_window_decorations(m_window, client.width, client.height);
+        place_on_screen(m_window, client.width, client.height);
+        m_blocks = gfx::shows_blocks(client, m_width, m_height, m_scale);
+        m_shown = {0, 0, client.width, client.height};
+        m_whole_frame_next = true;
+        m_expose_pending = true;
     }
 
     static void copy_to_surface(const gfx::Bitmap& frame, const gfx::IntRect& area,
@@ -338,6 +387,9 @@ class SdlBackend final : public forms::Backend {
                 m_expose_pending = true;
             }
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m_expose_pending = true;
+            if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_MOVED)
+                fit_frame_into_work_area();
             if (m_reader && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                              e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
                 m_reader->window_active(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -393,11 +445,13 @@ class SdlBackend final : public forms::Backend {
     bool m_full_screen = false;
     bool m_by_window_manager = false; // full screen as the window manager's state
     SDL_Rect m_saved{};      // the window's place and size before full screen
-    gfx::IntRect m_shown;    // where the window lies on the full screen
+    bool m_blocks;           // each form pixel a block of m_scale; else resampled into m_shown
+    gfx::IntRect m_shown;    // where the form lies in the window, when resampled
     gfx::AreaWeights m_across, m_down;
     gfx::PixelVector m_resampled;
     bool m_whole_frame_next = true;
     bool m_expose_pending = false;
+    bool m_frame_checked = false; // the window manager's frame has been fitted in
     bool m_captured = false;
     ScreenReaderBridge* m_reader = nullptr;
 };
@@ -451,21 +505,31 @@ struct WindowOwner {
     }
 };
 
-// The window's scale: the user's KESTAVAR_SCALE if set, else the display's
-// density (the desktop's Xft.dpi, else what SDL reads from the display),
-// reduced until the window fits the display's usable area.
-int window_scale(int width, int height) {
-    if (const char* setting = std::getenv("KESTAVAR_SCALE")) {
-        if (const std::optional<int> chosen = scale_from_setting(setting)) return *chosen;
-    }
-    double dpi = x_resource_dpi();
-    if (dpi <= 0) {
-        float horizontal = 0;
-        if (SDL_GetDisplayDPI(0, nullptr, &horizontal, nullptr) == 0) dpi = horizontal;
-    }
+// The window's scale and client area: the user's KESTAVAR_SCALE if set, else
+// the display's density (the desktop's Xft.dpi, else what SDL reads from the
+// display), reduced until the window fits the display's usable area (the
+// work area the desktop's panels leave); where it does not fit even at 1,
+// the largest client area of its proportions that does.
+struct WindowSize {
+    int scale = 1;
+    gfx::ClientSize client;
+};
+WindowSize window_size(int width, int height) {
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
-    return fit_scale(scale_for_dpi(dpi), width, height, usable.w, usable.h);
+    const char* setting = std::getenv("KESTAVAR_SCALE");
+    double dpi = 0;
+    if (setting == nullptr || !scale_from_setting(setting)) {
+        dpi = x_resource_dpi();
+        if (dpi <= 0) {
+            float horizontal = 0;
+            if (SDL_GetDisplayDPI(0, nullptr, &horizontal, nullptr) == 0) dpi = horizontal;
+        }
+    }
+    WindowSize size;
+    size.scale = gfx::window_scale(setting, dpi, width, height, usable.w, usable.h);
+    size.client = gfx::client_size(width, height, size.scale, usable.w, usable.h);
+    return size;
 }
 
 // Centred on its display where it fits; where it does not, with its caption
@@ -500,9 +564,10 @@ int run(forms::Form& form) {
         report_no_display(form);
         return 1;
     }
-    const int scale =
-        window_scale(std::max(1, form.client_width_px()), std::max(1, form.client_height_px()));
-    const int width = form.client_width_px() * scale, height = form.client_height_px() * scale;
+    const WindowSize size =
+        window_size(std::max(1, form.client_width_px()), std::max(1, form.client_height_px()));
+    const int scale = size.scale;
+    const int width = size.client.width, height = size.client.height;
     WindowOwner owner{SDL_CreateWindow(form.Caption().c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, std::max(1, width),
                                        std::max(1, height), SDL_WINDOW_HIDDEN)};
@@ -516,7 +581,8 @@ int run(forms::Form& form) {
     SDL_GetWindowSurface(owner.window);
     fix_window_decorations(owner.window, width, height);
 
-    SdlBackend backend(owner.window, scale, form.client_width_px(), form.client_height_px());
+    SdlBackend backend(owner.window, scale, form.client_width_px(), form.client_height_px(),
+                       size.client);
     // The screen reader's view of the window, only while one listens.
     const std::unique_ptr<ScreenReaderBridge> reader =
         ScreenReaderBridge::start(form, [window = owner.window, scale] {

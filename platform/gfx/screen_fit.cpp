@@ -19,6 +19,17 @@ IntRect fit_on_screen(int width, int height, int screen_width, int screen_height
     return {left, top, left + int(shown_width), top + int(shown_height)};
 }
 
+ClientSize client_size(int width, int height, int scale, int usable_width, int usable_height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    scale = std::max(1, scale);
+    const std::int64_t wide = std::int64_t(width) * scale, high = std::int64_t(height) * scale;
+    if (usable_width <= 0 || usable_height <= 0 || (wide <= usable_width && high <= usable_height))
+        return {int(std::min<std::int64_t>(wide, 1 << 30)), int(std::min<std::int64_t>(high, 1 << 30))};
+    const IntRect shown = fit_on_screen(width, height, usable_width, usable_height);
+    return {shown.width(), shown.height()};
+}
+
 int to_window_pixel(int screen, int start, int shown, int size) {
     if (shown <= 0) return 0;
     // floor(((screen - start) + 1/2) * size / shown), in whole numbers.

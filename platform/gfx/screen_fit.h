@@ -18,6 +18,24 @@ namespace gfx {
 // that would be fractional is rounded down), centred.
 IntRect fit_on_screen(int width, int height, int screen_width, int screen_height);
 
+// The client area of a window of width x height pixels drawn at a whole
+// `scale` (platform/gfx/screen_scale.h) in a usable area of usable_width x
+// usable_height (the screen's work area less the window's frame): the window
+// at that scale where it fits, or where the area is unknown (zero or less);
+// else the largest size of its proportions that fits (fit_on_screen's), which
+// the backend shows area-averaged as in full screen. Never below 1 x 1.
+struct ClientSize {
+    int width = 0, height = 0;
+    bool operator==(const ClientSize&) const = default;
+};
+ClientSize client_size(int width, int height, int scale, int usable_width, int usable_height);
+
+// Whether a client area of `client` shows the window as blocks of `scale`
+// (each window pixel scale x scale screen pixels), rather than area-averaged.
+constexpr bool shows_blocks(ClientSize client, int width, int height, int scale) {
+    return client.width == width * scale && client.height == height * scale;
+}
+
 // A screen position as the window pixel under the middle of that screen
 // pixel, for a window of `size` pixels shown `shown` screen pixels long from
 // `start` (one axis; outside the window gives positions outside it).

@@ -39,10 +39,9 @@ int fit_scale(int scale, int width, int height, int usable_width, int usable_hei
 
 int window_scale(const char* setting, double dpi, int width, int height, int usable_width,
                  int usable_height) {
-    if (setting != nullptr) {
-        if (const std::optional<int> chosen = scale_from_setting(setting)) return *chosen;
-    }
-    return fit_scale(scale_for_dpi(dpi), width, height, usable_width, usable_height);
+    std::optional<int> chosen = setting != nullptr ? scale_from_setting(setting) : std::nullopt;
+    if (!chosen) chosen = scale_for_dpi(dpi);
+    return fit_scale(*chosen, width, height, usable_width, usable_height);
 }
 
 void upscale(const std::uint8_t* source, int source_pitch, int width, int height,

@@ -28,7 +28,8 @@ int fit_scale(int scale, int width, int height, int usable_width, int usable_hei
 
 // The window's scale: the user's setting when it is one (null: none), else
 // the display's `dpi`, reduced until a width x height window fits the
-// usable area.
+// usable area. A window that does not fit even at 1 is shrunk to fit by
+// the backend (gfx::client_size), never cut off.
 int window_scale(const char* setting, double dpi, int width, int height, int usable_width,
                  int usable_height);
 

@@ -159,9 +159,12 @@ void centre_window(HWND window) {
 class Win32Backend final : public forms::Backend {
   public:
     // The window's client area is the form at `scale`: every form pixel a
-    // scale x scale block of screen pixels, every position mapped back.
-    Win32Backend(HWND window, const forms::Form& form, int scale)
-        : m_window(window), m_form(form), m_scale(scale) {}
+    // scale x scale block of screen pixels, every position mapped back; or,
+    // on a screen too small for it, the form shrunk to fit, area averaged.
+    Win32Backend(HWND window, const forms::Form& form, const WindowSize& size)
+        : m_window(window), m_form(form) {
+        take_size(size);
+    }
 
     // Returns when a message arrives that was not there at the last look.
     void wait(int timeout_ms) override {
@@ -188,6 +191,9 @@ class Win32Backend final : public forms::Backend {
         if (dc == nullptr) return;
         if (m_full_screen)
             m_painter.paint_on_screen(dc, frame, dirty, m_screen.width(), m_screen.height(), false);
+        else if (!m_blocks)
+            m_painter.paint_resampled(dc, frame, dirty, m_shown, m_shown.width(), m_shown.height(),
+                                      false);
         else
             m_painter.paint(dc, frame, dirty, m_scale);
         ReleaseDC(m_window, dc);
@@ -218,7 +224,7 @@ class Win32Backend final : public forms::Backend {
     gfx::IntRect on_screen(const gfx::IntRect& box) const {
         POINT origin{0, 0};
         ClientToScreen(m_window, &origin);
-        if (m_full_screen) {
+        if (!m_blocks) {
             const auto x = [&](int at) {
                 return int(origin.x + m_shown.left +
                            (long long)at * m_shown.width() / std::max(1, m_form.width_px()));
@@ -246,6 +252,9 @@ class Win32Backend final : public forms::Backend {
             if (m_full_screen)
                 m_painter.paint_on_screen(dc, m_form.composed_framebuffer(), {}, m_screen.width(),
                                           m_screen.height(), true);
+            else if (!m_blocks)
+                m_painter.paint_resampled(dc, m_form.composed_framebuffer(), {}, m_shown,
+                                          m_shown.width(), m_shown.height(), true);
             else
                 m_painter.paint(dc, m_form.composed_framebuffer(),
                                 form_area(r.left, r.top, r.right, r.bottom, m_scale), m_scale);
@@ -325,9 +334,9 @@ class Win32Backend final : public forms::Backend {
             // The new screen's scale, where Windows suggests; the same form pixels.
             if (m_full_screen) return 0; // full screen stays on its screen
             const RECT* suggested = reinterpret_cast<const RECT*>(l);
-            m_scale = window_scale(m_window, LOWORD(w), m_form.width_px(), m_form.height_px());
-            place_window(m_window, suggested->left, suggested->top, m_form.width_px() * m_scale,
-                         m_form.height_px() * m_scale);
+            take_size(window_size(m_window, LOWORD(w), m_form.width_px(), m_form.height_px()));
+            place_window(m_window, suggested->left, suggested->top, m_shown.width(),
+                         m_shown.height());
             InvalidateRect(m_window, nullptr, FALSE);
             return 0;
         }
@@ -338,17 +347,25 @@ class Win32Backend final : public forms::Backend {
     }
 
   private:
+    // The client area the window takes out of full screen.
+    void take_size(const WindowSize& size) {
+        m_scale = size.scale;
+        m_blocks = gfx::shows_blocks(size.client, m_form.width_px(), m_form.height_px(), m_scale);
+        m_shown = {0, 0, size.client.width, size.client.height};
+        m_client = m_shown;
+    }
+
     // A client position as the form's pixel under it: at the window's scale,
-    // or, in full screen, in the window as shown there.
+    // or, shrunk to fit or in full screen, in the window as shown there.
     int form_x(int physical) const {
-        return m_full_screen ? gfx::to_window_pixel(physical, m_shown.left, m_shown.width(),
-                                                    m_form.width_px())
-                             : gfx::to_form_pixel(physical, m_scale);
+        return !m_blocks ? gfx::to_window_pixel(physical, m_shown.left, m_shown.width(),
+                                                m_form.width_px())
+                         : gfx::to_form_pixel(physical, m_scale);
     }
     int form_y(int physical) const {
-        return m_full_screen ? gfx::to_window_pixel(physical, m_shown.top, m_shown.height(),
-                                                    m_form.height_px())
-                             : gfx::to_form_pixel(physical, m_scale);
+        return !m_blocks ? gfx::to_window_pixel(physical, m_shown.top, m_shown.height(),
+                                                m_form.height_px())
+                         : gfx::to_form_pixel(physical, m_scale);
     }
 
     static bool modifier_held() {
@@ -371,11 +388,15 @@ class Win32Backend final : public forms::Backend {
             m_shown = gfx::fit_on_screen(m_form.width_px(), m_form.height_px(), m_screen.width(),
                                          m_screen.height());
             m_full_screen = true;
+            m_blocks = false;
             SetWindowLongW(m_window, GWL_STYLE, LONG((DWORD(m_saved_style) & ~DWORD(WS_CAPTION | WS_SYSMENU)) | WS_POPUP));
             SetWindowPos(m_window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
                          SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
         } else {
             m_full_screen = false;
+            m_shown = m_client;
+            m_blocks = gfx::shows_blocks({m_client.width(), m_client.height()}, m_form.width_px(),
+                                         m_form.height_px(), m_scale);
             SetWindowLongW(m_window, GWL_STYLE, m_saved_style);
             const RECT& r = m_saved_place;
             SetWindowPos(m_window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -428,12 +449,14 @@ class Win32Backend final : public forms::Backend {
 
     HWND m_window;
     const forms::Form& m_form;
-    int m_scale;
+    int m_scale = 1;
+    bool m_blocks = true;      // each form pixel a block of m_scale; else resampled into m_shown
+    gfx::IntRect m_client;     // the client area out of full screen
     bool m_full_screen = false;
     LONG m_saved_style = 0;    // the window's frame before full screen
     RECT m_saved_place{};      // and its place and size
     gfx::IntRect m_screen;     // the screen it is full on
-    gfx::IntRect m_shown;      // where the form lies on that screen
+    gfx::IntRect m_shown;      // where the form lies in the client area, when resampled
     FramePainter m_painter;
     std::vector<forms::Event> m_arrived; // turned into events, not yet posted
     forms::WheelAccumulator m_wheel{kWheelDelta};
@@ -509,14 +532,14 @@ int run(forms::Form& form) {
         UnregisterClassW(kClassName, instance);
         return status;
     }
-    const int scale = window_scale(window, 0, form.width_px(), form.height_px());
+    const WindowSize size = window_size(window, 0, form.width_px(), form.height_px());
     RECT where{};
     GetWindowRect(window, &where);
-    place_window(window, where.left, where.top, form.width_px() * scale, form.height_px() * scale);
+    place_window(window, where.left, where.top, size.client.width, size.client.height);
     centre_window(window);
 
     {
-        Win32Backend backend(window, form, scale);
+        Win32Backend backend(window, form, size);
         // The window for screen readers, ready when one first asks.
         const std::unique_ptr<UiAutomation> reader = UiAutomation::make(
             window, form, [&backend](const gfx::IntRect& box) { return backend.on_screen(box); });

@@ -60,7 +60,7 @@ void declare_dpi_awareness() {
     SetProcessDPIAware(); // the system's DPI, on Windows before 10
 }
 
-int window_scale(void* handle, unsigned dpi, int width, int height) {
+WindowSize window_size(void* handle, unsigned dpi, int width, int height) {
     HWND window = static_cast<HWND>(handle);
     if (dpi == 0) dpi = dpi_of(window);
     int usable_width = 0, usable_height = 0;
@@ -73,8 +73,11 @@ int window_scale(void* handle, unsigned dpi, int width, int height) {
         // A work area smaller than the frame alone still fits scale 1.
         if (usable_width <= 0 || usable_height <= 0) usable_width = usable_height = 1;
     }
-    return gfx::window_scale(std::getenv("KESTAVAR_SCALE"), double(dpi), width, height,
-                             usable_width, usable_height);
+    WindowSize size;
+    size.scale = gfx::window_scale(std::getenv("KESTAVAR_SCALE"), double(dpi), width, height,
+                                   usable_width, usable_height);
+    size.client = gfx::client_size(width, height, size.scale, usable_width, usable_height);
+    return size;
 }
 
 gfx::IntRect form_area(int left, int top, int right, int bottom, int scale) {
@@ -126,8 +129,14 @@ void FramePainter::paint(void* dc, const gfx::Bitmap& frame, const gfx::IntRect&
 
 void FramePainter::paint_on_screen(void* dc, const gfx::Bitmap& frame, const gfx::IntRect& wanted,
                                    int screen_width, int screen_height, bool whole) {
-    const gfx::IntRect shown =
-        gfx::fit_on_screen(frame.width(), frame.height(), screen_width, screen_height);
+    paint_resampled(dc, frame, wanted,
+                    gfx::fit_on_screen(frame.width(), frame.height(), screen_width, screen_height),
+                    screen_width, screen_height, whole);
+}
+
+void FramePainter::paint_resampled(void* dc, const gfx::Bitmap& frame, const gfx::IntRect& wanted,
+                                   const gfx::IntRect& shown, int screen_width, int screen_height,
+                                   bool whole) {
     if (shown.empty() || dc == nullptr) return;
     if (m_across.size() != frame.width() || m_across.shown() != shown.width())
         m_across = gfx::AreaWeights(frame.width(), shown.width());

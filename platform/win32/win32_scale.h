@@ -23,8 +23,15 @@ void declare_dpi_awareness();
 // The scale of `window`, whose client area is width x height form pixels:
 // KESTAVAR_SCALE when set, else the window's DPI (`dpi`, or when 0 what
 // Windows says of the window), reduced until the window, frame and all,
-// fits the work area of the screen it is on.
-int window_scale(void* window, unsigned dpi, int width, int height);
+// fits the work area of the screen it is on; and its client area: the form
+// at that scale, or, where even scale 1 runs past the work area (an
+// 800 x 600 screen), the largest client area of the form's proportions
+// that fits.
+struct WindowSize {
+    int scale = 1;
+    gfx::ClientSize client;
+};
+WindowSize window_size(void* window, unsigned dpi, int width, int height);
 
 // The form pixels that cover the physical rectangle left..right, top..bottom.
 gfx::IntRect form_area(int left, int top, int right, int bottom, int scale);
@@ -41,6 +48,12 @@ class FramePainter {
     // every pixel of the screen, the black too.
     void paint_on_screen(void* dc, const gfx::Bitmap& frame, const gfx::IntRect& area,
                          int screen_width, int screen_height, bool whole);
+
+    // The same into `shown` of a client area of screen_width x screen_height
+    // (a window shrunk to fit a small screen: its whole client area).
+    void paint_resampled(void* dc, const gfx::Bitmap& frame, const gfx::IntRect& area,
+                         const gfx::IntRect& shown, int screen_width, int screen_height,
+                         bool whole);
 
   private:
     std::vector<std::uint32_t> m_scaled; // the area's pixels as blocks, reused

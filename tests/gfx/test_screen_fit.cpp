@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,41 @@ TEST(ScreenFit, TheWindowIsAsLargeAsFitsCentredWithItsProportions) {
     for (const auto& c : cases)
         EXPECT_EQ(gfx::fit_on_screen(965, 611, c.screen_width, c.screen_height), c.shown)
             << c.screen_width << " x " << c.screen_height;
+}
+
+TEST(ScreenFit, AWindowLargerThanItsAreaOpensAsLargeAsFitsElseAtItsScale) {
+    // Usable areas are the work area less the frame: a netbook's panel, a
+    // caption bar of 23 to 31 pixels.
+    const struct {
+        int scale, usable_width, usable_height;
+        gfx::ClientSize client;
+        bool blocks;
+    } cases[] = {
+        {1, 1280, 1024, {965, 611}, true},   // it fits: one pixel per pixel
+        {1, 965, 611, {965, 611}, true},     // exactly
+        {2, 1930, 1222, {1930, 1222}, true}, // exactly, at scale 2
+        {1, 800, 600, {800, 506}, false},    // the width decides
+        {1, 800, 569, {800, 506}, false},    // 800 x 600 less a caption
+        {1, 1024, 569, {898, 569}, false},   // 1024 x 600: the height decides
+        {1, 964, 611, {964, 610}, false},    // one column short
+        {1, 965, 610, {963, 610}, false},    // one row short
+        {1, 320, 200, {315, 200}, false},
+        {3, 1280, 1024, {1280, 810}, false}, // a scale the caller did not reduce
+        {1, 0, 0, {965, 611}, true},         // nothing known: as asked
+        {2, -5, 900, {1930, 1222}, true},
+        {1, 1, 1, {1, 1}, false},            // never nothing at all
+    };
+    for (const auto& c : cases) {
+        const gfx::ClientSize client =
+            gfx::client_size(965, 611, c.scale, c.usable_width, c.usable_height);
+        EXPECT_EQ(client, c.client) << c.scale << " in " << c.usable_width << " x " << c.usable_height
+                                    << ": " << client.width << " x " << client.height;
+        EXPECT_EQ(gfx::shows_blocks(client, 965, 611, c.scale), c.blocks);
+        if (c.usable_width > 0 && c.usable_height > 0) {
+            EXPECT_LE(client.width, std::max(1, c.usable_width));
+            EXPECT_LE(client.height, std::max(1, c.usable_height));
+        }
+    }
 }
 
 TEST(ScreenFit, AtAWholeScaleAScreenPositionMapsAsTheCrispWindowDoes) {

@@ -47,7 +47,7 @@ TEST(WindowScale, ShrinksUntilTheWindowFitsTheUsableArea) {
             << c.scale << " on " << c.usable_width << " x " << c.usable_height;
 }
 
-TEST(WindowScale, TheUsersSettingWinsElseTheDensityFittedToTheScreen) {
+TEST(WindowScale, TheUsersSettingElseTheDensityFittedToTheScreen) {
     const struct {
         const char* setting;
         double dpi;
@@ -58,7 +58,10 @@ TEST(WindowScale, TheUsersSettingWinsElseTheDensityFittedToTheScreen) {
         {nullptr, 288, 2560, 1600, 2}, // 300 % on a screen too small for 3
         {nullptr, 192, 1920, 1040, 1}, // a laptop's 200 % with a taskbar: 1222 rows do not fit
         {"1", 192, 2560, 1600, 1},     // the user's choice, smaller
-        {"3", 96, 1280, 1024, 3},      // or larger than the screen: the user knows best
+        {"3", 96, 3840, 2160, 3},      // or larger, where it fits
+        {"3", 96, 1280, 1024, 1},      // larger than the screen: the largest whole scale that fits
+        {"2", 192, 1930, 1222, 2},     // exactly the screen
+        {"2", 96, 1929, 1222, 1},
         {"no", 192, 2560, 1600, 2},    // not a choice: the density decides
         {nullptr, 0, 0, 0, 1},         // nothing known
     };
