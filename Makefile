@@ -114,6 +114,7 @@ bench: setup
 	@bench/startup_wine.py build/windows/kestavar.exe build/bench/app/kestavar build/bench/wine
 	@$(MAKE) --no-print-directory web node_modules/.package-lock.json
 	@node bench/web_timing.mjs build/web
+	@node bench/lighthouse.mjs build/web
 
 # The Windows program: one static .exe, cross-built with mingw-w64. The tool
 # that embeds the pictures is built for this machine (build/host).

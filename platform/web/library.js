@@ -205,16 +205,8 @@ var LibraryKestavarPage = {
       Page.post(e.type, { buttons: Page.held, shift: Page.shift(e), key: key });
     },
 
-    // The window's size on the screen. Where it fits, it keeps the size it has
-    // always had: whole screen pixels per window pixel, the device pixel
-    // ratio rounded, so every pixel of the window is a sharp square of screen
-    // pixels. Where it does not (a phone, a tablet held upright), and in full
-    // screen, it takes exactly the size that fits, proportions kept, resampled
-    // smoothly: no row or column of the window is dropped or doubled. The
-    // canvas holds screen pixels; its size and place in CSS pixels are whole
-    // numbers that are whole screen pixels too (the browser would resample it
-    // again otherwise), so at ratios like 1.5 it may keep a screen pixel or
-    // two to spare at its right and bottom edges.
+    // The window's size on the screen and its place (place.js, which
+    // index.html ran before the program started, for the same room).
     fit: function() {
       if (!Page.canvas) return;
       var ratio = window.devicePixelRatio || 1;
@@ -224,36 +216,19 @@ var LibraryKestavarPage = {
         var query = window.matchMedia('(resolution: ' + ratio + 'dppx)');
         if (query.addEventListener) query.addEventListener('change', Page.fit, { once: true });
       }
-      var step = 1;
-      while (step < 8 && Math.abs(step * ratio - Math.round(step * ratio)) > 1e-6) ++step;
       var full = Page.fullScreen();
-      var room = full ? [window.innerWidth, window.innerHeight]
-                      : [document.documentElement.clientWidth, document.documentElement.clientHeight];
-      var zoom = Math.max(1, Math.round(ratio));
-      var width = Math.ceil(Page.width * zoom / ratio / step) * step;
-      var height = Math.ceil(Page.height * zoom / ratio / step) * step;
-      var across = Math.round(width * ratio), down = Math.round(height * ratio);
-      var scaleX = zoom, scaleY = zoom;
-      if (full || width > room[0] || height > room[1]) {
-        // The largest size that fits, in whole steps of CSS pixels.
-        var css = Math.min(room[0] / Page.width, room[1] / Page.height);
-        width = Math.max(step, Math.floor(Page.width * css / step + 1e-9) * step);
-        height = Math.max(step, Math.floor(Page.height * css / step + 1e-9) * step);
-        across = Math.round(width * ratio);
-        down = Math.round(height * ratio);
-        scaleX = across / Page.width;
-        scaleY = down / Page.height;
-      }
+      var placed = full ? kestavarPlace(Page.width, Page.height, ratio, window.innerWidth, window.innerHeight, true)
+                        : kestavarPlace(Page.width, Page.height, ratio, document.documentElement.clientWidth,
+                                        document.documentElement.clientHeight, false);
+      var across = placed.across, down = placed.down, scaleX = placed.scaleX, scaleY = placed.scaleY;
       var style = Page.canvas.style;
-      var left = Math.max(0, Math.floor((room[0] - width) / 2 / step) * step);
-      var top = Math.max(0, Math.floor((room[1] - height) / 2 / step) * step);
-      style.left = left + 'px';
-      style.top = top + 'px';
-      style.width = width + 'px';
-      style.height = height + 'px';
+      style.left = placed.left + 'px';
+      style.top = placed.top + 'px';
+      style.width = placed.width + 'px';
+      style.height = placed.height + 'px';
       // Where the window's own pixels lie, in CSS pixels (read by the page's
       // overlay and the tests).
-      Page.box = { left: left, top: top, width: Page.width * scaleX / ratio, height: Page.height * scaleY / ratio };
+      Page.box = placed.box;
       if (Page.onFit) Page.onFit();
 
       var whole = scaleX === scaleY && scaleX === Math.round(scaleX);
@@ -444,14 +419,10 @@ var LibraryKestavarPage = {
     // loads, then the whole): the browser shows the first frame after the last.
     if (Page.timing && Page.timing.firstPaintMs < 0) Page.timing.firstFrameMs = performance.now();
     if (Page.presents++ === 0) {
-      // Once the first frame is on the screen, the page shows its text
-      // (index.html) and the favicon is encoded.
+      // Once the first frame is on the screen, the favicon is encoded.
       requestAnimationFrame(function() {
         if (Page.timing) Page.timing.firstPaintMs = performance.now();
-        setTimeout(function() {
-          document.documentElement.classList.remove('kestavar-starting');
-          Page.setIcon();
-        }, 0);
+        setTimeout(Page.setIcon, 0);
       });
     }
   },
