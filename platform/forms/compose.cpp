@@ -381,6 +381,7 @@ void Form::compose(gfx::Bitmap& framebuffer, const gfx::IntRect& area) const {
     const IntRect client{0, 0, m_client_width, m_client_height};
     paint_contents(framebuffer, *this, Clip(area.intersected(client)), client);
     if (m_focus_mark) draw_focus_mark(framebuffer, *m_focus_mark, area.intersected(client));
+    if (m_popup) m_popup->paint(framebuffer, area.intersected(client));
 }
 
 Control* Form::hit_test(int x, int y) const {
@@ -473,6 +474,9 @@ void Form::compose_dirty_box(const gfx::IntRect& box) {
     const IntRect client{0, 0, m_client_width, m_client_height};
     paint_contents(m_framebuffer, *this, Clip(marked), client);
     if (m_focus_mark) draw_focus_mark(m_framebuffer, *m_focus_mark, marked.bounds());
+    // A popup paints over all of its box: within the bounds of what was
+    // marked, its pixels outside the marked shape are the ones already there.
+    if (m_popup) m_popup->paint(m_framebuffer, marked.bounds());
 }
 
 void Form::show_drawing_within(const gfx::IntRect& area) {

@@ -19,13 +19,15 @@ int shift_keys(bool shift, bool ctrl, bool alt);
 
 // Input as a window system delivers it, in form client pixels.
 struct Event {
-    enum class Type { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Close, Tick };
+    enum class Type { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Text, Close, Tick };
     Type type = Type::MouseMove;
     int x = 0, y = 0; // client pixels (may lie outside the client area)
     int button = 0;   // vbLeftButton...
     int shift = 0;    // vbShiftMask... (for keys too: Shift+Tab is Key::Tab with vbShiftMask)
     int wheel = 0;    // notches, positive away from the user
     int key = 0;      // Key:: below
+    // Text: the character a key typed, as the window system composed it.
+    char32_t text = 0;
     std::uint64_t time_ms = 0;
     bool from_keys = false; // a mouse event the keys made at the keyboard's point
 };
@@ -48,6 +50,9 @@ constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, PageUp = 0x21, 
 // points (Return, Space). A web page leaves Tab to the browser, which moves
 // the focus among its elements, so the keyboard can always leave the page.
 constexpr int Tab = 0x09, Return = 0x0D, Escape = 0x1B, Space = 0x20;
+// The window's menu: Shift+F10, or the Menu key that keyboards carry beside
+// the right Ctrl (Windows calls it the Applications key).
+constexpr int F10 = 0x79, Menu = 0x5D;
 } // namespace Key
 
 // One key the toolkit takes, by the names the window systems give it.
@@ -59,13 +64,17 @@ struct KeyName {
 
 // Every key the toolkit takes. A backend passes on exactly these and no
 // others, so one row added here makes a key arrive from every window system.
+// X11's Menu key reaches SDL as its Application key; a few keyboards have a
+// key SDL names Menu.
 inline constexpr KeyName kKeys[] = {
-    {Key::Left, "Left", "ArrowLeft"},  {Key::Right, "Right", "ArrowRight"},
-    {Key::Up, "Up", "ArrowUp"},        {Key::Down, "Down", "ArrowDown"},
-    {Key::PageUp, "PageUp", "PageUp"}, {Key::PageDown, "PageDown", "PageDown"},
-    {Key::Home, "Home", "Home"},       {Key::End, "End", "End"},
-    {Key::Tab, "Tab", "Tab"},          {Key::Return, "Return", "Enter"},
-    {Key::Space, "Space", " "},        {Key::Escape, "Escape", "Escape"},
+    {Key::Left, "Left", "ArrowLeft"},   {Key::Right, "Right", "ArrowRight"},
+    {Key::Up, "Up", "ArrowUp"},         {Key::Down, "Down", "ArrowDown"},
+    {Key::PageUp, "PageUp", "PageUp"},  {Key::PageDown, "PageDown", "PageDown"},
+    {Key::Home, "Home", "Home"},        {Key::End, "End", "End"},
+    {Key::Tab, "Tab", "Tab"},           {Key::Return, "Return", "Enter"},
+    {Key::Space, "Space", " "},         {Key::Escape, "Escape", "Escape"},
+    {Key::F10, "F10", "F10"},           {Key::Menu, "Application", "ContextMenu"},
+    {Key::Menu, "Menu", "ContextMenu"},
 };
 
 // The toolkit's key for a name in the table (SDL's and the scripts'), or for

@@ -19,4 +19,16 @@ Form::Form(std::string name, int client_width_px, int client_height_px)
 
 Form::~Form() = default;
 
+void Form::show_popup(Popup* popup) {
+    if (popup == m_popup) return;
+    Popup* before = std::exchange(m_popup, popup);
+    if (before) before->dismissed();
+    // The mouse is the popup's now: a press held on a control ends there.
+    if (popup) ReleaseCapture();
+}
+
+void Form::hide_popup(const Popup* popup) {
+    if (popup && popup == m_popup) m_popup = nullptr;
+}
+
 } // namespace forms

@@ -2,6 +2,7 @@
 // The top-level window and its framebuffer.
 
 #include "platform/forms/control.h"
+#include "platform/forms/popup.h"
 
 #include <functional>
 #include <optional>
@@ -30,6 +31,20 @@ class Form : public Container {
     }
 
     std::function<void()> Load;
+
+    // Asks for the window's menu: a right click on `control` (the control
+    // the right button was pressed on; the release at x, y), or Shift+F10 or
+    // the Menu key (by_keys) with `control` the keyboard's focus and x, y the
+    // middle of it (or of the window, when nothing has the focus). Form pixels.
+    using ContextMenuHandler = std::function<void(HWND control, int x, int y, bool by_keys)>;
+    ContextMenuHandler ContextMenu;
+
+    // The popup shown over the window (not owned: it hides itself before it
+    // goes), or nullptr. Showing one puts away any other. A popup marks
+    // where it lies for repainting itself, as it appears, changes and goes.
+    void show_popup(Popup* popup);
+    void hide_popup(const Popup* popup); // when it is the one shown
+    Popup* popup() const { return m_popup; }
 
     int width_px() const { return m_client_width; }
     int height_px() const { return m_client_height; }
@@ -97,9 +112,14 @@ class Form : public Container {
     std::optional<gfx::Region> m_dirty_shape; // the shapes marked, when there are any
     Damage m_drawing_shown; // see show_drawing_within
     std::optional<gfx::IntRect> m_focus_mark;
+    Popup* m_popup = nullptr;
     std::string m_caption;
     std::vector<Picture> m_icons;
     Picture m_no_icon;
 };
+
+// Runs the window's menu handler, as call_handler (control.h) runs the others.
+void call_handler(const Form::ContextMenuHandler& handler, HWND control, int x, int y,
+                  bool by_keys);
 
 } // namespace forms

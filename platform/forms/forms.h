@@ -11,6 +11,7 @@
 #include "platform/forms/image.h"
 #include "platform/forms/keyboard.h"
 #include "platform/forms/label.h"
+#include "platform/forms/menu.h"
 #include "platform/forms/picture_box.h"
 #include "platform/forms/scroll_bar.h"
 #include "platform/forms/shape.h"

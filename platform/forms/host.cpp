@@ -201,6 +201,13 @@ KeyboardPoint& Host::point_of(Control& picture) {
 
 void Host::key_down(const Event& e) {
     Control* focused = focus();
+    if (e.key == Key::Menu || (e.key == Key::F10 && (e.shift & vbShiftMask))) {
+        // The window's menu, at the middle of what has the keys.
+        const gfx::IntRect box = focused ? focused->rect_on_form() : m_form.rect_in_parent();
+        call_handler(m_form.ContextMenu, focused ? focused->hWnd() : 0, box.left + box.width() / 2,
+                     box.top + box.height() / 2, true);
+        return;
+    }
     if (!focused) return;
     if (e.key == Key::Tab) {
         const std::vector<Control*> order = tab_order(m_form);
@@ -252,6 +259,11 @@ Control* Host::mouse_target(int x, int y) {
 }
 
 void Host::dispatch(const Event& e) {
+    if (e.type != Event::Type::Close)
+        if (Popup* popup = m_form.popup()) {
+            to_popup(*popup, e);
+            return;
+        }
     switch (e.type) {
     case Event::Type::Close:
         m_close_requested = true;
@@ -266,6 +278,7 @@ void Host::dispatch(const Event& e) {
         key_down(e);
         return;
     case Event::Type::KeyUp:
+    case Event::Type::Text:
         return;
     case Event::Type::Wheel:
         if (Control* c = mouse_target(e.x, e.y)) c->wheel(e.wheel);
@@ -278,7 +291,46 @@ void Host::dispatch(const Event& e) {
     }
 }
 
+// While a popup is shown it takes every key and mouse event, and the
+// program's answer to what it chose runs once it is done with the event.
+void Host::to_popup(Popup& popup, const Event& e) {
+    switch (e.type) {
+    case Event::Type::KeyDown:
+        call_handler(popup.key_down(e.key, e.shift));
+        return;
+    case Event::Type::Text:
+        call_handler(popup.text(e.text));
+        return;
+    case Event::Type::MouseDown:
+        m_buttons |= e.button;
+        m_popup_buttons |= e.button;
+        call_handler(popup.mouse(e));
+        return;
+    case Event::Type::MouseUp:
+        m_buttons &= ~e.button;
+        m_popup_buttons &= ~e.button;
+        if (m_buttons == 0) m_press_capture = 0;
+        call_handler(popup.mouse(e));
+        return;
+    case Event::Type::MouseMove:
+        call_handler(popup.mouse(e));
+        return;
+    case Event::Type::Tick:
+        m_held = 0; // a press held on a control ended when the popup came
+        return;
+    default:
+        return;
+    }
+}
+
 void Host::dispatch_mouse(const Event& e) {
+    // The release of a press the popup took (one that closed it) is the
+    // popup's too: the control under it saw no press.
+    if (e.type == Event::Type::MouseUp && (m_popup_buttons & e.button)) {
+        m_popup_buttons &= ~e.button;
+        m_buttons &= ~e.button;
+        return;
+    }
     m_keys_point = e.from_keys;
     if (e.type == Event::Type::MouseDown) m_buttons |= e.button;
     if (e.type == Event::Type::MouseUp) m_buttons &= ~e.button;
@@ -300,6 +352,8 @@ void Host::dispatch_mouse(const Event& e) {
 
     if (target) {
         if (e.type == Event::Type::MouseDown && e.button == vbLeftButton) m_held = target->hWnd();
+        if (e.type == Event::Type::MouseDown && e.button == vbRightButton)
+            m_right_press = target->hWnd();
         target->mouse(e, m_buttons);
     }
 
@@ -307,12 +361,24 @@ void Host::dispatch_mouse(const Event& e) {
         if (GetCapture() == m_press_capture) ReleaseCapture();
         m_press_capture = 0;
     }
+    // A right click asks for the window's menu as the button comes up, where
+    // it comes up, once the control it was pressed on has had its release.
+    if (e.type == Event::Type::MouseUp && e.button == vbRightButton && m_right_press) {
+        const HWND pressed = std::exchange(m_right_press, 0);
+        if (!e.from_keys && m_form.rect_in_parent().contains(e.x, e.y))
+            call_handler(m_form.ContextMenu, pressed, e.x, e.y, false);
+    }
 }
 
 // Each a function of its own with std::function's call inlined into it, so
 // that the call into the program is made here and nowhere else.
 [[gnu::noinline, gnu::flatten]] void call_handler(const std::function<void()>& handler) {
     if (handler) handler();
+}
+
+[[gnu::noinline, gnu::flatten]] void call_handler(const Form::ContextMenuHandler& handler,
+                                                  HWND control, int x, int y, bool by_keys) {
+    if (handler) handler(control, x, y, by_keys);
 }
 
 [[gnu::noinline, gnu::flatten]] void call_handler(MouseHandler handler, int button, int shift,

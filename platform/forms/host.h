@@ -80,6 +80,7 @@ class Host {
     void set_focus(Control* c);
     KeyboardPoint& point_of(Control& picture);
     void point_with_keys(Control& picture, const Event& e);
+    void to_popup(Popup& popup, const Event& e);
     Form& m_form;
     Backend& m_backend;
     std::deque<Event> m_queue;
@@ -89,6 +90,8 @@ class Host {
     int m_buttons = 0;        // buttons held now
     HWND m_press_capture = 0; // capture taken by a press, released with the last button
     HWND m_held = 0;          // the control the left button was pressed on, while it ticks
+    HWND m_right_press = 0;   // the control the right button was pressed on, until it comes up
+    int m_popup_buttons = 0;  // buttons pressed while a popup was shown, until they come up
     std::uint64_t m_last_tick_ms = 0;
     HWND m_focus = 0; // 0 until the focus first moves: the first in the order
     std::map<HWND, KeyboardPoint> m_points;

@@ -32,6 +32,11 @@ TEST(Keys, EveryWindowSystemsNameFindsTheSameKey) {
         {"Return", "Enter", 0x0D, forms::Key::Return},
         {"Space", " ", 0x20, forms::Key::Space},
         {"Escape", "Escape", 0x1B, forms::Key::Escape},
+        {"F10", "F10", 0x79, forms::Key::F10},
+        // The Menu key: X11's Menu keysym is SDL's Application key, Windows'
+        // VK_APPS, and the page's ContextMenu.
+        {"Application", "ContextMenu", 0x5D, forms::Key::Menu},
+        {"Menu", "ContextMenu", 0x5D, forms::Key::Menu},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(forms::key_named(c.name), c.key) << c.name;
