@@ -26,19 +26,22 @@ void MoonWindow::on_map_hover(float x, float y) {
                            to_pixels(c.large_map->Height()),
                            to_pixels(c.crosshair_vertical->Left()),
                            to_pixels(c.crosshair_horizontal->Top())};
-    const Magnified magnified = magnify(layout, column, row);
+    // Whether the pointer is on the map decides the capture; what the
+    // binoculars and the read-outs show is always a point of the map: beyond
+    // it, the nearest point of its edge.
+    const bool over_map = magnify(layout, column, row).over_map;
+    const MapPosition shown = nearest_on_map(column, row, map_width, map_height);
+    const Magnified magnified = magnify(layout, shown.x, shown.y);
     // In one step: the map's old and new places are each marked for repainting once.
     c.large_map->Move(to_twips(magnified.left), to_twips(magnified.top));
+    c.large_map->SetVisible(magnified.over_map);
     // Over the map the small map keeps the mouse even when it strays beyond.
-    if (magnified.over_map) {
-        c.large_map->SetVisible(true);
+    if (over_map)
         forms::SetCapture(c.small_map->hWnd());
-    } else {
-        c.large_map->SetVisible(false);
+    else
         forms::ReleaseCapture();
-    }
 
-    const MapPoint point = map_point(column, row, map_width, map_height);
+    const MapPoint point = map_point(shown.x, shown.y, map_width, map_height);
     if (point.latitude) c.latitude_readout->SetCaption(latitude_caption(*point.latitude));
     const std::string separator =
         decimal_separator(sys::services(), c.longitude_readout->GetFont());

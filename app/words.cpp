@@ -35,8 +35,8 @@ void MoonWindow::tell_phase(bool announce) {
 }
 
 void MoonWindow::tell_point(const MapPoint& point, bool over_map, const std::string& separator) {
-    // Off the map the read-outs keep the first place outside, which says
-    // nothing a pupil can use: the map's words stay those of its last point.
+    // The read-outs show a place on the map wherever the pointer is, and the
+    // words say the same; only a map with no room for a point says nothing.
     if (!over_map) return;
     const std::string words = describe_point(point, separator);
     forms::SetAccessibleText(m_controls.small_map->hWnd(), words);

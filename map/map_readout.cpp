@@ -20,6 +20,26 @@ Magnified magnify(const MapLayout& layout, float x, float y) {
     return m;
 }
 
+namespace {
+
+// One coordinate: kept when it lies strictly inside 0..size, as the
+// magnifier's test counts the map, else the nearest of first..last. A
+// coordinate that is no number at all lies nowhere on the map and goes to the first.
+float nearest_within(float v, double size, float first, float last) {
+    if (v > 0 && v < size) return v;
+    if (!(v >= first)) return first;
+    return v > last ? last : v;
+}
+
+} // namespace
+
+MapPosition nearest_on_map(float x, float y, double map_width, double map_height) {
+    // The first and last column and row that the magnifier shows.
+    const float right = float(map_width) - 1, bottom = float(map_height) - 1;
+    if (!(right >= 1 && bottom >= 1)) return {x, y};
+    return {nearest_within(x, map_width, 1, right), nearest_within(y, map_height, 1, bottom)};
+}
+
 std::optional<MapLatitude> map_latitude(float y, double map_height) {
     const std::int32_t divisor = round_to_i32(float(map_height) / 180.0f);
     if (divisor == 0) return std::nullopt;

@@ -28,6 +28,21 @@ struct Magnified {
 };
 Magnified magnify(const MapLayout& layout, float x, float y);
 
+// The point of the small map that the read-outs and the binoculars show for a
+// pointer at (x, y), in the small map's pixels. On the map (where magnify
+// says over_map) it is the pointer's own place. Beyond it, as a fast mouse or
+// finger leaves the map still holding it, it is the nearest point of the
+// map's edge: each coordinate that lies off the map goes to the nearest
+// column or row the magnifier shows (1 to width - 1, 1 to height - 1, the
+// same points the keyboard's point reaches), the other stays as it is. The
+// read-outs then never name a place beyond 90° or 180° and the binoculars
+// are never empty. A map too small to hold such a point gives the pointer's
+// place unchanged.
+struct MapPosition {
+    float x = 0, y = 0;
+};
+MapPosition nearest_on_map(float x, float y, double map_width, double map_height);
+
 // A point of the small map in degrees, as the read-outs and the words tell
 // it: made once from the point's position, then written by two formatters,
 // the read-outs' captions here and the words for screen readers (app/description.h).

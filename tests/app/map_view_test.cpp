@@ -12,22 +12,24 @@ TEST_F(WindowTest, MagnifierReadOutsAndCaptureFollowTheMouse) {
     struct Case {
         float x, y;
         double left, top;
-        bool shown;
+        bool captured;
         const char* latitude;
         const char* longitude;
     } cases[] = {
-        {0, 0, 7260, 7620, false, "90° NB", "180° W"},
+        // On the map's outer column and row the pointer is off it: the
+        // binoculars show the nearest point the magnifier shows, (1, 1).
+        {0, 0, 7170, 7530, false, "89° NB", "179° W"},
         {1500, 675, -1740, 3570, true, "45° NB", "80° W"},
         {2700, 1350, -8940, -480, true, "Equator", "0° E"},
-        {5400, 1350, -25140, -480, false, "Equator", "180° E"},
+        {5400, 1350, -25050, -480, false, "Equator", "179° E"},
     };
     for (const Case& c : cases) {
         move_on_map(c.x, c.y);
         SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
         EXPECT_DOUBLE_EQ(ui().large_map->Left(), c.left);
         EXPECT_DOUBLE_EQ(ui().large_map->Top(), c.top);
-        EXPECT_EQ(ui().large_map->Visible(), c.shown);
-        EXPECT_EQ(forms::GetCapture(), c.shown ? ui().small_map->hWnd() : 0u);
+        EXPECT_TRUE(ui().large_map->Visible());
+        EXPECT_EQ(forms::GetCapture(), c.captured ? ui().small_map->hWnd() : 0u);
         EXPECT_EQ(ui().latitude_readout->Caption(), c.latitude);
         EXPECT_EQ(ui().longitude_readout->Caption(), c.longitude);
     }
@@ -48,18 +50,22 @@ TEST_F(WindowTest, LongitudeUsesTheLocaleDecimalSeparator) {
     EXPECT_EQ(ui().longitude_readout->Caption(), "179,5° W");
 }
 
-TEST_F(WindowTest, LeavingTheMapHidesItAndReturningShowsItAgain) {
+TEST_F(WindowTest, LeavingTheMapReleasesTheMouseAndKeepsTheEdgeInTheBinoculars) {
     start();
     move_on_map(1500, 675);
     EXPECT_TRUE(ui().large_map->Visible());
     EXPECT_EQ(forms::GetCapture(), ui().small_map->hWnd());
     move_on_map(-300, 675);
-    EXPECT_FALSE(ui().large_map->Visible());
+    EXPECT_TRUE(ui().large_map->Visible());
     EXPECT_EQ(forms::GetCapture(), 0u);
-    EXPECT_EQ(ui().longitude_readout->Caption(), "200° W");
+    EXPECT_EQ(ui().latitude_readout->Caption(), "45° NB");
+    EXPECT_EQ(ui().longitude_readout->Caption(), "179° W");
+    EXPECT_DOUBLE_EQ(ui().large_map->Left(), 7260 - 15 * 6);
+    EXPECT_DOUBLE_EQ(ui().large_map->Top(), 7620 - 675 * 6);
     move_on_map(1500, 675);
     EXPECT_TRUE(ui().large_map->Visible());
     EXPECT_EQ(forms::GetCapture(), ui().small_map->hWnd());
+    EXPECT_EQ(ui().longitude_readout->Caption(), "80° W");
 }
 
 // The binocular panel's window region, in pixels from the panel's outer corner.

@@ -53,7 +53,7 @@ TEST_F(WordsTest, APhaseChangeIsSaidOnceTheSliderSettles) {
     EXPECT_EQ(heard.said[0].when, forms::Announcement::WhenSettled);
 }
 
-TEST_F(WordsTest, AMoveOnTheMapGivesTheReadOutsInWordsAndAMoveOffItSaysNothing) {
+TEST_F(WordsTest, AMoveOnTheMapGivesTheReadOutsInWordsAndAMoveOffItTheEdgeItLeftBy) {
     start(3, ",");
     move_on_map(7.5f, 675);
     EXPECT_EQ(ui().latitude_readout->Caption(), "45° NB");
@@ -63,10 +63,14 @@ TEST_F(WordsTest, AMoveOnTheMapGivesTheReadOutsInWordsAndAMoveOffItSaysNothing) 
     EXPECT_EQ(heard.said[0].text, "45° north, 179,5° west");
     EXPECT_EQ(heard.said[0].when, forms::Announcement::WhenSettled);
 
+    // Off the map the read-outs show the nearest point of its edge, and the
+    // words say the same place, as what is shown and what is heard must agree.
     move_on_map(-300, 675);
-    EXPECT_EQ(ui().longitude_readout->Caption(), "200° W");
-    EXPECT_EQ(text(ui().small_map), "45° north, 179,5° west");
-    EXPECT_EQ(heard.said.size(), 1u);
+    EXPECT_EQ(ui().longitude_readout->Caption(), "179° W");
+    EXPECT_EQ(text(ui().small_map), "45° north, 179° west");
+    ASSERT_EQ(heard.said.size(), 2u);
+    EXPECT_EQ(heard.said[1].text, "45° north, 179° west");
+    EXPECT_EQ(heard.said[1].when, forms::Announcement::WhenSettled);
 }
 
 TEST_F(WordsTest, APressIsSaidAtOnceWithEveryCaptionsAngle) {

@@ -235,13 +235,19 @@ for dx, dy in probes:
 check(matches == len(probes), "hover: the large map's point under the mouse is at the crosshair "
       "(%d of %d probes)" % (matches, len(probes)))
 
-# Leave the map: the opening shows the navy ground only.
+# Leave the map at a jump to the right: the binoculars keep the nearest point
+# of the map's edge (column 359, row 100) under the crosshair, and the
+# read-outs with them; moving on beyond the map changes nothing.
 move(MAP_X + 380, MAP_Y + 100)
 move(MAP_X + 420, MAP_Y + 120)
 shot = screen("left_map")
-navy = (0, 0, 64)
-check(all(shot.getpixel(p) == navy for p in [(300, 520), (700, 520), (484 + 10, 508 + 10)]),
-      "after leaving the map the binoculars show the navy ground")
+# The probes that fall on the large map: it ends 6 px right of the crosshair.
+edge_probes = [(dx, dy) for dx, dy in probes if 6 * 359 + dx < large.width]
+matches = 0
+for dx, dy in edge_probes:
+    matches += shot.getpixel((484 + dx, 508 + dy)) == large.getpixel((6 * 359 + dx, 6 * 100 + dy))
+check(matches == len(edge_probes) > 10, "after leaving the map the binoculars show its edge's "
+      "nearest point at the crosshair (%d of %d probes)" % (matches, len(edge_probes)))
 
 # Press on three latitudes: 60 N, the Equator, 30 S.
 strips = []
