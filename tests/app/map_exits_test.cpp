@@ -18,13 +18,13 @@ constexpr int kMapLeft = 172, kMapTop = 60;
 
 struct Exit {
     const char* direction;
-    int start_x, start_y;   // where the pointer enters, in the map's pixels
-    int step_x, step_y;     // a slow exit: a pixel at a time this way
-    int jump_x, jump_y;     // a fast exit: one move to here, in window pixels
-    int edge_x, edge_y;     // the map's point shown once the pointer has left, map pixels
-    const char* latitude;   // the read-outs then
+    int start_x, start_y; // where the pointer enters, in the map's pixels
+    int step_x, step_y;   // a slow exit: a pixel at a time this way
+    int jump_x, jump_y;   // a fast exit: one move to here, in window pixels
+    int edge_x, edge_y;   // the map's point shown once the pointer has left, map pixels
+    const char* latitude; // the read-outs then
     const char* longitude;
-    const char* words;      // and what the map says to a screen reader
+    const char* words; // and what the map says to a screen reader
 };
 
 // clang-format off
