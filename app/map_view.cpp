@@ -63,8 +63,8 @@ void MoonWindow::on_map_press(float y) {
     for (int slot = 0; slot < kMonthSlots; ++slot) {
         const SlotTurn& turn = turns[std::size_t(slot)];
         c.slot_angles(slot).SetCaption(slot_caption(turn, separator));
-        draw_turned_thumbnail(m_phase_image.image(), turn.turn, m_disc, c.month_strip->hDC(),
-                              kSlotWidth * slot, 0, kSlotWidth);
+        m_thumbnail_turns.draw(m_phase_image.image(), turn.turn, m_disc, c.month_strip->hDC(),
+                               kSlotWidth * slot, 0, kSlotWidth);
         c.month_strip->Refresh();
     }
     tell_months(map_latitude(float(row), to_pixels(c.small_map->Height())), turns, separator);

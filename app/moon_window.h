@@ -10,6 +10,7 @@
 #include "phase/phase.h"
 #include "phase/phase_image.h"
 #include "phase/tilt.h"
+#include "phase/turn.h"
 #include "platform/forms/forms.h"
 
 #include <array>
@@ -128,6 +129,8 @@ class MoonWindow : public forms::Form {
     Disc m_disc;
     Phase m_phase;
     PhaseImage m_phase_image;
+    // The latitudes' and the strip's thumbnails, with the turns they drew last kept.
+    ThumbnailTurns m_thumbnail_turns;
 };
 
 // Cuts the binocular lenses into the window whose handle is given, sized to

@@ -88,10 +88,10 @@ void MoonWindow::draw_latitude_panel() {
         const Latitude l = Latitude(i);
         const Shape& box = *c.latitude(l).box;
         // Shrunk into the box's top-left corner; magenta is the ground around the disc.
-        draw_turned_thumbnail(m_phase_image.image(),
-                              latitude_turn(l, month, m_phase.thumbnails_waning()), m_disc,
-                              c.latitude_panel->hDC(), round_to_i32(box.Left()),
-                              round_to_i32(box.Top()), kLatitudeThumbnailSize);
+        m_thumbnail_turns.draw(m_phase_image.image(),
+                               latitude_turn(l, month, m_phase.thumbnails_waning()), m_disc,
+                               c.latitude_panel->hDC(), round_to_i32(box.Left()),
+                               round_to_i32(box.Top()), kLatitudeThumbnailSize);
     }
     c.latitude_panel->Refresh();
 }

@@ -42,48 +42,6 @@ void draw_rimmed_disc(gfx::Bitmap& mask, const Disc& disc) {
     gfx::draw_circle(mask, width / 2, height / 2, std::abs(width / 2), rimmed);
 }
 
-// The rimmed disc is the same at every phase, and draw_circle writes each of
-// its pixels whatever the bitmap held: it is drawn once onto cyan, a colour it
-// never takes, and from then on the runs of pixels it wrote are copied.
-void paint_rimmed_disc(gfx::Bitmap& mask, const Disc& disc) {
-    struct Run {
-        int y, left, right;
-    };
-    struct Drawn {
-        float width = 0, height = 0;
-        int mask_width = 0, mask_height = 0;
-        gfx::Bitmap disc;
-        std::vector<Run> runs;
-    };
-    static thread_local Drawn drawn;
-    if (!(drawn.width == disc.width && drawn.height == disc.height &&
-          drawn.mask_width == mask.width() && drawn.mask_height == mask.height())) {
-        drawn.width = disc.width;
-        drawn.height = disc.height;
-        drawn.mask_width = mask.width();
-        drawn.mask_height = mask.height();
-        drawn.disc = gfx::Bitmap(mask.width(), mask.height(), kCyan);
-        draw_rimmed_disc(drawn.disc, disc);
-        drawn.runs.clear();
-        for (int y = 0; y < drawn.disc.height(); ++y) {
-            const gfx::COLORREF* row = drawn.disc.row(y);
-            for (int x = 0; x < drawn.disc.width();) {
-                if (row[x] == kCyan) {
-                    ++x;
-                    continue;
-                }
-                const int left = x;
-                while (x < drawn.disc.width() && row[x] != kCyan)
-                    ++x;
-                drawn.runs.push_back({y, left, x});
-            }
-        }
-    }
-    const gfx::Bitmap& from = drawn.disc;
-    for (const Run& r : drawn.runs)
-        std::copy(from.row(r.y) + r.left, from.row(r.y) + r.right, mask.row(r.y) + r.left);
-}
-
 void fill(gfx::Bitmap& target, const gfx::Region& region, gfx::COLORREF colour) {
     region.for_each_span([&](int top, int bottom, int left, int right) {
         target.fill_rect({left, top, right, bottom}, colour);
@@ -120,8 +78,37 @@ void start_from(gfx::Bitmap& target, const gfx::Bitmap& picture) {
 
 } // namespace
 
-void paint_phase_mask(gfx::Bitmap& mask, const Phase& phase, const Disc& disc) {
-    paint_rimmed_disc(mask, disc);
+void RimmedDisc::paint(gfx::Bitmap& mask, const Disc& disc) {
+    if (!(m_width == disc.width && m_height == disc.height && m_mask_width == mask.width() &&
+          m_mask_height == mask.height())) {
+        m_width = disc.width;
+        m_height = disc.height;
+        m_mask_width = mask.width();
+        m_mask_height = mask.height();
+        m_disc = gfx::Bitmap(mask.width(), mask.height(), kCyan);
+        draw_rimmed_disc(m_disc, disc);
+        m_runs.clear();
+        for (int y = 0; y < m_disc.height(); ++y) {
+            const gfx::COLORREF* row = m_disc.row(y);
+            for (int x = 0; x < m_disc.width();) {
+                if (row[x] == kCyan) {
+                    ++x;
+                    continue;
+                }
+                const int left = x;
+                while (x < m_disc.width() && row[x] != kCyan)
+                    ++x;
+                m_runs.push_back({y, left, x});
+            }
+        }
+    }
+    const gfx::Bitmap& from = m_disc;
+    for (const Run& r : m_runs)
+        std::copy(from.row(r.y) + r.left, from.row(r.y) + r.right, mask.row(r.y) + r.left);
+}
+
+void paint_phase_mask(gfx::Bitmap& mask, const Phase& phase, const Disc& disc, RimmedDisc& rim) {
+    rim.paint(mask, disc);
     fill(mask, phase.unlit(), kCyan);
     fill(mask, phase.lit_bulge(), kMagenta);
 }
@@ -168,11 +155,13 @@ PhaseImage::PhaseImage(gfx::Bitmap dark, gfx::Bitmap bright)
 }
 
 void PhaseImage::show(const Phase& phase, const Disc& disc) {
-    paint_phase_mask(m_mask, phase, disc);
+    paint_phase_mask(m_mask, phase, disc, m_rim);
     const std::int16_t N = gfx::round_to_i16(disc.width);
     const std::int16_t H = gfx::round_to_i16(m_mask.height());
     // When the disc fills the pictures, both copies below cover every pixel
     // one to one: the image is worked out directly, the lit part skipped.
+    // Benchmark: bench/instructions.py, "phase update" 0.54 M instructions
+    // through the two copies against 0.47 M.
     const auto square = [N](const gfx::Bitmap& b) { return b.width() == N && b.height() == N; };
     if (N > 0 && square(m_mask) && square(m_dark) && square(m_bright)) {
         if (!(m_image.sole_owner() && square(m_image))) m_image = gfx::Bitmap(N, N);

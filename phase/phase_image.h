@@ -12,8 +12,32 @@
 
 #include "phase/disc.h"
 #include "phase/phase.h"
+#include "platform/gfx/bitmap.h"
+
+#include <vector>
 
 namespace kestavar {
+
+// The rimmed disc is the same at every phase, and draw_circle writes each of
+// its pixels whatever the bitmap held: it is drawn once onto cyan, a colour it
+// never takes, and from then on the runs of pixels it wrote are copied, for
+// as long as the disc and the mask keep their sizes. Benchmark:
+// bench/instructions.py, "phase update" 0.75 M instructions drawing the
+// circle each time against 0.47 M.
+class RimmedDisc {
+  public:
+    // Paints the rimmed disc onto `mask`, as draw_circle would.
+    void paint(gfx::Bitmap& mask, const Disc& disc);
+
+  private:
+    struct Run {
+        int y, left, right;
+    };
+    float m_width = 0, m_height = 0;
+    int m_mask_width = 0, m_mask_height = 0;
+    gfx::Bitmap m_disc;
+    std::vector<Run> m_runs;
+};
 
 class PhaseImage {
   public:
@@ -31,10 +55,12 @@ class PhaseImage {
   private:
     gfx::Bitmap m_dark, m_bright;
     gfx::Bitmap m_mask, m_lit_part, m_image;
+    RimmedDisc m_rim;
 };
 
-// Paints the mask for the phase over what it held (only the disc's square is drawn).
-void paint_phase_mask(gfx::Bitmap& mask, const Phase& phase, const Disc& disc);
+// Paints the mask for the phase over what it held (only the disc's square is
+// drawn), the rim from `rim`.
+void paint_phase_mask(gfx::Bitmap& mask, const Phase& phase, const Disc& disc, RimmedDisc& rim);
 
 // Paints everything around the disc cyan, in rings from the rim to the square's
 // corners, so that only the disc is turned and copied.

@@ -152,6 +152,7 @@ gfx::Bitmap painted_afresh(gfx::Bitmap mask, const Phase& p, const Disc& d) {
 TEST(PaintPhaseMask, PaintsWhatPaintingAfreshPaints) {
     const Disc discs[] = {disc, {100, 100, 100}, disc, {75, 80, 75}, {139.5f, 140, 139}, disc};
     const std::pair<int, int> sizes[] = {{140, 140}, {120, 150}};
+    RimmedDisc rim;
     int step = 0;
     for (const Disc& d : discs)
         for (auto [w, h] : sizes)
@@ -163,7 +164,7 @@ TEST(PaintPhaseMask, PaintsWhatPaintingAfreshPaints) {
                 ++step;
                 const Phase p(v, d, 280);
                 const gfx::Bitmap expected = painted_afresh(mask, p, d);
-                paint_phase_mask(mask, p, d);
+                paint_phase_mask(mask, p, d, rim);
                 ASSERT_TRUE(mask == expected)
                     << "disc " << d.width << "x" << d.height << ", mask " << w << "x" << h
                     << ", v = " << v;

@@ -114,11 +114,11 @@ gfx::Bitmap turned_then_shrunk(const gfx::Bitmap& image, int angle, int size, gf
     return out;
 }
 
-gfx::Bitmap thumbnail(const gfx::Bitmap& image, int angle, int size, gfx::COLORREF ground,
-                      const Disc& d = disc) {
+gfx::Bitmap thumbnail(ThumbnailTurns& turns, const gfx::Bitmap& image, int angle, int size,
+                      gfx::COLORREF ground, const Disc& d = disc) {
     gfx::Bitmap out(size, size, ground);
     const gfx::HDC dc = gfx::create_dc(&out);
-    draw_turned_thumbnail(image, angle, d, dc, 0, 0, size);
+    turns.draw(image, angle, d, dc, 0, 0, size);
     gfx::release_dc(dc);
     return out;
 }
@@ -140,10 +140,11 @@ TEST(DrawTurnedThumbnail, MatchesTheWholeTurnShrunk) {
     wipe_around_disc(wiped, disc);
     const gfx::Bitmap images[] = {phase_image_at(100), phase_image_at(211), wiped, marked_source()};
     const gfx::COLORREF ground = gfx::RGB(0, 0, 128);
+    ThumbnailTurns turns;
     for (const gfx::Bitmap& image : images)
         for (int angle : {0, 360, -24, 6, 45, 90, 156, 180, 384, 1000})
             for (int size : {40, 80, 1, 7, 140, 150})
-                ASSERT_TRUE(thumbnail(image, angle, size, ground) ==
+                ASSERT_TRUE(thumbnail(turns, image, angle, size, ground) ==
                             turned_then_shrunk(image, angle, size, ground))
                     << "angle " << angle << ", size " << size;
 }
@@ -155,11 +156,12 @@ TEST(DrawTurnedThumbnail, MatchesTheWholeTurnShrunk) {
 TEST(DrawTurnedThumbnail, MatchesTheWholeTurnShrunkAtEveryDegree) {
     const gfx::Bitmap image = numbered_source(150, 150);
     const gfx::COLORREF ground = gfx::RGB(0, 0, 128);
+    ThumbnailTurns turns;
     for (int pass = 0; pass < 2; ++pass)
         for (int i = -360; i <= 360; ++i) {
             const int angle = pass == 0 ? i : -i;
             for (int size : {40, 80})
-                ASSERT_TRUE(thumbnail(image, angle, size, ground) ==
+                ASSERT_TRUE(thumbnail(turns, image, angle, size, ground) ==
                             turned_then_shrunk(image, angle, size, ground))
                     << "angle " << angle << ", size " << size;
         }
@@ -167,7 +169,7 @@ TEST(DrawTurnedThumbnail, MatchesTheWholeTurnShrunkAtEveryDegree) {
     for (const Disc& d : discs)
         for (int angle = -360; angle <= 360; angle += 7)
             for (int size : {40, 80, 13, 1, 151})
-                ASSERT_TRUE(thumbnail(image, angle, size, ground, d) ==
+                ASSERT_TRUE(thumbnail(turns, image, angle, size, ground, d) ==
                             turned_then_shrunk(image, angle, size, ground, d))
                     << "disc " << d.width << "x" << d.height << ", angle " << angle << ", size "
                     << size;
@@ -178,16 +180,17 @@ TEST(DrawTurnedThumbnail, ClipsToTheTargetAndIgnoresNonsense) {
     const gfx::Bitmap expected = turned_then_shrunk(image, 30, 40, 0);
     gfx::Bitmap out(50, 30, 0);
     const gfx::HDC dc = gfx::create_dc(&out);
-    draw_turned_thumbnail(image, 30, disc, dc, 20, -15, 40);
+    ThumbnailTurns turns;
+    turns.draw(image, 30, disc, dc, 20, -15, 40);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 50; ++x) {
             const bool inside = x >= 20 && y < 25;
             ASSERT_EQ(out.pixel(x, y), inside ? expected.pixel(x - 20, y + 15) : 0u) << x << "," << y;
         }
     const gfx::Bitmap before = out;
-    draw_turned_thumbnail(image, 30, disc, dc, 0, 0, 0);
-    draw_turned_thumbnail(image, 30, disc, dc, 0, 0, -5);
-    draw_turned_thumbnail(image, 30, Disc{}, dc, 0, 0, 40);
+    turns.draw(image, 30, disc, dc, 0, 0, 0);
+    turns.draw(image, 30, disc, dc, 0, 0, -5);
+    turns.draw(image, 30, Disc{}, dc, 0, 0, 40);
     EXPECT_TRUE(out == before);
     gfx::release_dc(dc);
 }
