@@ -201,15 +201,20 @@ Options parse_link(std::string_view query) {
     return settled(std::move(options), "The link's ");
 }
 
+// Built by appending, a piece at a time: GCC 12 warns of overlapping copies
+// (-Wrestrict) in the "literal" + std::string it inlines here, wrongly.
 std::string link_query(const Opening& opening) {
     std::string query;
     const auto add = [&](const char* name, const std::string& value) {
-        query += (query.empty() ? "" : "&") + std::string(name) + "=" + value;
+        if (!query.empty()) query.append("&");
+        query.append(name).append("=").append(value);
     };
     if (opening.phase) add("phase", std::to_string(*opening.phase));
-    if (opening.point)
-        add("point", std::to_string(opening.point->latitude) + "," +
-                         std::to_string(opening.point->longitude));
+    if (opening.point) {
+        std::string point = std::to_string(opening.point->latitude);
+        point.append(",").append(std::to_string(opening.point->longitude));
+        add("point", point);
+    }
     if (opening.months) add("months", std::to_string(*opening.months));
     if (opening.language) add("language", *opening.language);
     return query;
@@ -218,10 +223,11 @@ std::string link_query(const Opening& opening) {
 std::string options_help() {
     std::string help;
     for (const OptionRow& row : kRows) {
-        std::string left = "  --" + std::string(row.name);
-        if (row.value) left += "=" + std::string(row.value);
+        std::string left("  --");
+        left.append(row.name);
+        if (row.value) left.append("=").append(row.value);
         left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
-        help += left + row.help + "\n";
+        help.append(left).append(row.help).append("\n");
     }
     return help;
 }
