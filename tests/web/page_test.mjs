@@ -132,6 +132,8 @@ try {
     try {
       const { page, context } = await open(browser, untyped.origin, ENGLISH.query, log);
       compare('start_from_an_untyped_server', await canvasPixels(page), snapshot(cases[0]));
+      const downloads = untyped.requests.filter((r) => r.split('?')[0] === '/kestavar.wasm').length;
+      check(downloads === 1, `from it too the module is downloaded once (${downloads} requests)`);
       await context.close();
     } finally {
       await untyped.close();
