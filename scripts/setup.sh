@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev llvm-14 python3 python3-pil python3-ephem
   g++-mingw-w64-x86-64-posix wine wine64
   emscripten node-acorn nodejs chromium
+  firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0  # the page's other engines (tests/web/engines.mjs)
   libfontconfig-dev libharfbuzz-dev libfribidi-dev fonts-noto-cjk fonts-noto-core
   tesseract-ocr tesseract-ocr-jpn tesseract-ocr-ara tesseract-ocr-hin tesseract-ocr-tha
   tesseract-ocr-fas

@@ -19,19 +19,28 @@ const TYPES = {
 };
 
 // Serves `dir` on 127.0.0.1 (a free port, or `port`); `requests` lists every path asked for.
-// `types`: content types by extension in place of the usual ones.
-export async function serve(dir, port = 0, types = {}) {
+// `types`: content types by extension in place of the usual ones; `pages`:
+// HTML of the test's own by path ('frame.html'), beside the page's files.
+// The page's files are also under /visit-N/ for any number N: each such
+// folder a place of its own, which no service worker of another controls.
+// `inject`: HTML put at the start of the page's <head> (a test's own hook).
+export async function serve(dir, port = 0, types = {}, pages = {}, inject = '') {
   const requests = [];
   const server = createServer(async (req, res) => {
     requests.push(req.url);
-    const path = new URL(req.url, 'http://localhost').pathname;
+    const path = new URL(req.url, 'http://localhost').pathname.replace(/^\/visit-\d+\//, '/');
+    if (Object.hasOwn(pages, path.slice(1))) {
+      res.writeHead(200, { 'Content-Type': TYPES['.html'], 'Cache-Control': 'no-store' }).end(pages[path.slice(1)]);
+      return;
+    }
     const file = normalize(join(dir, path === '/' ? 'index.html' : path));
     if (!file.startsWith(normalize(dir))) {
       res.writeHead(403).end();
       return;
     }
     try {
-      const body = await readFile(file);
+      let body = await readFile(file);
+      if (inject && extname(file) === '.html') body = body.toString().replace('<head>', '<head>' + inject);
       res.writeHead(200, { 'Content-Type': { ...TYPES, ...types }[extname(file)] || 'application/octet-stream',
                            'Cache-Control': 'no-store' });
       res.end(body);
