@@ -4,17 +4,21 @@
 
 #include "app/description.h"
 
+#include "app/catalogue.h"
+
 namespace kestavar {
 
 namespace {
 
-std::string latitude_words(const MapLatitude& latitude) {
-    if (latitude.equator()) return "Equator";
-    return latitude_number(latitude) + (latitude.north ? "° north" : "° south");
+std::string latitude_words(const Words& w, const MapLatitude& latitude) {
+    if (latitude.equator()) return w.said_equator;
+    return fill(latitude.north ? w.said_north : w.said_south, {latitude_number(latitude) + "°"});
 }
 
-std::string longitude_words(const MapLongitude& longitude, const std::string& decimal_separator) {
-    return longitude_number(longitude, decimal_separator) + (longitude.west ? "° west" : "° east");
+std::string longitude_words(const Words& w, const MapLongitude& longitude,
+                            const std::string& decimal_separator) {
+    return fill(longitude.west ? w.said_west : w.said_east,
+                {longitude_number(longitude, decimal_separator) + "°"});
 }
 
 } // namespace
@@ -22,28 +26,30 @@ std::string longitude_words(const MapLongitude& longitude, const std::string& de
 std::optional<std::string> describe_phase(const Phase& phase) {
     const std::optional<int> percent = phase.illumination_percent();
     if (!percent) return std::nullopt;
-    const char* direction = phase.arrow_waxing() ? "Waxing" : "Waning";
-    return std::string(direction) + ", " + std::to_string(*percent) + " % illuminated";
+    const Words& w = words();
+    return fill(phase.arrow_waxing() ? w.waxing : w.waning, {percent_text(w, *percent)});
 }
 
 std::string describe_point(const MapPoint& point, const std::string& decimal_separator) {
-    std::string words;
-    if (point.latitude) words = latitude_words(*point.latitude) + ", ";
-    return words + longitude_words(point.longitude, decimal_separator);
+    const Words& w = words();
+    const std::string longitude = longitude_words(w, point.longitude, decimal_separator);
+    if (!point.latitude) return longitude;
+    return fill(w.said_point, {latitude_words(w, *point.latitude), longitude});
 }
 
 std::string describe_months(const std::optional<MapLatitude>& latitude, const MonthTurns& months,
                             const std::array<std::string, 12>& month_names,
                             const std::string& decimal_separator) {
-    std::string words;
-    if (latitude) words = latitude_words(*latitude) + ": ";
+    const Words& w = words();
+    std::string list;
     for (int slot = 0; slot < kMonthSlots; ++slot) {
         const std::string& name = month_names[std::size_t(slot)];
-        if (slot > 0) words += ", ";
-        words += (name.empty() ? std::to_string(slot + 1) : name) + " " +
-                 slot_angle(months[std::size_t(slot)], decimal_separator) + "°";
+        if (slot > 0) list += w.list_separator;
+        list += (name.empty() ? std::to_string(slot + 1) : name) + " " +
+                slot_angle(months[std::size_t(slot)], decimal_separator) + "°";
     }
-    return words;
+    if (!latitude) return list;
+    return fill(w.said_months, {latitude_words(w, *latitude), list});
 }
 
 } // namespace kestavar

@@ -1,7 +1,7 @@
 #pragma once
 // The window in words, for a pupil who cannot see it: what the phase read-out
 // and its arrow, the map's read-outs and the month strip's captions show, in
-// plain English with the month names in the user's language. Every screen
+// the words in force (app/catalogue.h) with the month names in the user's language. Every screen
 // reader's interface takes its words from here (the page's ARIA today), so the
 // window is described once, from the same values that draw it.
 

@@ -2,6 +2,7 @@
 // month strip that a press fills, and the binocular panel's shape.
 
 #include "app/moon_window.h"
+#include "app/catalogue.h"
 #include "app/month_caption.h"
 #include "app/twips.h"
 
@@ -42,10 +43,10 @@ void MoonWindow::on_map_hover(float x, float y) {
         forms::ReleaseCapture();
 
     const MapPoint point = map_point(shown.x, shown.y, map_width, map_height);
-    if (point.latitude) c.latitude_readout->SetCaption(latitude_caption(*point.latitude));
+    if (point.latitude) c.latitude_readout->SetCaption(latitude_caption(words(), *point.latitude));
     const std::string separator =
         decimal_separator(sys::services(), c.longitude_readout->GetFont());
-    c.longitude_readout->SetCaption(longitude_caption(point.longitude, separator));
+    c.longitude_readout->SetCaption(longitude_caption(words(), point.longitude, separator));
     tell_point(point, magnified.over_map, separator);
 }
 
@@ -62,7 +63,7 @@ void MoonWindow::on_map_press(float y) {
     const MonthTurns turns = month_turns(row, m_phase.thumbnails_waning());
     for (int slot = 0; slot < kMonthSlots; ++slot) {
         const SlotTurn& turn = turns[std::size_t(slot)];
-        c.slot_angles(slot).SetCaption(slot_caption(turn, separator));
+        c.slot_angles(slot).SetCaption(slot_caption(words(), turn, separator));
         m_thumbnail_turns.draw(m_phase_image.image(), turn.turn, m_disc, c.month_strip->hDC(),
                                kSlotWidth * slot, 0, kSlotWidth);
         c.month_strip->Refresh();

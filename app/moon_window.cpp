@@ -12,6 +12,7 @@
 
 #include "app/moon_window.h"
 
+#include "app/catalogue.h"
 #include "app/pictures.h"
 #include "app/twips.h"
 
@@ -93,18 +94,15 @@ constexpr struct {
     Box frame{"Shape4", 190, 1, 605, 299};
 } kLatitudePanel;
 
-// One row per latitude. The caption's NB and SB abbreviate northern and
-// southern latitude (nördliche and südliche Breite), and the asterisk stands
-// for the degree sign: "30*SB" reads 30° South. A picture with a size is
-// stretched to it, one without shows at its own size; a backing without a
-// size is none.
+// One row per latitude; its caption's words are the catalogue's
+// (app/catalogue.h). A picture with a size is stretched to it, one without
+// shows at its own size; a backing without a size is none.
 struct Place {
     double left = 0, top = 0, width = 0, height = 0;
 };
 struct LatitudeRow {
     Latitude latitude;
     Place box;
-    const char* caption;
     Place caption_at;
     Id picture;
     Place picture_at;
@@ -116,21 +114,21 @@ struct LatitudeRow {
 
 // clang-format off
 constexpr LatitudeRow kLatitudeRows[kLatitudeCount] = {
-    // latitude, box, caption and where it stands, picture;
+    // latitude, box, where the caption stands, picture;
     // where the picture stands (and its size if stretched), backing, designer names
-    {Latitude::NorthPole, {238, 4, 126, 56},   "North",   {242, 42},  Id::PolarBear,
+    {Latitude::NorthPole, {238, 4, 126, 56},   {242, 42},  Id::PolarBear,
      {282, -4, 84, 80},  {},                 {"Shape2(0)", "Label1(5)", "Image1(6)", nullptr}},
-    {Latitude::North60,   {366, 26, 128, 64},  "60*NB",   {370, 70},  Id::Children,
+    {Latitude::North60,   {366, 26, 128, 64},  {370, 70},  Id::Children,
      {420, 28},          {},                 {"Shape2(1)", "Label1(0)", "Image1(0)", nullptr}},
-    {Latitude::North30,   {496, 54, 128, 68},  "30*NB",   {498, 102}, Id::Camel,
+    {Latitude::North30,   {496, 54, 128, 68},  {498, 102}, Id::Camel,
      {562, 56},          {546, 52, 75, 67},  {"Shape2(2)", "Label1(1)", "Image1(1)", "Shape3(1)"}},
-    {Latitude::Equator,   {628, 122, 108, 66}, "Equator", {630, 166}, Id::Giraffe,
+    {Latitude::Equator,   {628, 122, 108, 66}, {630, 166}, Id::Giraffe,
      {688, 126},         {},                 {"Shape2(3)", "Label1(4)", "Image1(5)", nullptr}},
-    {Latitude::South30,   {496, 188, 128, 68}, "30*SB",   {498, 236}, Id::Kangaroo,
+    {Latitude::South30,   {496, 188, 128, 68}, {498, 236}, Id::Kangaroo,
      {556, 192},         {544, 188, 77, 67}, {"Shape2(4)", "Label1(3)", "Image1(2)", "Shape3(3)"}},
-    {Latitude::South60,   {366, 220, 128, 68}, "60*SB",   {368, 268}, Id::Lighthouse,
+    {Latitude::South60,   {366, 220, 128, 68}, {368, 268}, Id::Lighthouse,
      {428, 224},         {},                 {"Shape2(5)", "Label1(2)", "Image1(3)", nullptr}},
-    {Latitude::SouthPole, {238, 240, 126, 56}, "South",   {240, 276}, Id::Penguin,
+    {Latitude::SouthPole, {238, 240, 126, 56}, {240, 276}, Id::Penguin,
      {310, 240, 47, 55}, {},                 {"Shape2(6)", "Label1(6)", "Image1(4)", nullptr}},
 };
 // clang-format on
@@ -304,9 +302,9 @@ void MoonWindow::build_controls() {
 
     // --- The binocular panel's read-outs over a black rounded plate.
     c.longitude_title =
-        add_label(*c.binoculars, kBinoculars.longitude_title, "Долгота", kGreen, arial_black_975());
+        add_label(*c.binoculars, kBinoculars.longitude_title, words().longitude_title, kGreen, arial_black_975());
     c.latitude_title =
-        add_label(*c.binoculars, kBinoculars.latitude_title, "Широта", kGreen, arial_black_975());
+        add_label(*c.binoculars, kBinoculars.latitude_title, words().latitude_title, kGreen, arial_black_975());
     c.longitude_readout =
         add_label(*c.binoculars, kBinoculars.longitude_readout, "*", kGreen, arial_black_975());
     c.latitude_readout =
@@ -334,12 +332,12 @@ void MoonWindow::build_controls() {
     c.latitude_note->SetBackStyleTransparent(true);
     c.latitude_note->SetAlignment(forms::Alignment::Center);
     c.latitude_note->SetWordWrap(true);
-    c.latitude_note->SetCaption(
-        "Вид в текущем месяце в различных широтах, при выбранной освещенности.");
+    c.latitude_note->SetCaption(words().latitude_note);
 
     for (const LatitudeRow& row : kLatitudeRows)
         c.latitude(row.latitude).caption =
-            add_label(*c.latitude_panel, at(row.names.caption, row.caption_at), row.caption, kGreen,
+            add_label(*c.latitude_panel, at(row.names.caption, row.caption_at),
+                      words().latitude_boxes[std::size_t(row.latitude)], kGreen,
                       arial_black_975());
     for (const LatitudeRow& row : kLatitudeRows)
         c.latitude(row.latitude).box =

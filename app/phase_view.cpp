@@ -2,6 +2,7 @@
 // read-out and arrow, and the seven latitude thumbnails.
 
 #include "app/moon_window.h"
+#include "app/catalogue.h"
 #include "app/month_caption.h"
 #include "app/twips.h"
 
@@ -75,7 +76,7 @@ void MoonWindow::show_phase(std::int32_t v) {
 
     // Before the disc is measured the read-out stays as it was.
     if (const auto percent = m_phase.illumination_percent())
-        c.illumination_readout->SetCaption("Illumination " + std::to_string(*percent) + " %");
+        c.illumination_readout->SetCaption(illumination_caption(words(), *percent));
 
     m_phase_image.show(m_phase, m_disc);
 }

@@ -5,6 +5,7 @@
 
 #include "app/moon_window.h"
 
+#include "app/catalogue.h"
 #include "app/description.h"
 #include "app/month_caption.h"
 #include "platform/forms/accessible.h"
@@ -18,8 +19,11 @@ void MoonWindow::open_to_the_keyboard() {
     // The keyboard's point keeps to where the read-outs count the map: its
     // own left column and top row lie off it.
     forms::SetKeyboardPointer(c.small_map->hWnd(), {1, 1, width, height});
-    forms::SetAccessibleName(c.phase_slider->hWnd(), "Phase");
-    forms::SetAccessibleName(c.small_map->hWnd(), "World map");
+    const Words& w = words();
+    forms::SetAccessibleLanguage(w.language);
+    forms::SetAccessibleName(c.phase_slider->hWnd(), w.phase_name);
+    forms::SetAccessibleName(c.small_map->hWnd(), w.map_name);
+    forms::SetAccessibleHelp(c.small_map->hWnd(), w.map_keys);
     // The keyboard's point starts in the middle of the map.
     const std::string separator =
         decimal_separator(sys::services(), c.longitude_readout->GetFont());

@@ -69,14 +69,4 @@ std::string longitude_number(const MapLongitude& longitude, const std::string& d
     return format_single(longitude.degrees, decimal_separator);
 }
 
-std::string latitude_caption(const MapLatitude& latitude) {
-    // The middle row, 0° either way, is the Equator.
-    if (latitude.equator()) return "Equator";
-    return latitude_number(latitude) + (latitude.north ? "° NB" : "° SB");
-}
-
-std::string longitude_caption(const MapLongitude& longitude, const std::string& decimal_separator) {
-    return longitude_number(longitude, decimal_separator) + (longitude.west ? "° W" : "° E");
-}
-
 } // namespace kestavar

@@ -44,8 +44,8 @@ struct MapPosition {
 MapPosition nearest_on_map(float x, float y, double map_width, double map_height);
 
 // A point of the small map in degrees, as the read-outs and the words tell
-// it: made once from the point's position, then written by two formatters,
-// the read-outs' captions here and the words for screen readers (app/description.h).
+// it: made once from the point's position, then written in words by the window: the read-outs'
+// captions and the words for screen readers (app/catalogue.h, app/description.h).
 struct MapLatitude {
     std::int64_t degrees = 0; // whole degrees from the Equator, on the point's side
     bool north = true;        // the row lies above the map's middle
@@ -69,12 +69,5 @@ MapPoint map_point(float x, float y, double map_width, double map_height);
 // longitude in the locale's decimal notation.
 std::string latitude_number(const MapLatitude& latitude);
 std::string longitude_number(const MapLongitude& longitude, const std::string& decimal_separator);
-
-// "45° NB", "Equator", "30° SB". NB and SB stand for northern and southern
-// latitude (nördliche and südliche Breite).
-std::string latitude_caption(const MapLatitude& latitude);
-
-// "80° W", "140° E", "179,5° W".
-std::string longitude_caption(const MapLongitude& longitude, const std::string& decimal_separator);
 
 } // namespace kestavar

@@ -30,8 +30,4 @@ std::string slot_angle(const SlotTurn& turn, const std::string& decimal_separato
     return format_double(round_places(turn.shown, 2), decimal_separator);
 }
 
-std::string slot_caption(const SlotTurn& turn, const std::string& decimal_separator) {
-    return "Degree " + slot_angle(turn, decimal_separator);
-}
-
 } // namespace kestavar

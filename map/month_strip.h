@@ -1,6 +1,6 @@
 #pragma once
 // The twelve-month strip: for the latitude of the row pressed on the map, how
-// far the phase image is turned in each month, and what the slot's caption says.
+// far the phase image is turned in each month, and the angle its caption shows.
 
 #include <array>
 #include <cstdint>
@@ -27,8 +27,5 @@ MonthTurns month_turns(double y, bool waning);
 
 // "78.25", "-6,5": the shown angle to two places, in the locale's notation.
 std::string slot_angle(const SlotTurn& turn, const std::string& decimal_separator);
-
-// "Degree 78.25", "Degree -6,5": the slot's angle under its word.
-std::string slot_caption(const SlotTurn& turn, const std::string& decimal_separator);
 
 } // namespace kestavar

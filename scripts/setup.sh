@@ -19,6 +19,8 @@ packages=(
   wixl msitools faketime
   libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev dbus at-spi2-core python3-pyatspi orca
   valgrind  # make bench: instructions per phase update, press and move (callgrind)
+  gettext unicode-cldr-core  # the translations' checks (msgfmt, msgcmp) and CLDR's words
+  stellarium-data marble-data marble-qt-data  # other programs' translators, held against ours in a test
 )
 # npm comes with some Node.js builds and is a package of its own in Debian's.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -23,7 +23,6 @@
 #include "platform/desktop/late_library.h"
 #include "platform/forms/accessible.h"
 #include "platform/forms/host.h"
-#include "platform/forms/key_help.h"
 #include "platform/forms/keyboard.h"
 #include "platform/forms/scroll_bar.h"
 
@@ -352,7 +351,7 @@ class Bridge final : public ScreenReaderBridge, public forms::AccessibilityListe
         if (node_of(object)->part != Part::Picture) return;
         std::string description = forms::AccessibleText(control);
         if (!description.empty()) description += ". ";
-        description += forms::kPointerKeysHelp;
+        description += forms::AccessibleHelp(control);
         const char* before = atk_object_get_description(object);
         if (!before || description != before) atk_object_set_description(object, description.c_str());
     }

@@ -10,7 +10,7 @@ namespace forms {
 namespace {
 
 struct Words {
-    std::string name, text;
+    std::string name, text, help;
 };
 
 std::map<HWND, Words>& table() {
@@ -59,6 +59,24 @@ const std::string& AccessibleName(HWND control) {
 }
 const std::string& AccessibleText(HWND control) {
     return get(control, &Words::text);
+}
+
+void SetAccessibleHelp(HWND control, std::string help) {
+    set(control, &Words::help, std::move(help));
+}
+const std::string& AccessibleHelp(HWND control) {
+    return get(control, &Words::help);
+}
+
+namespace {
+std::string g_language;
+} // namespace
+
+void SetAccessibleLanguage(std::string language) {
+    g_language = std::move(language);
+}
+const std::string& AccessibleLanguage() {
+    return g_language;
 }
 
 void Announce(const std::string& text, Announcement when) {

@@ -27,6 +27,16 @@ void SetAccessibleText(HWND control, std::string text);
 const std::string& AccessibleName(HWND control);
 const std::string& AccessibleText(HWND control);
 
+// How to work a control from the keyboard, in the program's words, for the
+// description a screen reader reads after the control's own words.
+void SetAccessibleHelp(HWND control, std::string help);
+const std::string& AccessibleHelp(HWND control);
+
+// The language of every word the program hands over, as a BCP 47 tag ("de",
+// "zh-Hant"), so that a screen reader picks its voice; empty: the system's.
+void SetAccessibleLanguage(std::string language);
+const std::string& AccessibleLanguage();
+
 // Says `text` to whoever listens, politely: it never interrupts the pupil.
 void Announce(const std::string& text, Announcement when);
 

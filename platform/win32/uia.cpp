@@ -26,7 +26,6 @@
 
 #include "platform/forms/accessible.h"
 #include "platform/forms/host.h"
-#include "platform/forms/key_help.h"
 #include "platform/forms/keyboard.h"
 #include "platform/forms/scroll_bar.h"
 
@@ -604,7 +603,7 @@ class Element final : public IRawElementProviderSimple,
     std::wstring help() const {
         std::string words = forms::AccessibleText(m_control);
         if (!words.empty()) words += ". ";
-        return widen(words + forms::kPointerKeysHelp);
+        return widen(words + forms::AccessibleHelp(m_control));
     }
 
     forms::HScrollBar* scroll_bar() const {

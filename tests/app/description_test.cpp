@@ -3,6 +3,8 @@
 
 #include "app/description.h"
 
+#include "app/catalogue.h"
+
 #include <gtest/gtest.h>
 
 namespace kestavar::testing {
@@ -72,7 +74,7 @@ TEST(Description, MonthsSayEveryCaptionsNumber) {
             const std::string words =
                 describe_months(map_latitude(float(y), 180), turns, kEnglish, ",");
             for (int slot = 0; slot < kMonthSlots; ++slot) {
-                const std::string caption = slot_caption(turns[std::size_t(slot)], ",");
+                const std::string caption = slot_caption(document_words(), turns[std::size_t(slot)], ",");
                 const std::string said = kEnglish[std::size_t(slot)] + " " +
                                          caption.substr(std::string("Degree ").size()) + "°";
                 EXPECT_NE(words.find(said), std::string::npos) << y << " " << said;

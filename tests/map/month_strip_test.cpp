@@ -1,4 +1,4 @@
-// How far each month's slot turns the phase image, and what its caption says.
+// How far each month's slot turns the phase image.
 
 #include "map/month_strip.h"
 #include "phase/tilt.h"
@@ -9,53 +9,6 @@
 
 namespace kestavar::testing {
 namespace {
-
-using Captions = std::array<const char*, 12>;
-
-TEST(SlotCaption, EquatorAndSixtyNorth) {
-    struct Case {
-        double y;
-        bool waning;
-        Captions captions;
-    } cases[] = {
-        {90, false, {"Degree 101.75", "Degree 110.35", "Degree 113.5", "Degree 110.35",
-                       "Degree 101.75", "Degree 90", "Degree 78.25", "Degree 69.65", "Degree 66.5",
-                       "Degree 69.65", "Degree 78.25", "Degree 90"}},
-        {90, true, {"Degree 78.25", "Degree 69.65", "Degree 66.5", "Degree 69.65",
-                      "Degree 78.25", "Degree 90", "Degree 101.75", "Degree 110.35",
-                      "Degree 113.5", "Degree 110.35", "Degree 101.75", "Degree 90"}},
-        {30, false, {"Degree 41.75", "Degree 50.35", "Degree 53.5", "Degree 50.35", "Degree 41.75",
-                      "Degree 30", "Degree 18.25", "Degree 9.65", "Degree 6.5", "Degree 9.65",
-                      "Degree 18.25", "Degree 30"}},
-        {30, true, {"Degree 18.25", "Degree 9.65", "Degree 6.5", "Degree 9.65", "Degree 18.25",
-                     "Degree 30", "Degree 41.75", "Degree 50.35", "Degree 53.5", "Degree 50.35",
-                     "Degree 41.75", "Degree 30"}},
-    };
-    for (const Case& c : cases)
-        for (int slot = 0; slot < kMonthSlots; ++slot)
-            EXPECT_EQ(slot_caption(strip_slot_turn(c.y, slot, c.waning), "."), c.captions[slot])
-                << "y " << c.y << ", waning " << c.waning << ", month " << slot + 1;
-}
-
-TEST(SlotCaption, TopAndBottomRowsNeverReadMinusZero) {
-    auto caption = [](double y, int slot, bool waning) {
-        return slot_caption(strip_slot_turn(y, slot, waning), ".");
-    };
-    EXPECT_EQ(caption(0, 0, false), "Degree 11.75");
-    EXPECT_EQ(caption(0, 2, false), "Degree 23.5");
-    EXPECT_EQ(caption(0, 5, false), "Degree 0");
-    EXPECT_EQ(caption(0, 11, false), "Degree 0");
-    EXPECT_EQ(caption(0, 0, true), "Degree -11.75");
-    EXPECT_EQ(caption(0, 2, true), "Degree -23.5");
-    EXPECT_EQ(caption(0, 5, true), "Degree 0");
-    EXPECT_EQ(caption(0, 11, true), "Degree 0");
-    EXPECT_EQ(caption(179, 6, false), "Degree 167.25");
-}
-
-TEST(SlotCaption, UsesTheLocaleDecimalSeparator) {
-    EXPECT_EQ(slot_caption(strip_slot_turn(90, 0, false), ","), "Degree 101,75");
-    EXPECT_EQ(slot_caption(strip_slot_turn(90, 5, false), ","), "Degree 90");
-}
 
 TEST(StripSlotTurn, EquatorAndSixtyNorth) {
     // Ties go to the even neighbour: 246.5 -> 246, 66.5 -> 66, 113.5 -> 114.
