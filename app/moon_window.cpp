@@ -241,6 +241,7 @@ MoonWindow::MoonWindow()
     m_controls.small_map->MouseDown = [this](int, int, double, double y) {
         on_map_press(float(y));
     };
+    m_menu.emplace(*this, m_controls.small_map->hWnd());
 }
 
 void MoonWindow::build_controls() {

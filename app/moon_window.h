@@ -4,6 +4,7 @@
 // It wires its controls to the phase model (phase/) and the map model (map/).
 
 #include "app/control_array.h"
+#include "app/window_menu.h"
 #include "map/map_readout.h"
 #include "map/month_strip.h"
 #include "phase/disc.h"
@@ -106,6 +107,10 @@ class MoonWindow : public forms::Form {
     const Phase& phase() const { return m_phase; }
     const PhaseImage& phase_image() const { return m_phase_image; }
 
+    // The window's own menu (right click, Shift+F10, the Menu key), which
+    // other parts of the window add their items to.
+    WindowMenu& menu() { return *m_menu; }
+
   private:
     friend const MoonWindowControls& controls_of(const MoonWindow& window);
 
@@ -131,6 +136,7 @@ class MoonWindow : public forms::Form {
     PhaseImage m_phase_image;
     // The latitudes' and the strip's thumbnails, with the turns they drew last kept.
     ThumbnailTurns m_thumbnail_turns;
+    std::optional<WindowMenu> m_menu; // made once the small map is
 };
 
 // Cuts the binocular lenses into the window whose handle is given, sized to

@@ -8,6 +8,7 @@
 #include "platform/desktop/scale.h"
 #include "platform/desktop/placement.h"
 #include "platform/gfx/screen_fit.h"
+#include "platform/unicode/utf8.h"
 
 #include <SDL.h>
 
@@ -221,7 +222,9 @@ class SdlBackend final : public forms::Backend {
     // window at the same place. With a window manager, SDL's full screen asks
     // it for the display's size without changing the display's mode; with
     // none (a bare X server, a kiosk), the window covers the display itself.
-    void toggle_full_screen() {
+    bool full_screen() const override { return m_full_screen; }
+
+    void toggle_full_screen() override {
         if (!m_full_screen) {
             SDL_Rect display{};
             if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display) !=
@@ -431,6 +434,14 @@ class SdlBackend final : public forms::Backend {
             out.shift = toolkit_shift(SDL_Keymod(e.key.keysym.mod));
             if (out.key == 0) return;
             break;
+        case SDL_TEXTINPUT:
+            // What the keys typed, a character at a time (a menu's first letters).
+            out.type = forms::Event::Type::Text;
+            for (std::size_t pos = 0; e.text.text[pos] != 0;) {
+                out.text = unicode::decode_utf8(e.text.text, pos);
+                host.post(out);
+            }
+            return;
         default:
             return;
         }

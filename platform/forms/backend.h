@@ -53,6 +53,11 @@ class Backend {
     // last call (it asks for the window to be painted again): the loop then
     // presents the whole frame.
     virtual bool take_exposed() { return false; }
+    // Full screen, as F11 gives it (the window's menu asks for it too): the
+    // window as large as the screen takes, and back. A window system without
+    // a screen keeps only the state.
+    virtual void toggle_full_screen() {}
+    virtual bool full_screen() const { return false; }
 };
 
 // Where a handler gives the window system its turn: before a yield takes the

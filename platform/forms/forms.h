@@ -12,6 +12,7 @@
 #include "platform/forms/keyboard.h"
 #include "platform/forms/label.h"
 #include "platform/forms/menu.h"
+#include "platform/forms/note.h"
 #include "platform/forms/picture_box.h"
 #include "platform/forms/scroll_bar.h"
 #include "platform/forms/shape.h"

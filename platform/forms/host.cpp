@@ -53,6 +53,15 @@ void HostTesting::after_each_event(std::function<void(const Event&)> after) {
     g_after_each_event = std::move(after);
 }
 
+void ToggleFullScreen() {
+    if (Host* h = Host::current()) h->backend().toggle_full_screen();
+}
+
+bool FullScreen() {
+    Host* h = Host::current();
+    return h && h->backend().full_screen();
+}
+
 void DoEvents() {
     if (Host* h = Host::current()) h->do_events();
 }

@@ -103,6 +103,11 @@ class Host {
 // no host runs or no control takes keys).
 HWND GetFocus();
 
+// Full screen and back, as F11 does, in the running host's window system;
+// whether the window is full screen. Nothing, and false, when no host runs.
+void ToggleFullScreen();
+bool FullScreen();
+
 // Yields to pending events: all waiting events, repaints included, are handled
 // before it returns. Does nothing when no host runs.
 void DoEvents();

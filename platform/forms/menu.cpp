@@ -205,7 +205,7 @@ void Menu::mark(const IntRect& box) {
 }
 
 void Menu::changed() {
-    call_handler(Changed);
+    if (Changed) Changed();
 }
 
 void Menu::close_below(int level) {

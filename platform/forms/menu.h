@@ -88,7 +88,8 @@ class Menu final : public Popup {
     void dismissed() override;
 
     // Called whenever what the menu shows changes: it opens, a highlight
-    // moves, a submenu opens or closes, it closes (for screen readers).
+    // moves, a submenu opens or closes, it closes (for screen readers). It
+    // runs inside the menu's handling of an event and must not yield.
     std::function<void()> Changed;
 
   private:

@@ -33,12 +33,17 @@ class Backend : public forms::Backend {
     // What the screen would show: every presented area, as presented.
     const gfx::Bitmap& screen() const { return m_screen; }
 
+    // Without a screen, full screen is only a state.
+    void toggle_full_screen() override { m_full_screen = !m_full_screen; }
+    bool full_screen() const override { return m_full_screen; }
+
   private:
     std::vector<forms::Event> m_os_events;
     std::uint64_t m_now_ms = 0;
     int m_present_count = 0;
     gfx::IntRect m_last_dirty;
     gfx::Bitmap m_screen;
+    bool m_full_screen = false;
 };
 
 // Writes the bitmap as an opaque 8-bit RGB PNG; false when the file cannot be written.
@@ -47,10 +52,11 @@ bool save_png(const gfx::Bitmap& bitmap, const std::string& path);
 // A window system whose input is a script, one command a line, in client
 // pixels, for forms::run:
 //   move X Y | down X Y [left|right|middle] | up X Y [button] | click X Y [button]
-//   wheel X Y N | key NAME | tick MS | close | save PATH | # comment
+//   wheel X Y N | key NAME | type TEXT | tick MS | close | save PATH | # comment
 // NAME is a key the toolkit takes, by its name in forms::kKeys (Left, Right,
 // Up, Down, PageUp, PageDown, Home, End, Tab, Return, Space, Escape), with
-// Shift+ before it to hold Shift down (Shift+Tab, Shift+Left). Each line is the input of one round
+// Shift+ before it to hold Shift down (Shift+Tab, Shift+Left); `type TEXT`
+// types the characters of TEXT (UTF-8), one after another. Each line is the input of one round
 // of the loop: its events are handled, and what they changed presented,
 // before the next line is read. `tick MS` moves the clock on by MS first;
 // `save PATH` writes the window as it is then. Lines it cannot read are

@@ -2,6 +2,7 @@
 // loop before the next is read.
 
 #include "platform/headless/headless.h"
+#include "platform/unicode/utf8.h"
 
 #include <istream>
 #include <optional>
@@ -102,6 +103,19 @@ void ScriptBackend::wait(int) {
             queue_os_event(e);
             e.type = Event::Type::KeyUp;
             queue_os_event(e);
+        } else if (command == "type") {
+            std::string text;
+            std::getline(in >> std::ws, text);
+            if (text.empty()) {
+                fail("type needs a text");
+                continue;
+            }
+            for (std::size_t pos = 0; pos < text.size();) {
+                Event e;
+                e.type = Event::Type::Text;
+                e.text = unicode::decode_utf8(text, pos);
+                queue_os_event(e);
+            }
         } else if (command == "tick") {
             long long ms = -1;
             if (!(in >> ms) || ms < 0 || !at_end(in)) {

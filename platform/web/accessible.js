@@ -44,6 +44,8 @@ var LibraryKestavarAccessible = {
       if (key) {
         e.preventDefault();
         Page.post(e.type, { buttons: Page.held, shift: Page.shift(e), key: key });
+      } else {
+        Page.typed(e);
       }
     },
     onFocusIn: function(e) {

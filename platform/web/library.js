@@ -200,9 +200,20 @@ var LibraryKestavarPage = {
       // (accessible.js), so the keyboard can always leave the page.
       if (e.key === 'Tab') return;
       var key = Page.code.key[e.key];
-      if (!key) return;
+      if (!key) {
+        Page.typed(e);
+        return;
+      }
       e.preventDefault();
       Page.post(e.type, { buttons: Page.held, shift: Page.shift(e), key: key });
+    },
+    // A key that types a character (a menu's first letters) sends the
+    // character too; the browser keeps whatever else it does with it.
+    typed: function(e) {
+      if (e.type !== 'keydown' || e.ctrlKey || e.altKey || e.metaKey) return;
+      var c = e.key.codePointAt(0);
+      if (c === undefined || String.fromCodePoint(c) !== e.key || c < 0x20) return;
+      Page.post('text', { text: c });
     },
 
     // The window's size on the screen and its place (place.js, which
@@ -438,6 +449,15 @@ var LibraryKestavarPage = {
     }
     Page.queue.splice(0, count);
     return count;
+  },
+
+  kestavar_toggle_full_screen__deps: ['$Page'],
+  kestavar_toggle_full_screen: function() {
+    Page.toggleFullScreen();
+  },
+  kestavar_full_screen__deps: ['$Page'],
+  kestavar_full_screen: function() {
+    return Page.fullScreen() ? 1 : 0;
   },
 
   kestavar_buttons_held__deps: ['$Page'],

@@ -26,6 +26,8 @@ void kestavar_open(int width, int height, const char* caption, const std::uint32
 void kestavar_present(const std::uint8_t* rgba, int x, int y, int width, int height);
 int kestavar_take_events(double* out, int capacity);
 int kestavar_buttons_held();
+void kestavar_toggle_full_screen();
+int kestavar_full_screen();
 double kestavar_now_ms();
 void kestavar_wait_input(int timeout_ms); // -1: until something arrives
 void kestavar_yield();                    // lets the browser deliver what is waiting
@@ -38,14 +40,14 @@ namespace {
 // One event from the page: a record of kFields numbers. The page knows the
 // fields, the events and the modifier keys by name, and learns their numbers
 // here when it opens (kestavar_page_code), so this table is the only one.
-enum Field { kType, kTime, kX, kY, kButtons, kShift, kWheel, kKey, kFields };
+enum Field { kType, kTime, kX, kY, kButtons, kShift, kWheel, kKey, kText, kFields };
 struct Code {
     const char* name;
     int value;
 };
 constexpr Code kFieldCodes[] = {{"type", kType},   {"time", kTime},       {"x", kX},
                                 {"y", kY},         {"buttons", kButtons}, {"shift", kShift},
-                                {"wheel", kWheel}, {"key", kKey}};
+                                {"wheel", kWheel}, {"key", kKey},         {"text", kText}};
 // The page sends the toolkit's own event types, and these alone.
 struct PageEvent {
     const char* name;
@@ -54,7 +56,8 @@ struct PageEvent {
 constexpr PageEvent kPageEvents[] = {
     {"move", forms::Event::Type::MouseMove},  {"down", forms::Event::Type::MouseDown},
     {"up", forms::Event::Type::MouseUp},      {"wheel", forms::Event::Type::Wheel},
-    {"keydown", forms::Event::Type::KeyDown}, {"keyup", forms::Event::Type::KeyUp}};
+    {"keydown", forms::Event::Type::KeyDown}, {"keyup", forms::Event::Type::KeyUp},
+    {"text", forms::Event::Type::Text}};
 constexpr Code kModifierCodes[] = {
     {"shift", forms::vbShiftMask}, {"ctrl", forms::vbCtrlMask}, {"alt", forms::vbAltMask}};
 constexpr int kBatch = 64;
@@ -123,6 +126,8 @@ class PageBackend final : public forms::Backend {
     }
 
     bool button_held() override { return kestavar_buttons_held() != 0; }
+    void toggle_full_screen() override { kestavar_toggle_full_screen(); }
+    bool full_screen() const override { return kestavar_full_screen() != 0; }
 
     void pump_os_events(forms::Host& host) override {
         double batch[kBatch * kFields];
@@ -176,6 +181,11 @@ class PageBackend final : public forms::Backend {
         out.button = toolkit_buttons(int(in[kButtons]));
         out.shift = int(in[kShift]);
         out.key = int(in[kKey]);
+        if (type == forms::Event::Type::Text) {
+            const double c = in[kText];
+            if (!(c >= 0x20 && c <= 0x10FFFF)) return;
+            out.text = char32_t(c);
+        }
         out.time_ms = now_ms();
         if (type == forms::Event::Type::Wheel) {
             // Down the page (a positive delta) is towards the user.
@@ -209,9 +219,10 @@ struct KeptWhole {
     void (forms::Host::*do_events)();
     void (*call)(const std::function<void()>&);
     void (*call_mouse)(forms::MouseHandler, int, int, double, double);
+    void (*call_menu)(const forms::Form::ContextMenuHandler&, forms::HWND, int, int, bool);
 };
 [[gnu::used]] KeptWhole g_kept_whole{&forms::run, &forms::Host::do_events, &forms::call_handler,
-                                     &forms::call_handler};
+                                     &forms::call_handler, &forms::call_handler};
 
 void run(forms::Form& form) {
     static PageBackend backend(form); // the page keeps it for as long as it is open

@@ -321,6 +321,41 @@ class Win32Backend final : public forms::Backend {
             post(e);
             return 0;
         }
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP: {
+            // F10 is a system key: Windows sends it so even without Alt. With
+            // Shift it asks for the window's menu; alone it keeps its usual
+            // meaning, which goes to Windows.
+            if (w != VK_F10 || GetKeyState(VK_SHIFT) >= 0) break;
+            forms::Event e;
+            e.type =
+                message == WM_SYSKEYDOWN ? forms::Event::Type::KeyDown : forms::Event::Type::KeyUp;
+            e.key = forms::Key::F10;
+            e.shift = toolkit_shift();
+            post(e);
+            return 0;
+        }
+        case WM_CHAR: {
+            // What the keys typed, in UTF-16: a character beyond the first
+            // plane comes as two halves.
+            const auto unit = char32_t(w & 0xFFFF);
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                m_high_surrogate = unit;
+                return 0;
+            }
+            char32_t c = unit;
+            if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                if (m_high_surrogate == 0) return 0;
+                c = 0x10000 + ((m_high_surrogate - 0xD800) << 10) + (unit - 0xDC00);
+            }
+            m_high_surrogate = 0;
+            if (c < 0x20 || c == 0x7F) return 0; // Return, Tab, Escape: keys of their own
+            forms::Event e;
+            e.type = forms::Event::Type::Text;
+            e.text = c;
+            post(e);
+            return 0;
+        }
         case WM_KILLFOCUS:
             m_wheel.reset();
             break;
@@ -375,7 +410,9 @@ class Win32Backend final : public forms::Backend {
 
     // F11: the window without its frame covers the screen it is on, and back:
     // the same frame, size and place as before.
-    void toggle_full_screen() {
+    bool full_screen() const override { return m_full_screen; }
+
+    void toggle_full_screen() override {
         if (!m_full_screen) {
             MONITORINFO monitor{};
             monitor.cbSize = sizeof monitor;
@@ -453,6 +490,7 @@ class Win32Backend final : public forms::Backend {
     bool m_blocks = true;      // each form pixel a block of m_scale; else resampled into m_shown
     gfx::IntRect m_client;     // the client area out of full screen
     bool m_full_screen = false;
+    char32_t m_high_surrogate = 0; // the first half of a character typed, until its second
     LONG m_saved_style = 0;    // the window's frame before full screen
     RECT m_saved_place{};      // and its place and size
     gfx::IntRect m_screen;     // the screen it is full on

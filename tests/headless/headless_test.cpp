@@ -115,10 +115,33 @@ TEST_F(Script, BadLinesAreReportedWithTheirNumbersAndSkipped) {
                      "jump 3 4\n"
                      "down 10 40 thumb\n"
                      "tick -5\n"
+                     "type\n"
                      "key End\n"));
-    for (const char* line : {"line 1:", "line 2:", "line 3:", "line 4:", "line 5:"})
+    for (const char* line : {"line 1:", "line 2:", "line 3:", "line 4:", "line 5:", "line 6:"})
         EXPECT_NE(errors.str().find(line), std::string::npos) << line;
     EXPECT_EQ(bar->Value(), 100); // the good line still ran
+}
+
+TEST_F(Script, TypeTypesEachCharacterOfItsTextAndShiftF10AndTheMenuKeyAskForTheMenu) {
+    forms::Menu menu;
+    std::vector<std::string> asked;
+    form.ContextMenu = [&](forms::HWND, int, int, bool by_keys) {
+        asked.push_back(by_keys ? "keys" : "mouse");
+        menu.open(form, {forms::MenuItem{forms::MenuItem::Kind::Command, "Alpha", false, {}, {}},
+                         forms::MenuItem{forms::MenuItem::Kind::Command, "Ära", false, {}, {}}},
+                  0, 0, by_keys);
+    };
+    std::vector<int> highlights;
+    menu.Changed = [&] {
+        if (menu.is_open()) highlights.push_back(menu.levels().at(0).highlighted);
+    };
+    EXPECT_TRUE(run("key Shift+F10\n"
+                    "type äz\n"
+                    "key Escape\nkey Application\nkey Escape\nkey Menu\nkey Escape\n"
+                    "click 50 10 right\n"));
+    // "Ära", by its first letter in either case; z begins no item.
+    EXPECT_EQ(highlights, (std::vector<int>{0, 1, 0, 0, -1}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"keys", "keys", "keys", "mouse"}));
 }
 
 TEST_F(Script, CloseEndsTheScript) {
