@@ -99,7 +99,7 @@ struct Words {
     std::string help_help = "print this help and the languages, and open no window";
     std::string help_version = "print the version, and open no window";
     std::string help_languages = "Languages:";
-    std::string unknown_language = "kestavar: no language %s; --help lists them";
+    std::string unknown_language = "no language %s; --help lists them";
 };
 
 // The document's own words.

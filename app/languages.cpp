@@ -170,4 +170,24 @@ bool choose_language(std::string_view tag) {
     return true;
 }
 
+namespace {
+LanguageMemory g_memory;
+} // namespace
+
+void set_language_memory(LanguageMemory memory) {
+    g_memory = memory;
+}
+
+bool choose_and_remember_language(std::string_view tag) {
+    if (!choose_language(tag)) return false;
+    if (g_memory.write) g_memory.write(words().language);
+    return true;
+}
+
+void choose_language_at_start(const std::optional<std::string>& asked) {
+    if (asked && choose_language(*asked)) return;
+    // A remembered tag the program no longer knows is passed over.
+    if (g_memory.read) choose_language(g_memory.read());
+}
+
 } // namespace kestavar

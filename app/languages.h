@@ -5,6 +5,7 @@
 
 #include "app/catalogue.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,5 +36,21 @@ Words words_in(const Language& language);
 // (sys::services()). False, changing nothing, for a tag find_language does
 // not know; an empty tag goes back to the document's words and the system's.
 bool choose_language(std::string_view tag);
+
+// Where the choice is remembered for the user (the platform's settings);
+// nothing is remembered until a program hands this over.
+struct LanguageMemory {
+    std::string (*read)() = nullptr;
+    void (*write)(const std::string& tag) = nullptr;
+};
+void set_language_memory(LanguageMemory memory);
+
+// The pupil's own choice, from a menu: chosen as choose_language does, and
+// remembered for the next start. False, changing nothing, for an unknown tag.
+bool choose_and_remember_language(std::string_view tag);
+
+// The language a start opens in: `asked` (the command line's, a link's) if
+// it names one, else the one remembered, else none (the document's words).
+void choose_language_at_start(const std::optional<std::string>& asked);
 
 } // namespace kestavar

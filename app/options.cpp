@@ -5,6 +5,9 @@
 
 #include "app/options.h"
 
+#include "app/catalogue.h"
+#include "app/languages.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -82,7 +85,24 @@ std::optional<std::string> read_months(std::string_view value, Options& options)
     return std::nullopt;
 }
 
-// The language issue's options (--language, --help, --version) join this table.
+std::optional<std::string> read_language(std::string_view value, Options& options) {
+    const Language* language = find_language(value);
+    if (!language) return fill(words().unknown_language, {quoted(value)});
+    options.opening.language = language->tag;
+    return std::nullopt;
+}
+
+std::optional<std::string> read_help(std::string_view, Options& options) {
+    options.help = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> read_version(std::string_view, Options& options) {
+    options.version = true;
+    return std::nullopt;
+}
+
+// The rows without help words of their own take them from the catalogue (options_help).
 constexpr OptionRow kRows[] = {
     {"phase", "0..280", "opens at this phase: 0 new Moon, 70 first quarter, 140 full Moon",
      read_phase, true},
@@ -91,7 +111,19 @@ constexpr OptionRow kRows[] = {
      read_point, true},
     {"months", "LAT", "shows the twelve months at this latitude, north positive", read_months,
      true},
+    {"language", "CODE", nullptr, read_language, true},
+    {"help", nullptr, nullptr, read_help, false},
+    {"version", nullptr, nullptr, read_version, false},
 };
+
+const char* help_of(const OptionRow& row) {
+    if (row.help) return row.help;
+    const Words& w = words();
+    const std::string_view name = row.name;
+    return name == "language" ? w.help_language.c_str()
+           : name == "help"   ? w.help_help.c_str()
+                              : w.help_version.c_str();
+}
 
 const OptionRow* row_named(std::string_view name) {
     for (const OptionRow& row : kRows)
@@ -227,7 +259,7 @@ std::string options_help() {
         left.append(row.name);
         if (row.value) left.append("=").append(row.value);
         left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
-        help.append(left).append(row.help).append("\n");
+        help.append(left).append(help_of(row)).append("\n");
     }
     return help;
 }

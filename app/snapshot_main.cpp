@@ -1,12 +1,15 @@
 // Renders the window without a screen after a scripted list of events, and
-// saves it as PNG: kestavar-snapshot OUT.png [SCRIPT] (the script's `save PATH`
+// saves it as PNG: kestavar-snapshot [--language=CODE] OUT.png [SCRIPT] (the script's `save PATH`
 // lines may save more frames on the way). The window runs in the same event
 // loop as on a screen, the script its input.
 //
 // The month and the locale come from the system unless KESTAVAR_MONTH (1..12)
-// is set, which keeps pictures comparable from one month to the next.
+// is set, which keeps pictures comparable from one month to the next;
+// --language=CODE chooses a language as the window's command line does (and
+// nothing remembered is read: a picture depends on its arguments alone).
 
 #include "app/fonts.h"
+#include "app/languages.h"
 #include "app/moon_window.h"
 #include "platform/fonts_fc/system_fonts.h"
 #include "platform/forms/font_fallback.h"
@@ -38,8 +41,14 @@ class MonthOverride : public sys::Services {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::string language;
+    if (argc > 1 && std::string(argv[1]).starts_with("--language=")) {
+        language = std::string(argv[1]).substr(11);
+        --argc;
+        ++argv;
+    }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: kestavar-snapshot OUT.png [SCRIPT]\n");
+        std::fprintf(stderr, "usage: kestavar-snapshot [--language=CODE] OUT.png [SCRIPT]\n");
         return 2;
     }
     auto system = make_system_services();
@@ -49,6 +58,10 @@ int main(int argc, char** argv) {
         if (m >= 1 && m <= 12) fixed = std::make_unique<MonthOverride>(*system, m);
     }
     sys::set_services(fixed ? fixed.get() : system.get());
+    if (!language.empty() && !kestavar::choose_language(language)) {
+        std::fprintf(stderr, "kestavar-snapshot: no language %s\n", language.c_str());
+        return 2;
+    }
     auto fonts = make_system_font_fallback();
     forms::text::set_font_fallback(fonts.get());
     kestavar::hand_fonts_to_toolkit();

@@ -3,6 +3,7 @@
 
 #include "app/catalogue.h"
 #include "app/languages.h"
+#include "app/options.h"
 #include "app/translations.h"
 #include "platform/system/services.h"
 
@@ -168,6 +169,55 @@ TEST(Languages, ChoosingSetsTheWordsAndTheSystemsMonthsAndGoesBack) {
     ASSERT_TRUE(choose_language(""));
     EXPECT_EQ(words().language, "");
     EXPECT_EQ(sys::services().month_name(3), "March"); // the neutral answers again
+}
+
+} // namespace
+} // namespace kestavar::testing
+
+namespace kestavar::testing {
+namespace {
+
+TEST(LanguageOption, TheCommandLineChoosesALanguageByItsTag) {
+    const char* de[] = {"kestavar", "--language=de-AT"};
+    EXPECT_EQ(parse_command_line(2, de).opening.language, "de");
+    const char* unknown[] = {"kestavar", "--language=xx"};
+    const Options wrong = parse_command_line(2, unknown);
+    EXPECT_FALSE(wrong.opening.language);
+    EXPECT_NE(wrong.problem.find("no language \"xx\""), std::string::npos) << wrong.problem;
+    const char* help[] = {"kestavar", "--help"};
+    EXPECT_TRUE(parse_command_line(2, help).help);
+    const char* version[] = {"kestavar", "--version"};
+    EXPECT_TRUE(parse_command_line(2, version).version);
+    EXPECT_EQ(parse_link("?language=zh-TW").opening.language, "zh-Hant");
+    // --help and --version belong to the command line, not to a link.
+    EXPECT_FALSE(parse_link("help").help);
+    EXPECT_NE(options_help().find("--language=CODE"), std::string::npos);
+    EXPECT_NE(options_help().find(document_words().help_language), std::string::npos);
+}
+
+struct Remembered {
+    static inline std::string kept;
+};
+
+TEST(LanguageOption, AStartTakesTheAskedLanguageElseTheRememberedOne) {
+    set_language_memory({[] { return Remembered::kept; },
+                         [](const std::string& tag) { Remembered::kept = tag; }});
+    Remembered::kept = "fr";
+    choose_language_at_start(std::nullopt);
+    EXPECT_EQ(words().language, "fr");
+    choose_language_at_start(std::string("ja"));
+    EXPECT_EQ(words().language, "ja");
+    EXPECT_EQ(Remembered::kept, "fr"); // a shortcut's language is not the pupil's choice
+    ASSERT_TRUE(choose_and_remember_language("uk"));
+    EXPECT_EQ(Remembered::kept, "uk");
+    EXPECT_FALSE(choose_and_remember_language("klingon"));
+    EXPECT_EQ(Remembered::kept, "uk");
+    Remembered::kept = "no-such";
+    choose_language(""); // a remembered tag no longer known is passed over
+    choose_language_at_start(std::nullopt);
+    EXPECT_EQ(words().language, "");
+    set_language_memory({});
+    choose_language("");
 }
 
 } // namespace
