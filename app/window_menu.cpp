@@ -3,6 +3,9 @@
 
 #include "app/window_menu.h"
 
+#include "app/catalogue.h"
+#include "app/languages.h"
+
 #include <utility>
 
 namespace kestavar {
@@ -12,42 +15,20 @@ namespace {
 using forms::MenuItem;
 using Kind = forms::MenuItem::Kind;
 
-// The menu's words.
-struct MenuWords {
-    std::string language_menu = "Language";
-    std::string full_screen = "Full screen";
-    std::string keys = "Keys";
-    std::string about = "About";
-    std::string keys_text =
-        "Tab goes to the phase slider, then to the world map.\n"
-        "On the slider, the arrow keys, Page Up, Page Down, Home and End change the phase.\n"
-        "On the map, the arrow keys move the point by one degree, and by ten with Shift; "
-        "Return or Space shows the twelve months at its latitude; Escape goes back to the "
-        "slider.\n"
-        "F11 shows the window as large as the screen takes, for a projector; F11 again "
-        "leaves.\n"
-        "Shift+F10 or the Menu key opens this menu.";
-    std::string about_title = "Kestavar";
-    std::string about_text =
-        "Kestavar " KESTAVAR_VERSION ": how the Moon's lit part looks, the same phase at seven "
-        "latitudes and in every month of the year.";
-};
-
-const MenuWords& menu_words() {
-    static const MenuWords words;
-    return words;
-}
-
-// The languages, each in its own words, the one in force marked.
-struct LanguageChoice {
-    std::string tag, own_name;
-};
-std::vector<LanguageChoice> language_choices() {
-    return {{"", "English"}};
-}
-std::string language_in_force() {
-    return "";
-}
+// The keys' note: every key of the window in one text, a paragraph a line.
+const char* const kKeysText =
+    "Tab goes to the phase slider, then to the world map.\n"
+    "On the slider, the arrow keys, Page Up, Page Down, Home and End change the phase.\n"
+    "On the map, the arrow keys move the point by one degree, and by ten with Shift; "
+    "Return or Space shows the twelve months at its latitude; Escape goes back to the "
+    "slider.\n"
+    "F11 shows the window as large as the screen takes, for a projector; F11 again "
+    "leaves.\n"
+    "Shift+F10 or the Menu key opens this menu.";
+// The program's name, as the note about it is titled.
+const char* const kProgramName = "Kestavar";
+// The document's own words, in the languages' menu: the choice of none.
+const char* const kOriginalWords = "Original";
 
 // The words are drawn as the window's own small captions are.
 forms::Font menu_font() {
@@ -84,21 +65,24 @@ void WindowMenu::add(MakeItem make) {
 }
 
 std::vector<MenuItem> WindowMenu::items() {
-    const MenuWords& w = menu_words();
-    MenuItem languages;
-    languages.kind = Kind::Submenu;
-    languages.text = w.language_menu;
-    const std::string chosen = language_in_force();
-    for (const LanguageChoice& language : language_choices()) {
+    const Words& w = words();
+    MenuItem languages_menu;
+    languages_menu.kind = Kind::Submenu;
+    languages_menu.text = w.language_menu;
+    const auto language_item = [&](const std::string& tag, std::string own_name) {
         MenuItem item;
         item.kind = Kind::Radio;
-        item.text = language.own_name;
-        item.checked = language.tag == chosen;
-        languages.items.push_back(std::move(item));
-    }
+        item.text = std::move(own_name);
+        item.checked = tag == w.language;
+        item.chosen = [this, tag] { choose(tag); };
+        languages_menu.items.push_back(std::move(item));
+    };
+    language_item("", kOriginalWords);
+    for (const Language& language : languages())
+        language_item(language.tag, language.own_name);
 
     std::vector<MenuItem> items;
-    items.push_back(std::move(languages));
+    items.push_back(std::move(languages_menu));
     items.push_back(separator());
     MenuItem full = command(w.full_screen, [] { forms::ToggleFullScreen(); });
     full.kind = Kind::Check;
@@ -117,13 +101,16 @@ void WindowMenu::open(int x, int y, bool from_keys) {
 }
 
 void WindowMenu::show_keys() {
-    const MenuWords& w = menu_words();
-    m_note.open(m_window, w.keys, w.keys_text);
+    m_note.open(m_window, words().keys, kKeysText);
 }
 
 void WindowMenu::show_about() {
-    const MenuWords& w = menu_words();
-    m_note.open(m_window, w.about_title, w.about_text);
+    m_note.open(m_window, kProgramName, fill(words().about_text, {KESTAVAR_VERSION}));
+}
+
+void WindowMenu::choose(const std::string& tag) {
+    if (tag == words().language || !choose_language(tag)) return;
+    forms::call_handler(LanguageChosen);
 }
 
 } // namespace kestavar

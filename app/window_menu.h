@@ -39,6 +39,11 @@ class WindowMenu {
     void show_keys();
     void show_about();
 
+    // Makes the language `tag` names the one in force ("": the document's own
+    // words), then runs LanguageChosen, which shows the window in it.
+    void choose(const std::string& tag);
+    std::function<void()> LanguageChosen;
+
   private:
     forms::Form& m_window;
     forms::HWND m_right_press_taker;

@@ -130,18 +130,39 @@ Menu::Level Menu::lay_out(const std::vector<MenuItem>& items, int x, int y,
     const int frame = 2 * (kEdge + kPadding);
     // The rows of each column, as many as fit the form's height.
     const int room = std::max(row, form_h - frame);
-    std::vector<int> column_heights{0};
+    std::vector<int> column_heights;
     std::vector<std::pair<int, int>> at; // each row's column and top within it
-    for (const MenuItem& item : items) {
-        const int h = selectable_item(item) ? row : kSeparatorRow;
-        if (column_heights.back() + h > room && column_heights.back() > 0)
-            column_heights.push_back(0);
-        at.emplace_back(int(column_heights.size()) - 1, column_heights.back());
-        column_heights.back() += h;
+    // The rows go down a column until the next would pass `limit`.
+    const auto fold = [&](int limit) {
+        column_heights.assign(1, 0);
+        at.clear();
+        for (const MenuItem& item : items) {
+            const int h = selectable_item(item) ? row : kSeparatorRow;
+            if (column_heights.back() + h > limit && column_heights.back() > 0)
+                column_heights.push_back(0);
+            at.emplace_back(int(column_heights.size()) - 1, column_heights.back());
+            column_heights.back() += h;
+        }
+    };
+    fold(room);
+    // A menu that needs several columns shares its rows out evenly among
+    // them, rather than leaving the last with a few.
+    const int columns = int(column_heights.size());
+    if (columns > 1) {
+        int total = 0;
+        for (int h : column_heights)
+            total += h;
+        for (int limit = (total + columns - 1) / columns; limit < room; limit += row) {
+            fold(limit);
+            if (int(column_heights.size()) <= columns) break;
+        }
+        if (int(column_heights.size()) > columns) fold(room);
     }
     const int width = int(column_heights.size()) * column_w + frame;
     const int height = *std::max_element(column_heights.begin(), column_heights.end()) + frame;
-    level.rows_per_column = room / row;
+    level.rows_per_column = 0;
+    for (const auto& [column, top] : at)
+        level.rows_per_column += column == 0;
 
     int left = x, top = y;
     if (from) {

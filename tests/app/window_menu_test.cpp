@@ -2,6 +2,8 @@
 // small map still presses there), what it holds, what its items do, and that
 // once closed it leaves the window's pixels as they were.
 
+#include "app/catalogue.h"
+#include "app/languages.h"
 #include "app_fixture.h"
 
 #include <string>
@@ -15,6 +17,11 @@ using forms::MenuItem;
 
 class WindowMenuTest : public WindowTest {
   protected:
+    // A language chosen in a test is not the next test's.
+    void TearDown() override {
+        choose_language("");
+        WindowTest::TearDown();
+    }
     void post(Event e) {
         host->post(e);
         host->do_events();
@@ -117,6 +124,39 @@ TEST_F(WindowMenuTest, ItHoldsTheLanguagesFullScreenTheKeysAndAbout) {
         chosen += language.checked;
     }
     EXPECT_EQ(chosen, 1);
+}
+
+TEST_F(WindowMenuTest, ALanguageChosenInTheMenuIsInForceAndTheMenuSpeaksIt) {
+    start();
+    int shown = 0;
+    window->menu().LanguageChosen = [&] { ++shown; };
+    const auto languages = [&] { return window->menu().items()[0].items; };
+    const std::size_t count = languages().size();
+    ASSERT_GE(count, 31u);
+    // Open, into the languages, to the one whose own name is Deutsch.
+    key(forms::Key::Menu);
+    key(forms::Key::Right);
+    std::size_t german = 0;
+    while (german < count && languages()[german].text != "Deutsch")
+        ++german;
+    ASSERT_LT(german, count);
+    for (std::size_t i = 0; i < german; ++i)
+        key(forms::Key::Down);
+    key(forms::Key::Return);
+    EXPECT_FALSE(menu().is_open());
+    EXPECT_EQ(words().language, "de");
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(languages()[german].checked);
+    EXPECT_FALSE(languages()[0].checked);
+    EXPECT_NE(window->menu().items()[0].text, "Language"); // the menu's own words are German
+    // The first choice goes back to the document's own words; the one in
+    // force chosen again changes nothing.
+    window->menu().choose("");
+    EXPECT_EQ(words().language, "");
+    EXPECT_TRUE(languages()[0].checked);
+    window->menu().choose("");
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(window->menu().items()[0].text, "Language");
 }
 
 TEST_F(WindowMenuTest, FullScreenIsF11sAndItsMarkShowsWhetherTheWindowIsFullScreen) {
