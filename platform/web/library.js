@@ -129,11 +129,13 @@ var LibraryKestavarPage = {
     },
 
     // Canvas pixels of a pointer event; outside the canvas when the pointer is.
+    // Zoomed by two fingers, through the view shown (touch_view.js).
     at: function(e) {
       var r = Page.canvas.getBoundingClientRect();
       if (!(r.width > 0 && r.height > 0)) return [0, 0];
-      var x = Math.floor((e.clientX - r.left) * Page.canvas.width / r.width / Page.scaleX);
-      var y = Math.floor((e.clientY - r.top) * Page.canvas.height / r.height / Page.scaleY);
+      var p = View.toWindow((e.clientX - r.left) * Page.canvas.width / r.width,
+                            (e.clientY - r.top) * Page.canvas.height / r.height);
+      var x = Math.floor(p[0]), y = Math.floor(p[1]);
       var limit = 1 << 24;
       return [Math.max(-limit, Math.min(limit, x)), Math.max(-limit, Math.min(limit, y))];
     },
@@ -156,8 +158,9 @@ var LibraryKestavarPage = {
       Page.held = (Page.held & ~released) | pressed;
     },
 
+    // Fingers go by way of the pinch and pan (touch_view.js), which may take them.
     onPointerDown: function(e) {
-      if (!e.isPrimary) return;
+      if (View.takes(e) || !e.isPrimary) return;
       e.preventDefault();
       Page.canvas.focus({ preventScroll: true });
       try {
@@ -171,17 +174,17 @@ var LibraryKestavarPage = {
       Page.follow(e, Page.buttonsOf(e), p, true);
     },
     onPointerMove: function(e) {
-      if (!e.isPrimary) return;
+      if (View.takes(e) || !e.isPrimary) return;
       var p = Page.at(e);
       Page.post('move', { x: p[0], y: p[1], buttons: Page.held, shift: Page.shift(e) });
       if (Page.held) Page.follow(e, Page.buttonsOf(e), p, true);
     },
     onPointerUp: function(e) {
-      if (!e.isPrimary || !Page.held) return;
+      if (View.takes(e) || !e.isPrimary || !Page.held) return;
       Page.follow(e, Page.buttonsOf(e), Page.at(e), false);
     },
     onPointerCancel: function(e) {
-      if (!e.isPrimary || !Page.held) return;
+      if (View.takes(e) || !e.isPrimary || !Page.held) return;
       Page.follow(e, 0, Page.at(e), false);
     },
     // The wheel's movement down the page, in pixels; the program adds it up
@@ -259,6 +262,7 @@ var LibraryKestavarPage = {
       Page.direct = direct;
       Page.scaleX = scaleX;
       Page.scaleY = scaleY;
+      View.fitted();
       if (!direct) {
         // Screen pixels to spare at the right and bottom take the page's colour.
         Page.context.fillStyle = getComputedStyle(document.body).backgroundColor || '#d8d8d8';
@@ -273,6 +277,10 @@ var LibraryKestavarPage = {
     // pixels that those window pixels reach (a margin wide enough for the
     // resampling filter), so the part redrawn meets the rest without a seam.
     show: function(x, y, width, height) {
+      if (View.zoomed()) {
+        View.draw();
+        return;
+      }
       var sx = Page.scaleX, sy = Page.scaleY, context = Page.context;
       if (context.imageSmoothingEnabled === false) {
         context.drawImage(Page.frameCanvas, x, y, width, height, x * sx, y * sy, width * sx, height * sy);
@@ -356,7 +364,7 @@ var LibraryKestavarPage = {
     Page.code[UTF8ToString(group)][UTF8ToString(name)] = value;
   },
 
-  kestavar_open__deps: ['$Page'],
+  kestavar_open__deps: ['$Page', '$View'],
   kestavar_open: function(width, height, caption, icon, iconWidth, iconHeight) {
     window.kestavar = Page.status;
     if (Page.param('timing') !== null) {
@@ -412,6 +420,7 @@ var LibraryKestavarPage = {
       button.addEventListener('click', Page.toggleFullScreen);
     }
     Page.fit();
+    View.start();
     canvas.focus({ preventScroll: true });
     Page.began();
   },

@@ -35,10 +35,14 @@ const where = (page) => page.evaluate(() => {
     const r = e.getBoundingClientRect();
     return [r.left, r.top, r.width, r.height].map((v) => Math.round(v * 100) / 100);
   };
-  const keys = document.getElementById('kestavar-keys');
+  // On touch alone the keys' help is folded behind its Keys button: then the button stands for it.
+  const help = document.getElementById('kestavar-keys'), fold = document.getElementById('kestavar-keys-button');
+  const shown = (e) => !!e && getComputedStyle(e).display !== 'none' && getComputedStyle(e).visibility !== 'hidden';
+  const folded = !shown(help) && shown(fold);
   return {
-    canvas: rect('kestavar'), controls: rect('kestavar-controls'), keys: rect('kestavar-keys'),
-    keysShown: !!keys && getComputedStyle(keys).display !== 'none' && getComputedStyle(keys).visibility !== 'hidden',
+    canvas: rect('kestavar'), controls: rect('kestavar-controls'),
+    keys: rect(folded ? 'kestavar-keys-button' : 'kestavar-keys'), folded,
+    keysShown: shown(help) || folded,
     started: typeof window.kestavar === 'object' && typeof window.kestavar.idle === 'function',
   };
 });
@@ -76,9 +80,10 @@ try {
           `${name}: the box of controls lies over the window's pixels from the start (${before.controls} then ${after.controls})`);
     check(Math.abs(after.controls[0] - box.left) < 0.01 && Math.abs(after.controls[2] - box.width) < 0.01,
           `${name}: that box is the window's pixels (${after.controls} against ${box.left}, ${box.width})`);
-    check(before.keysShown && before.keys[2] > 100 && before.keys[3] > 10 &&
+    check(before.keysShown && before.keys[2] > (before.folded ? 24 : 100) && before.keys[3] > (before.folded ? 23 : 10) &&
           before.keys[1] >= before.canvas[1] + before.canvas[3],
-          `${name}: the keys' help is shown under the canvas before the program runs (${before.keys})`);
+          `${name}: the keys' help${before.folded ? ", folded behind its button on touch alone," : ''} is shown ` +
+          `under the canvas before the program runs (${before.keys})`);
     check(JSON.stringify(before.keys) === JSON.stringify(after.keys),
           `${name}: the keys' help stays where it was (${before.keys} then ${after.keys})`);
     check(shifts.length === 0, `${name}: no layout shift counted (${shifts.join(', ') || 'none'})`);
