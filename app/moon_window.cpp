@@ -34,6 +34,12 @@ constexpr forms::COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kSliderMaxBeforeStart = 32767;
 // The phase the window opens on: a waxing crescent, 20 % lit.
 constexpr int kFirstPhase = 29;
+// Page Up and Page Down move the phase by a tenth of the way from new Moon to
+// full Moon: the read-out's per cent changes by about 10 a press (0.71 a
+// step), so a keyboard user goes from new to full Moon in ten presses and
+// round the whole month in twenty, each press a change a pupil can see and
+// hear. The arrows keep the single step, and the trough the document's.
+constexpr int kPhasePageKeyStep = 14;
 
 // A control's name, as the window's designer named it, and its place: At for
 // a control that sizes itself to its picture or caption, Box for one of a given size.
@@ -269,6 +275,7 @@ void MoonWindow::build_controls() {
     c.phase_slider->SetMax(kSliderMaxBeforeStart);
     c.phase_slider->SetSmallChange(1);
     c.phase_slider->SetLargeChange(1);
+    c.phase_slider->SetPageKeyChange(kPhasePageKeyStep);
     c.phase_slider->SetValue(kFirstPhase);
 
     c.shadow_disc = add_panel(*c.upper_area, in_twips(kUpperArea.shadow_disc));

@@ -19,7 +19,20 @@ int shift_keys(bool shift, bool ctrl, bool alt);
 
 // Input as a window system delivers it, in form client pixels.
 struct Event {
-    enum class Type { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Text, Close, Tick };
+    enum class Type {
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        Text,
+        Close,
+        Tick,
+        // The keyboard left the window (a page's focus went elsewhere): its
+        // focus goes back to the first control, with no mark, as it starts.
+        FocusOut,
+    };
     Type type = Type::MouseMove;
     int x = 0, y = 0; // client pixels (may lie outside the client area)
     int button = 0;   // vbLeftButton...

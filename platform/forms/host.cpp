@@ -185,9 +185,13 @@ Control* Host::focus() {
 void Host::set_focus(Control* c) {
     Control* before = focus();
     m_focus = c ? c->hWnd() : 0;
+    // The mark rings the picture's client area, or the control itself (the
+    // slider), once the keys have put the focus there.
     std::optional<gfx::IntRect> mark;
     if (c && keyboard_pointer_area(c->hWnd()))
         mark = static_cast<Container*>(c)->client_rect_on_form();
+    else if (c)
+        mark = c->rect_on_form();
     m_form.set_focus_mark(mark);
     if (c != before)
         if (AccessibilityListener* listener = accessibility_listener())
@@ -289,6 +293,13 @@ void Host::dispatch(const Event& e) {
     case Event::Type::KeyUp:
     case Event::Type::Text:
         return;
+    case Event::Type::FocusOut: {
+        const std::vector<Control*> order = tab_order(m_form);
+        if (!order.empty()) set_focus(order.front());
+        m_focus = 0;
+        m_form.set_focus_mark(std::nullopt);
+        return;
+    }
     case Event::Type::Wheel:
         if (Control* c = mouse_target(e.x, e.y)) c->wheel(e.wheel);
         return;

@@ -22,6 +22,11 @@ class HScrollBar : public Control {
     int LargeChange() const { return m_large_change; }
     void SetSmallChange(int v);
     void SetLargeChange(int v);
+    // The step of Page Up and Page Down, which may be larger than the trough's
+    // LargeChange: a keyboard user pages through the range as a slider pages,
+    // while a click in the trough keeps its own step. 0, as it starts: LargeChange.
+    int PageKeyChange() const { return m_page_key_change > 0 ? m_page_key_change : m_large_change; }
+    void SetPageKeyChange(int v);
 
     std::function<void()> Change;
     std::function<void()> Scroll;
@@ -76,6 +81,7 @@ class HScrollBar : public Control {
 
     int m_value = 0, m_min = 0, m_max = 32767;
     int m_small_change = 1, m_large_change = 1;
+    int m_page_key_change = 0;
 
     Part m_pressed = Part::None;
     int m_pointer_x = 0, m_pointer_y = 0;

@@ -173,6 +173,9 @@ void HScrollBar::SetSmallChange(int v) {
 void HScrollBar::SetLargeChange(int v) {
     m_large_change = std::max(1, v);
 }
+void HScrollBar::SetPageKeyChange(int v) {
+    m_page_key_change = std::max(0, v);
+}
 
 void HScrollBar::mouse_down(int x, int y, std::uint64_t now_ms) {
     if (!Enabled() || m_pressed != Part::None) return;
@@ -268,11 +271,12 @@ void HScrollBar::key_down(int key) {
         step(Part::RightArrow);
         break;
     case Key::PageUp:
-        step(Part::PageLeft);
+    case Key::PageDown: {
+        const long long towards_max = m_max >= m_min ? 1 : -1;
+        const long long page = (key == Key::PageUp ? -1 : 1) * towards_max * PageKeyChange();
+        move_to(m_value + page);
         break;
-    case Key::PageDown:
-        step(Part::PageRight);
-        break;
+    }
     case Key::Home:
         move_to(m_min);
         break;

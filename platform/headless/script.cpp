@@ -127,6 +127,14 @@ void ScriptBackend::wait(int) {
             e.type = Event::Type::Tick;
             e.time_ms = now_ms();
             queue_os_event(e);
+        } else if (command == "focus-out") {
+            if (!at_end(in)) {
+                fail("focus-out takes nothing after it");
+                continue;
+            }
+            Event e;
+            e.type = Event::Type::FocusOut;
+            queue_os_event(e);
         } else if (command == "close") {
             break;
         } else if (command == "save") {

@@ -55,10 +55,10 @@ var LibraryKestavarAccessible = {
     onFocusOut: function(e) {
       // Leaving the page's controls (not for another of them, nor the
       // canvas, which stands for the whole window) leaves the program's
-      // focus on its first control, where it starts.
+      // focus on its first control, where it starts, with no mark.
       var next = e.relatedTarget;
       if (next && (Access.elements.indexOf(next) >= 0 || next === Page.canvas)) return;
-      Access.send('Escape');
+      Page.post('focusout', { buttons: Page.held });
     },
 
     element: function(order, kind) {

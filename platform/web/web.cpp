@@ -57,7 +57,7 @@ constexpr PageEvent kPageEvents[] = {
     {"move", forms::Event::Type::MouseMove},  {"down", forms::Event::Type::MouseDown},
     {"up", forms::Event::Type::MouseUp},      {"wheel", forms::Event::Type::Wheel},
     {"keydown", forms::Event::Type::KeyDown}, {"keyup", forms::Event::Type::KeyUp},
-    {"text", forms::Event::Type::Text}};
+    {"text", forms::Event::Type::Text},       {"focusout", forms::Event::Type::FocusOut}};
 constexpr Code kModifierCodes[] = {
     {"shift", forms::vbShiftMask}, {"ctrl", forms::vbCtrlMask}, {"alt", forms::vbAltMask}};
 constexpr int kBatch = 64;

@@ -545,7 +545,9 @@ class Element final : public IRawElementProviderSimple,
     }
     HRESULT STDMETHODCALLTYPE get_LargeChange(double* out) override {
         return on_window_thread(*m_tree, [&]() -> HRESULT {
-            return bar_number(out, [](const forms::HScrollBar& bar) { return bar.LargeChange(); });
+            // What Page Up and Page Down move, as a reader tells it.
+            return bar_number(out,
+                              [](const forms::HScrollBar& bar) { return bar.PageKeyChange(); });
         });
     }
     HRESULT STDMETHODCALLTYPE get_SmallChange(double* out) override {

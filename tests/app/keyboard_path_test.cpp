@@ -10,9 +10,11 @@
 namespace kestavar::testing {
 namespace {
 
-// The small map's client area in the window, and its focus mark's ring.
+// The small map's client area in the window, and its focus mark's ring; the
+// phase slider's ring around the slider itself (117 x 21 at 18, 174).
 constexpr gfx::IntRect kMap{172, 60, 532, 240};
 constexpr gfx::IntRect kRing{170, 58, 534, 242};
+constexpr gfx::IntRect kSliderRing{16, 172, 137, 197};
 
 class KeyboardPath : public WindowTest {
   protected:
@@ -48,14 +50,16 @@ std::string repeated(const std::string& line, int times) {
     return lines;
 }
 
-// Every pixel the same, but for the mark's dots on the black ground when `marked`.
+// Every pixel the same, but for the mark's dots on the black ground of `ring`
+// (none when it is empty).
 ::testing::AssertionResult same_but_the_mark(const gfx::Bitmap& keys, const gfx::Bitmap& mouse,
-                                             bool marked) {
-    const gfx::IntRect inside{kRing.left + 1, kRing.top + 1, kRing.right - 1, kRing.bottom - 1};
+                                             const gfx::IntRect& ring) {
+    const gfx::IntRect inside{ring.left + 1, ring.top + 1, ring.right - 1, ring.bottom - 1};
+    const bool marked = !ring.empty();
     int dots = 0;
     for (int y = 0; y < mouse.height(); ++y)
         for (int x = 0; x < mouse.width(); ++x) {
-            const bool on_ring = kRing.contains(x, y) && !inside.contains(x, y);
+            const bool on_ring = ring.contains(x, y) && !inside.contains(x, y);
             const bool dot = marked && on_ring && (x + y) % 2 == 0 && mouse.pixel(x, y) == 0;
             const gfx::COLORREF expected = dot ? gfx::RGB(255, 255, 255) : mouse.pixel(x, y);
             if (keys.pixel(x, y) != expected)
@@ -64,7 +68,10 @@ std::string repeated(const std::string& line, int times) {
                        << ", the mouse's " << mouse.pixel(x, y);
             dots += dot;
         }
-    if (marked && dots < 300) return ::testing::AssertionFailure() << "only " << dots << " dots";
+    // Every other pixel of the ring, where the ground is black: the
+    // slider's ring lies wholly on it, the map's on most of it.
+    if (marked && dots < (ring.width() + ring.height()) / 2)
+        return ::testing::AssertionFailure() << "only " << dots << " dots";
     return ::testing::AssertionSuccess();
 }
 
@@ -74,15 +81,17 @@ TEST_F(KeyboardPath, EachRunOfKeysLeavesTheWindowAsItsMousePathDoes) {
     const struct {
         const char* name;
         std::string keys, mouse;
-        bool map_focused;
+        gfx::IntRect mark;
     } cases[] = {
-        {"Tab alone marks the map", "key Tab\n", "", true},
-        {"Tab twice is back on the scroll bar", "key Tab\nkey Tab\nkey End\n", "key End\n", false},
-        {"Shift+Tab goes round the other way", "key Shift+Tab\nkey Left\n", "move 351 150\n", true},
+        {"Tab alone marks the map", "key Tab\n", "", kRing},
+        {"Tab twice is back on the scroll bar", "key Tab\nkey Tab\nkey End\n", "key End\n",
+         kSliderRing},
+        {"Shift+Tab goes round the other way", "key Shift+Tab\nkey Left\n", "move 351 150\n",
+         kRing},
         {"arrows move the point a degree", "key Tab\nkey Right\nkey Down\n",
-         "move 353 150\nmove 353 151\n", true},
+         "move 353 150\nmove 353 151\n", kRing},
         {"Shift takes ten", "key Tab\nkey Shift+Up\nkey Shift+Left\n",
-         "move 352 140\nmove 342 140\n", true},
+         "move 352 140\nmove 342 140\n", kRing},
         {"Return presses there", "key Tab\n" + repeated("key Up", 20) + "key Return\n",
          [] {
              std::string path;
@@ -90,21 +99,21 @@ TEST_F(KeyboardPath, EachRunOfKeysLeavesTheWindowAsItsMousePathDoes) {
                  path += "move 352 " + std::to_string(y) + "\n";
              return path + "click 352 130\n";
          }(),
-         true},
-        {"Space presses too, and Escape takes the mark away",
+         kRing},
+        {"Space presses too, and Escape takes the mark to the slider",
          "key Tab\nkey Shift+Down\nkey Space\nkey Escape\n", "move 352 160\nclick 352 160\n",
-         false},
+         kSliderRing},
         {"the point starts where the mouse last was over the map",
          "move 200 100\nmove 700 500\nkey Tab\nkey Right\nkey Return\n",
-         "move 200 100\nmove 700 500\nmove 201 100\nclick 201 100\n", true},
+         "move 200 100\nmove 700 500\nmove 201 100\nclick 201 100\n", kRing},
         {"the phase keys still work after a press",
          "key Tab\nkey Return\nkey Tab\nkey PageDown\nkey End\n",
-         "click 352 150\nkey PageDown\nkey End\n", false},
+         "click 352 150\nkey PageDown\nkey End\n", kSliderRing},
     };
     for (const auto& c : cases) {
         const gfx::Bitmap mouse = after(c.mouse);
         const gfx::Bitmap keys = after(c.keys);
-        EXPECT_TRUE(same_but_the_mark(keys, mouse, c.map_focused)) << c.name;
+        EXPECT_TRUE(same_but_the_mark(keys, mouse, c.mark)) << c.name;
     }
 }
 

@@ -130,23 +130,48 @@ TEST_F(Keyboard, ArrowsGoToTheScrollBarWhenItHasTheFocus) {
     EXPECT_TRUE(seen.empty());
 }
 
-TEST_F(Keyboard, TheMarkIsDottedOnTheBlackGroundOnlyWhileThePictureHasTheFocus) {
-    const gfx::Bitmap before = form.framebuffer();
-    key(Key::Tab);
-    const gfx::Bitmap marked = form.framebuffer();
-    const gfx::IntRect ring{38, 38, 142, 102}; // one pixel of ground, then the dots
+// Every pixel of `after` is `before`'s, but for white dots on every other
+// pixel of the ring `ring` (1 pixel wide) where `before` is black; returns the dots.
+int expect_ring(const gfx::Bitmap& before, const gfx::Bitmap& after, const gfx::IntRect& ring) {
+    const gfx::IntRect inside{ring.left + 1, ring.top + 1, ring.right - 1, ring.bottom - 1};
     int dots = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const bool on_ring =
-                ring.contains(x, y) && !gfx::IntRect{39, 39, 141, 101}.contains(x, y);
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            const bool on_ring = ring.contains(x, y) && !inside.contains(x, y);
             const bool dot = on_ring && (x + y) % 2 == 0 && before.pixel(x, y) == kBlack;
             if (dot) ++dots;
-            ASSERT_EQ(marked.pixel(x, y), dot ? kWhite : before.pixel(x, y)) << x << "," << y;
+            EXPECT_EQ(after.pixel(x, y), dot ? kWhite : before.pixel(x, y)) << x << "," << y;
+            if (after.pixel(x, y) != (dot ? kWhite : before.pixel(x, y))) return -1;
         }
-    EXPECT_EQ(dots, (2 * 104 + 2 * 62) / 2) << "every other pixel of the ring";
+    return dots;
+}
+
+TEST_F(Keyboard, TheMarkIsDottedOnTheBlackGroundAroundWhatTheKeysGaveTheFocus) {
+    const gfx::Bitmap before = form.framebuffer();
+    // The picture: one pixel of ground around its client area, then the dots.
     key(Key::Tab);
+    EXPECT_EQ(expect_ring(before, form.framebuffer(), {38, 38, 142, 102}), (2 * 104 + 2 * 62) / 2)
+        << "every other pixel of the ring";
+    // Tab goes round to the scroll bar (100 x 17 at 10, 5): the same mark around it.
+    key(Key::Tab);
+    EXPECT_EQ(expect_ring(before, form.framebuffer(), {8, 3, 112, 24}), (2 * 104 + 2 * 19) / 2);
+    key(Key::Tab);
+    key(Key::Escape);
+    EXPECT_EQ(expect_ring(before, form.framebuffer(), {8, 3, 112, 24}), (2 * 104 + 2 * 19) / 2);
+    // The keyboard leaves the window: no mark, the focus on the first control.
+    key(Key::Tab);
+    Event out;
+    out.type = Event::Type::FocusOut;
+    host.post(out);
+    host.do_events();
     EXPECT_EQ(form.framebuffer(), before);
+    EXPECT_EQ(host.focus(), bar);
+    // Until the keys move the focus again: the keys of the scroll bar work
+    // without showing it, as they do before the focus first moves.
+    key(Key::Right);
+    EXPECT_EQ(bar->Value(), 1);
+    key(Key::Tab);
+    EXPECT_EQ(expect_ring(before, form.framebuffer(), {38, 38, 142, 102}), (2 * 104 + 2 * 62) / 2);
 }
 
 TEST_F(Keyboard, APictureHiddenWithTheFocusGivesItBackToTheFirstAndTakesItsMark) {

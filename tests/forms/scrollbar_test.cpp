@@ -169,6 +169,65 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScrollBarKeys,
                                            KeyCase{Key::Home, 20, 0}, KeyCase{Key::End, 20, 54},
                                            KeyCase{Key::Left, 0, 0}, KeyCase{Key::Right, 54, 54}));
 
+// Page Up and Page Down take a step of their own where one is set, and the
+// trough keeps LargeChange; Home and End still go to the ends.
+TEST_F(ScrollBar, PageKeysTakeTheirOwnStepAndTheTroughKeepsItsOwn) {
+    bar->SetLargeChange(1);
+    bar->SetPageKeyChange(14);
+    struct Case {
+        int key, start, expected;
+    } cases[] = {
+        {Key::PageDown, 20, 34}, {Key::PageUp, 20, 6}, {Key::PageUp, 5, 0},  {Key::PageUp, 0, 0},
+        {Key::PageDown, 50, 54}, {Key::PageDown, 54, 54}, {Key::Home, 33, 0}, {Key::End, 33, 54},
+        {Key::Right, 20, 21},    {Key::Left, 20, 19},
+    };
+    for (const Case& c : cases) {
+        bar->SetValue(c.start);
+        changes = 0;
+        key(c.key);
+        EXPECT_EQ(bar->Value(), c.expected) << c.key << " from " << c.start;
+        EXPECT_EQ(changes, c.start == c.expected ? 0 : 1) << c.key << " from " << c.start;
+    }
+    // A click in the trough right of the thumb moves by LargeChange.
+    bar->SetValue(0);
+    click(100, kY);
+    EXPECT_EQ(bar->Value(), 1);
+
+    // Min above Max: Page Down still goes towards Max, at the right.
+    bar->SetMin(54);
+    bar->SetMax(0);
+    bar->SetValue(40);
+    key(Key::PageDown);
+    EXPECT_EQ(bar->Value(), 26);
+    key(Key::PageUp);
+    EXPECT_EQ(bar->Value(), 40);
+
+    // No step of their own (0, or a nonsense one): the trough's.
+    bar->SetLargeChange(3);
+    for (const int none : {0, -7}) {
+        bar->SetPageKeyChange(none);
+        EXPECT_EQ(bar->PageKeyChange(), 3);
+        bar->SetValue(20);
+        key(Key::PageDown);
+        EXPECT_EQ(bar->Value(), 17);
+    }
+}
+
+TEST_F(ScrollBar, APageKeyStepAsLargeAsTheIntegersStopsAtTheEnds) {
+    bar->SetMin(INT_MIN);
+    bar->SetMax(INT_MAX);
+    bar->SetPageKeyChange(INT_MAX);
+    bar->SetValue(0);
+    key(Key::PageDown);
+    EXPECT_EQ(bar->Value(), INT_MAX);
+    key(Key::PageDown);
+    EXPECT_EQ(bar->Value(), INT_MAX);
+    key(Key::PageUp);
+    key(Key::PageUp);
+    key(Key::PageUp);
+    EXPECT_EQ(bar->Value(), INT_MIN);
+}
+
 TEST_F(ScrollBar, WheelOverTheBarStepsBySmallChangePerNotch) {
     bar->SetValue(10);
     changes = 0;

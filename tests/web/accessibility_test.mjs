@@ -31,7 +31,8 @@ async function axeViolations(page, when) {
 
 function snapshot(name, keys) {
   const script = join(outDir, `${name}.script`), png = join(outDir, `${name}.expected.png`);
-  writeFileSync(script, keys.map((k) => `key ${k}`).join('\n') + '\n');
+  // A key, or the window losing the keyboard ('focus-out').
+  writeFileSync(script, keys.map((k) => (k === 'focus-out' ? k : `key ${k}`)).join('\n') + '\n');
   const env = { ...process.env, KESTAVAR_MONTH: '3', LANG: 'en_US.UTF-8' };
   for (const v of ['LC_ALL', 'LC_TIME', 'LC_NUMERIC', 'LANGUAGE']) delete env[v];
   execFileSync(snapshotTool, [png, script], { env, stdio: ['ignore', 'inherit', 'inherit'] });
@@ -130,7 +131,9 @@ try {
   heard.phase = status.now;
   check(status.now === f.text && status.seen.length === 1,
         `then the status region says "${status.now}", once (${status.seen.length} time(s) for ten keys)`);
-  sameAsSnapshot('keys_slider', phased, Array(10).fill('Right'));
+  // The page's focus on the slider is the program's Escape: its dotted mark
+  // is drawn on the canvas too, under the browser's outline.
+  sameAsSnapshot('keys_slider', phased, ['Escape', ...Array(10).fill('Right')]);
 
   await press(page, 'Tab');
   f = await focused(page);
@@ -167,12 +170,13 @@ try {
   check(f.role === 'slider', `Escape on the map goes back to the slider (${f.role})`);
   sameAsSnapshot('keys_escape', await canvasPixels(page), [...keys, 'Escape']);
   // Tab never stays in the page: past the map it goes on to the browser, the
-  // mark goes, and Shift+Tab comes back to the map and its mark.
+  // mark goes (none on the slider either: the window has lost the keyboard),
+  // and Shift+Tab comes back to the map and its mark.
   await press(page, 'Tab');
   await press(page, 'Tab');
   f = await focused(page);
   check(f.role !== 'slider' && f.role !== 'application', `Tab past the map leaves the page's controls (${f.role})`);
-  sameAsSnapshot('keys_left', await canvasPixels(page), [...keys, 'Escape']);
+  sameAsSnapshot('keys_left', await canvasPixels(page), [...keys, 'Escape', 'focus-out']);
   await press(page, 'Shift+Tab');
   f = await focused(page);
   check(f.role === 'application', `Shift+Tab comes back to the map (${f.role})`);
