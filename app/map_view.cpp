@@ -58,17 +58,39 @@ void MoonWindow::on_map_press(float y) {
     // the phase as it is after the yield.
     forms::DoEvents();
 
-    const std::string separator = decimal_separator(sys::services(), c.slot_angles(0).GetFont());
     const double row = to_pixels(y);
+    const std::string separator = decimal_separator(sys::services(), c.slot_angles(0).GetFont());
+    const MonthTurns turns = fill_month_strip(m_phase_image.image(), row, true);
+    // From now on the strip follows the phase at this latitude.
+    m_pressed_row = row;
+    tell_months(map_latitude(float(row), to_pixels(c.small_map->Height())), turns, separator);
+}
+
+MonthTurns MoonWindow::fill_month_strip(const gfx::Bitmap& image, double row, bool slot_by_slot) {
+    const MoonWindowControls& c = m_controls;
+    const std::string separator = decimal_separator(sys::services(), c.slot_angles(0).GetFont());
     const MonthTurns turns = month_turns(row, m_phase.thumbnails_waning());
     for (int slot = 0; slot < kMonthSlots; ++slot) {
         const SlotTurn& turn = turns[std::size_t(slot)];
         c.slot_angles(slot).SetCaption(slot_caption(words(), turn, separator));
-        m_thumbnail_turns.draw(m_phase_image.image(), turn.turn, m_disc, c.month_strip->hDC(),
-                               kSlotWidth * slot, 0, kSlotWidth);
-        c.month_strip->Refresh();
+        m_thumbnail_turns.draw(image, turn.turn, m_disc, c.month_strip->hDC(), kSlotWidth * slot,
+                               0, kSlotWidth);
+        if (slot_by_slot) c.month_strip->Refresh();
     }
-    tell_months(map_latitude(float(row), to_pixels(c.small_map->Height())), turns, separator);
+    if (!slot_by_slot) c.month_strip->Refresh();
+    return turns;
+}
+
+void MoonWindow::follow_phase_in_month_strip() {
+    // Until the first press the strip stays as it starts.
+    if (!m_pressed_row) return;
+    // The strip is what a press at the latitude would draw now: the disc
+    // alone, its surround left out, on the same slots. The press's cyan
+    // surround is painted on a copy, so the phase image keeps its own, and
+    // nothing yields: the refill belongs to the phase change.
+    m_strip_image = m_phase_image.image();
+    wipe_around_disc(m_strip_image, m_disc);
+    fill_month_strip(m_strip_image, *m_pressed_row, false);
 }
 
 void cut_binocular_lenses(forms::HWND window) {

@@ -116,6 +116,16 @@ class MoonWindow : public forms::Form {
 
     void build_controls();
 
+    // The strip's twelve captions and thumbnails for a press on `row` (the
+    // small map's pixels) at the window's phase, turned from `image`; a
+    // repaint after each slot when `slot_by_slot`, else one at the end.
+    MonthTurns fill_month_strip(const gfx::Bitmap& image, double row, bool slot_by_slot);
+    // After a phase change: the strip as a press at the latitude last pressed
+    // would draw it now. Nothing before the first press.
+    void follow_phase_in_month_strip();
+    std::optional<double> m_pressed_row; // the small map's row last pressed, in pixels
+    gfx::Bitmap m_strip_image;           // the phase image with its surround wiped, for the strip
+
     // The map's keyboard point, and the window in words for screen readers
     // (app/words.cpp): the controls' names, and words that follow the phase,
     // the point on the map and a press.

@@ -62,6 +62,7 @@ void MoonWindow::start() {
 void MoonWindow::on_phase_change() {
     show_phase(m_controls.phase_slider->Value());
     draw_latitude_panel();
+    follow_phase_in_month_strip();
     tell_phase(m_started);
 }
 
