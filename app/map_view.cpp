@@ -86,11 +86,9 @@ void MoonWindow::follow_phase_in_month_strip() {
     if (!m_pressed_row) return;
     // The strip is what a press at the latitude would draw now: the disc
     // alone, its surround left out, on the same slots. The press's cyan
-    // surround is painted on a copy, so the phase image keeps its own, and
-    // nothing yields: the refill belongs to the phase change.
-    m_strip_image = m_phase_image.image();
-    wipe_around_disc(m_strip_image, m_disc);
-    fill_month_strip(m_strip_image, *m_pressed_row, false);
+    // surround lies on a copy, so the phase image keeps none, and nothing
+    // yields: the refill belongs to the phase change.
+    fill_month_strip(m_strip_image.of(m_phase_image.image(), m_disc), *m_pressed_row, false);
 }
 
 void cut_binocular_lenses(forms::HWND window) {

@@ -124,7 +124,7 @@ class MoonWindow : public forms::Form {
     // would draw it now. Nothing before the first press.
     void follow_phase_in_month_strip();
     std::optional<double> m_pressed_row; // the small map's row last pressed, in pixels
-    gfx::Bitmap m_strip_image;           // the phase image with its surround wiped, for the strip
+    WipedPhaseImage m_strip_image;       // the phase image with its surround wiped, for the strip
 
     // The map's keyboard point, and the window in words for screen readers
     // (app/words.cpp): the controls' names, and words that follow the phase,

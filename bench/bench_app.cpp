@@ -130,6 +130,11 @@ extern "C" [[gnu::noinline]] void counted_phase_updates(Window& w, int n) {
     for (int i = 0; i < n; ++i)
         phase_step(w, i);
 }
+// The same phase updates once the strip has been filled, which then follows the phase.
+extern "C" [[gnu::noinline]] void counted_phase_updates_filled(Window& w, int n) {
+    for (int i = 0; i < n; ++i)
+        phase_step(w, i);
+}
 extern "C" [[gnu::noinline]] void counted_presses(Window& w, int n) {
     for (int i = 0; i < n; ++i)
         press_step(w, i);
@@ -156,6 +161,10 @@ int count_instructions(const char* work, int n) {
     Window w;
     if (!std::strcmp(work, "phase"))
         counted_phase_updates(w, n);
+    else if (!std::strcmp(work, "phase_filled")) {
+        press_step(w, 0);
+        counted_phase_updates_filled(w, n);
+    }
     else if (!std::strcmp(work, "press"))
         counted_presses(w, n);
     else if (!std::strcmp(work, "move"))

@@ -19,6 +19,8 @@ import tempfile
 
 bench_app = sys.argv[1]
 WORKS = [("phase", "counted_phase_updates", 200, "phase update by the scroll bar"),
+         ("phase_filled", "counted_phase_updates_filled", 200,
+          "phase update, the strip filled (it follows)"),
          ("press", "counted_presses", 20, "press on the map"),
          ("move", "counted_moves", 200, "mouse move over the map"),
          ("start", "counted_startups", 1, "start-up")]
@@ -32,6 +34,15 @@ PARTS = {
               ("MoonWindow::tell_phase(bool)", "  the words"),
               ("forms::Form::compose_dirty(", "compose"),
               ("NullBackend::present(", "present (to no screen)")],
+    "phase_filled": [("MoonWindow::on_phase_change()", "handler (all it calls included)"),
+                     ("PhaseImage::show(", "  the phase image"),
+                     ("MoonWindow::draw_latitude_panel()", "  the latitude panel"),
+                     ("MoonWindow::follow_phase_in_month_strip()", "  the strip"),
+                     ("kestavar::WipedPhaseImage::of(", "    its copy of the disc alone"),
+                     ("MoonWindow::fill_month_strip(", "    its twelve slots"),
+                     ("MoonWindow::tell_phase(bool)", "  the words"),
+                     ("forms::Form::compose_dirty(", "compose"),
+                     ("NullBackend::present(", "present (to no screen)")],
     "press": [("MoonWindow::on_map_press(float)", "handler (all it calls included)"),
               ("kestavar::ThumbnailTurns::draw(", "  the twelve thumbnails"),
               ("gfx::transparent_blt_sources(", "    where the turns not kept sample"),

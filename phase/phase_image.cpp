@@ -176,4 +176,37 @@ void PhaseImage::show(const Phase& phase, const Disc& disc) {
     gfx::TransparentBlt(image.dc(), 0, 0, N, N, lit_part.dc(), 0, 0, N, N, kMagenta);
 }
 
+const gfx::Bitmap& WipedPhaseImage::of(const gfx::Bitmap& image, const Disc& disc) {
+    const bool same = m_made && m_wiped.width() == image.width() &&
+                      m_wiped.height() == image.height() && m_disc_width == disc.width &&
+                      m_disc_height == disc.height;
+    if (!same) {
+        // The wipe paints the same pixels whatever the picture: wiped once on
+        // black, it leaves the runs to copy, and cyan everywhere else.
+        m_wiped = gfx::Bitmap(image.width(), image.height(), gfx::RGB(0, 0, 0));
+        wipe_around_disc(m_wiped, disc);
+        m_disc_width = disc.width;
+        m_disc_height = disc.height;
+        m_made = true;
+        m_runs.clear();
+        for (int y = 0; y < m_wiped.height(); ++y) {
+            const gfx::COLORREF* row = m_wiped.row(y);
+            for (int x = 0; x < m_wiped.width();) {
+                if (row[x] == kCyan) {
+                    ++x;
+                    continue;
+                }
+                const int left = x;
+                while (x < m_wiped.width() && row[x] != kCyan) ++x;
+                m_runs.push_back({y, left, x});
+            }
+        }
+    }
+    for (const Run& run : m_runs) {
+        const gfx::COLORREF* from = image.row(run.y);
+        std::copy(from + run.left, from + run.right, m_wiped.row(run.y) + run.left);
+    }
+    return m_wiped;
+}
+
 } // namespace kestavar

@@ -66,4 +66,24 @@ void paint_phase_mask(gfx::Bitmap& mask, const Phase& phase, const Disc& disc, R
 // corners, so that only the disc is turned and copied.
 void wipe_around_disc(gfx::Bitmap& image, const Disc& disc);
 
+// The phase image with its surround wiped as a press wipes it, kept apart
+// from the image itself, for the month strip that follows the phase: the
+// wipe is painted once, and each new image copies only the runs of pixels
+// the wipe leaves. The same pixels as wiping a fresh copy of the image.
+// Benchmark: bench/instructions.py, "phase update, the strip filled": a
+// fresh copy wiped each time cost 83 k instructions of the update's 1.23 M.
+class WipedPhaseImage {
+  public:
+    const gfx::Bitmap& of(const gfx::Bitmap& image, const Disc& disc);
+
+  private:
+    struct Run {
+        int y, left, right;
+    };
+    gfx::Bitmap m_wiped;
+    float m_disc_width = 0, m_disc_height = 0;
+    bool m_made = false;
+    std::vector<Run> m_runs; // the pixels the wipe leaves, row by row
+};
+
 } // namespace kestavar

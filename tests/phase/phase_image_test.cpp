@@ -252,5 +252,26 @@ TEST(WipeAroundDisc, TurnsTheSurroundCyanAndKeepsTheDisc) {
     EXPECT_TRUE(phase.image() == before);
 }
 
+TEST(WipedPhaseImage, IsAFreshCopyWipedForEveryPhaseInTurnAndLeavesTheImageAlone) {
+    PhaseImage phase = fresh_image();
+    WipedPhaseImage wiped;
+    for (int v = 0; v <= 280; v += 7) {
+        phase.show(Phase(v, disc, 280), disc);
+        const gfx::Bitmap image = phase.image();
+        gfx::Bitmap expected = image;
+        wipe_around_disc(expected, disc);
+        EXPECT_TRUE(wiped.of(phase.image(), disc) == expected) << "v = " << v;
+        EXPECT_TRUE(phase.image() == image) << "v = " << v;
+    }
+    // Another disc, or a bitmap of another size, is wiped afresh.
+    for (const Disc& other : {Disc{100, 100, 100}, Disc{40, 40, 40}, Disc{140, 140, 140}}) {
+        gfx::Bitmap picture(120, 90, gfx::RGB(9, 8, 7));
+        for (int y = 0; y < 90; ++y) picture.set_pixel(y, y, gfx::RGB(1, 2, 3));
+        gfx::Bitmap expected = picture;
+        wipe_around_disc(expected, other);
+        EXPECT_TRUE(wiped.of(picture, other) == expected) << other.width;
+    }
+}
+
 } // namespace
 } // namespace kestavar::testing
