@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         std::printf("Kestavar %s\n", KESTAVAR_VERSION);
         return 0;
     }
-    if (!options.problem.empty()) std::fprintf(stderr, "kestavar: %s\n", options.problem.c_str());
+    if (!options.problem.empty()) std::fprintf(stderr, "%s\n", options.problem.c_str());
     auto fonts = make_system_font_fallback();
     forms::text::set_font_fallback(fonts.get());
     kestavar::hand_fonts_to_toolkit();
