@@ -1,14 +1,22 @@
 // The web page's budgets, measured in headless Chromium (medians):
 //   page load to the first frame on screen     <= 400 ms
-//   the same against a page that only paints one frame <= 1.5 times
+//   the same against a page that only paints one frame <= 1.5 times, at the
+//   machine's own speed and with the processor slowed four times (a school
+//   Chromebook), the two pages' loads taking turns
 //   one phase update, the canvas copy included <= 1 ms
-//   the WebAssembly memory once the page shows its first frame <= 32 MB
+//   the WebAssembly memory once the page shows its first frame <= 24 MB
 //   every file of the page, gzipped           <= 0.5 MB
 // and where the time to the first frame goes: the download, compiling and
-// instantiating the WebAssembly, the program's start until its window
-// opens, building the window and its first frame, the browser showing it.
+// instantiating the WebAssembly, main() until the window opens, its Load (the
+// browser's language data among it), composing the first frame, the browser
+// showing it, and the functions compiled on their first call on the way.
+// Each start is timed cold (a browser context of its own, nothing kept) and
+// revisited (the same context opened again: the browser's cache, and the
+// page's service worker once it has one).
 //
-// usage: node bench/web_timing.mjs [PAGE-DIR]
+// usage: node bench/web_timing.mjs [PAGE-DIR [OTHER-PAGE-DIR]]
+//   OTHER-PAGE-DIR, a build of the page before a change, is timed in the same
+//   rounds, side by side.
 //
 // The page notes the times below only when its address asks for them (?timing).
 
@@ -19,7 +27,10 @@ import { gzipSync } from 'node:zlib';
 import { launch, launchWithProfile, open, serve, settle } from '../tests/web/page.mjs';
 
 const pageDir = process.argv[2] || 'build/web';
+const otherDir = process.argv[3] || null;
 const LOADS = 9, UPDATES = 30;
+const ROUNDS = Number(process.env.WEB_TIMING_ROUNDS || 7);
+const RATES = [1, 4];
 const QUERY = '?month=3&lang=en-US&timing';
 // How long a timed load is left alone before the script looks at the page: it
 // has long shown its first frame by then, and the marks it took say when.
@@ -42,7 +53,7 @@ function report(what, value, unit, budget, detail = '') {
 // What this machine and browser take for any page to show a frame: a page whose
 // script puts one frame of the window's size, made in a WebAssembly memory of
 // the program's size, on a canvas. The program's load time is on top of it.
-async function floorMs(browser, memoryBytes, traced = false) {
+function floorPage(memoryBytes) {
   const dir = mkdtempSync(join(tmpdir(), 'kestavar-floor-'));
   writeFileSync(join(dir, 'index.html'), `<!DOCTYPE html><canvas id="c" width="965" height="611"></canvas><script>
     const memory = new WebAssembly.Memory({ initial: ${Math.max(1, Math.ceil(memoryBytes / 65536))} });
@@ -51,29 +62,57 @@ async function floorMs(browser, memoryBytes, traced = false) {
       .putImageData(new ImageData(pixels, 965, 611), 0, 0);
     requestAnimationFrame(() => { window.shownMs = performance.now(); });
   </script>`);
-  const floor = await serve(dir);
-  const shown = [];
+  return dir;
+}
+
+const VIEWPORT = { width: 1200, height: 800 };
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// How a subject of the timing says it has shown its first frame, and what it noted on the way.
+const PROGRAM = {
+  ready: () => window.kestavar && window.kestavar.firstPaintMs >= 0,
+  marks: () => {
+    const k = window.kestavar, fcp = performance.getEntriesByName('first-contentful-paint')[0];
+    const arrived = (name) => performance.getEntriesByType('resource')
+      .filter((e) => e.name.endsWith(name)).map((e) => e.responseEnd)[0] ?? -1;
+    return { shown: k.firstPaintMs, fcp: fcp ? fcp.startTime : -1, put: k.firstFrameMs,
+             started: k.startMs, main: k.mainMs, instantiated: k.instantiatedMs, loaded: k.loadedMs,
+             language: k.languageMs, wasm: arrived('kestavar.wasm'),
+             memory: typeof HEAP8 !== 'undefined' ? HEAP8.length : -1 };
+  },
+};
+const ONE_FRAME = {
+  ready: () => window.shownMs >= 0,
+  marks: () => {
+    const fcp = performance.getEntriesByName('first-contentful-paint')[0];
+    return { shown: window.shownMs, fcp: fcp ? fcp.startTime : -1 };
+  },
+};
+
+// A cold start of `url` in a browser context of its own with the processor
+// slowed `rate` times, then a revisit in the same context (once the page's
+// service worker, if it has one, is ready): each start's marks.
+async function coldAndRevisited(browser, url, kind, rate) {
+  const context = await browser.newContext({ viewport: VIEWPORT });
   try {
-    for (let i = 0; i < LOADS; ++i) {
-      const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
-      const page = await context.newPage();
-      await page.goto(`${floor.origin}/`);
-      await new Promise((resolve) => setTimeout(resolve, HANDS_OFF_MS));
-      await page.waitForFunction(() => window.shownMs >= 0);
-      shown.push(await page.evaluate(() => window.shownMs));
-      await context.close();
-    }
-    if (traced) {
-      return [median(shown), await tracedStarts(browser, `${floor.origin}/`, async (page) => {
-        await page.waitForFunction(() => window.shownMs >= 0);
-        return page.evaluate(() => window.shownMs);
-      })];
-    }
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    const start = async () => {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+      await page.goto(url);
+      await sleep(HANDS_OFF_MS);
+      await page.waitForFunction(kind.ready, null, { timeout: 30000 });
+      return page.evaluate(kind.marks);
+    };
+    const cold = await start();
+    if (kind === PROGRAM)
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                                 { timeout: 30000 });
+    await page.goto('about:blank');
+    return { cold, revisit: await start() };
   } finally {
-    await floor.close();
-    rmSync(dir, { recursive: true, force: true });
+    await context.close();
   }
-  return median(shown);
 }
 
 // Where the browser's main thread of the page spends the time from navigation
@@ -82,7 +121,7 @@ async function floorMs(browser, memoryBytes, traced = false) {
 // holds to "other work", and the time the thread had nothing to run (waiting
 // for the network or for work on other threads) to "waiting". Tracing slows
 // the loads a little; the medians of each kind, in ms.
-const TRACED_LOADS = 5;
+const TRACED_LOADS = 3;
 const KINDS = [
   ['navigation: the document set up', (e) => e.name === 'RenderFrameImpl::CommitNavigation'],
   ['the HTML read', (e) => e.name === 'ParseHTML'],
@@ -120,18 +159,23 @@ function mainThreadBreakdown(trace, shownMs) {
     open.push({ end: e.ts + (e.dur || 0), kind: kind && kind[0] });
   }
   ms['other work'] = busy - KINDS.reduce((sum, [kind]) => sum + (ms[kind] || 0), 0);
+  // WebAssembly functions are compiled on this thread the first time they are called.
+  const lazy = main.filter((e) => e.name === 'wasm.CompileLazy');
+  ms['  of the compiling: functions on their first call'] = lazy.reduce((sum, e) => sum + (e.dur || 0), 0) / 1000;
+  ms['  how many functions'] = lazy.length;
   ms['waiting: nothing to run on this thread'] = shownMs - busy;
   ms['the first frame shown'] = shownMs;
   return ms;
 }
 
-// Traced loads of `url` in `browser`; `shown(page)` is when the first frame
-// showed. The medians of mainThreadBreakdown.
-async function tracedStarts(browser, url, shown) {
+// Traced loads of `url` in `browser`, the processor slowed `rate` times;
+// `shown(page)` is when the first frame showed. The medians of mainThreadBreakdown.
+async function tracedStarts(browser, url, shown, rate = 1) {
   const runs = {};
   for (let i = 0; i < TRACED_LOADS; ++i) {
     const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
     const page = await context.newPage();
+    await (await context.newCDPSession(page)).send('Emulation.setCPUThrottlingRate', { rate });
     await browser.startTracing(page, { categories: CATEGORIES });
     await page.goto(url);
     await new Promise((resolve) => setTimeout(resolve, HANDS_OFF_MS));
@@ -183,57 +227,88 @@ async function keptStartMs(origin) {
   }
 }
 
-const server = await serve(pageDir);
+const CACHE = 'max-age=3600'; // as a real server lets a revisit keep the files
+const pages = [{ name: 'this page', dir: pageDir }];
+if (otherDir) pages.push({ name: 'the other page', dir: otherDir });
+for (const p of pages) p.server = await serve(p.dir, 0, {}, {}, '', CACHE);
+const server = pages[0].server;
 const browser = await launch();
 const log = [];
+let floorServer = null, floorDir = null;
+const fixed = (v, width = 8) => (Number.isFinite(v) ? v.toFixed(1) : '-').padStart(width);
 try {
-  const shown = [], put = [], started = [], instantiated = [], memory = [], arrivals = [[], [], []];
-  for (let i = 0; i < LOADS; ++i) {
-    const { page, context } = await open(browser, server.origin, QUERY, log, {}, HANDS_OFF_MS);
-    await page.waitForFunction(() => window.kestavar.firstPaintMs >= 0);
-    const t = await page.evaluate(() => {
-      const arrived = (name) => performance.getEntriesByType('resource')
-        .filter((e) => e.name.endsWith(name)).map((e) => e.responseEnd)[0] ?? -1;
-      return [window.kestavar.firstFrameMs, window.kestavar.firstPaintMs, window.kestavar.startMs,
-              performance.getEntriesByType('navigation')[0].responseEnd, arrived('kestavar.js'),
-              arrived('kestavar.wasm'), window.kestavar.instantiatedMs,
-              typeof HEAP8 !== 'undefined' ? HEAP8.length : -1];
-    });
-    put.push(t[0]);
-    shown.push(t[1]);
-    started.push(t[2]);
-    for (let k = 0; k < 3; ++k) arrivals[k].push(t[3 + k]);
-    instantiated.push(t[6]);
-    memory.push(t[7]);
-    await context.close();
-  }
-  console.log(`  index.html, kestavar.js and kestavar.wasm arrive at ${arrivals.map((a) => median(a).toFixed(1)).join(', ')} ms`);
-  const [floor, floorSteps] = await floorMs(browser, median(memory) > 0 ? median(memory) : 134217728, true);
-  console.log(`  a page that only puts one frame on a canvas (no program) shows it at ${floor.toFixed(1)} ms`);
-  const wasmArrives = median(arrivals[2]);
-  console.log('  where the time to the first frame goes (medians, ms):');
-  const steps = [['download: kestavar.wasm has arrived', wasmArrives],
-                 ['compile and instantiate', median(instantiated) - wasmArrives],
-                 ['program start, until its window opens', median(started) - median(instantiated)],
-                 ['the window built and its first frame put', median(put) - median(started)],
-                 ['the browser shows the frame', median(shown) - median(put)]];
-  for (const [step, ms] of steps) console.log(`    ${step.padEnd(46)} ${ms.toFixed(1).padStart(7)}`);
-  const pageSteps = await tracedStarts(browser, `${server.origin}/${QUERY}`, async (page) => {
-    await page.waitForFunction(() => window.kestavar && window.kestavar.firstPaintMs >= 0);
-    return page.evaluate(() => window.kestavar.firstPaintMs);
-  });
-  console.log(`  the page's main thread until the first frame shows, in Chromium's trace ` +
-              `(medians of ${TRACED_LOADS} traced loads, ms): this page, the page that only paints`);
-  for (const kind of [...KINDS.map(([k]) => k), 'other work', 'waiting: nothing to run on this thread',
+  // The memory the program has at its first frame, for the one-frame page's own.
+  const probe = await coldAndRevisited(browser, `${server.origin}/${QUERY}`, PROGRAM, 1);
+  floorDir = floorPage(probe.cold.memory > 0 ? probe.cold.memory : 25165824);
+  floorServer = await serve(floorDir, 0, {}, {}, '', CACHE);
+  const subjects = [...pages.map((p) => ({ name: p.name, url: `${p.server.origin}/${QUERY}`, kind: PROGRAM })),
+                    { name: 'the one-frame page', url: `${floorServer.origin}/`, kind: ONE_FRAME }];
+  // runs[subject][rate] = { cold: [marks...], revisit: [...] }
+  const runs = subjects.map(() => Object.fromEntries(RATES.map((r) => [r, { cold: [], revisit: [] }])));
+  for (let round = 0; round < ROUNDS; ++round)
+    for (const rate of RATES)
+      for (let k = 0; k < subjects.length; ++k) {
+        const { cold, revisit } = await coldAndRevisited(browser, subjects[k].url, subjects[k].kind, rate);
+        runs[k][rate].cold.push(cold);
+        runs[k][rate].revisit.push(revisit);
+      }
+  const med = (k, rate, when, field) => median(runs[k][rate][when].map((m) => m[field]));
+  const columns = RATES.flatMap((rate) => ['cold', 'revisit'].map((when) => [rate, when]));
+  const floorIndex = subjects.length - 1;
+  console.log(`  the first frame shown, in ms since navigation (medians of ${ROUNDS} rounds, the pages taking turns):`);
+  console.log(`    ${''.padEnd(44)} ${columns.map(([rate, when]) => `${rate}x ${when}`.padStart(11)).join('')}`);
+  for (let k = 0; k < subjects.length; ++k)
+    console.log(`    ${subjects[k].name.padEnd(44)} ${columns.map(([r, w]) => fixed(med(k, r, w, 'shown'), 11)).join('')}`);
+  for (let k = 0; k < floorIndex; ++k)
+    console.log(`    ${(subjects[k].name + ' / the one-frame page').padEnd(44)} ` +
+                columns.map(([r, w]) => (med(k, r, w, 'shown') / med(floorIndex, r, w, 'shown')).toFixed(2).padStart(10) + 'x').join(''));
+  console.log('  the first contentful paint (the page\'s text, or the frame where it comes first), ms:');
+  for (let k = 0; k < subjects.length; ++k)
+    console.log(`    ${subjects[k].name.padEnd(44)} ${columns.map(([r, w]) => fixed(med(k, r, w, 'fcp'), 11)).join('')}`);
+
+  // main() and what comes before it, cold, at each rate: the page's marks.
+  console.log('  where the time to the first frame goes, cold (medians, ms): ' +
+              pages.map((p) => RATES.map((r) => `${p.name} ${r}x`).join(', ')).join(', '));
+  const STEPS = [['download: kestavar.wasm has arrived', (m) => m.wasm],
+                 ['compile and instantiate', (m) => m.instantiated - m.wasm],
+                 ['the runtime\'s start, until main()', (m) => m.main - m.instantiated],
+                 ['main(): fonts handed over, the window built', (m) => m.started - m.main],
+                 ['main(): the window\'s Load', (m) => m.loaded - m.started],
+                 ['  of it, the browser\'s language data', (m) => m.language],
+                 ['main(): the first frame composed and put', (m) => m.put - m.loaded],
+                 ['the browser shows the frame', (m) => m.shown - m.put],
+                 ['the first frame shown', (m) => m.shown]];
+  for (const [step, of] of STEPS)
+    console.log(`    ${step.padEnd(46)} ${pages.map((p, k) => RATES.map((r) =>
+      fixed(median(runs[k][r].cold.map(of)))).join('')).join('')}`);
+
+  // Chromium's trace of the main thread, cold, at each rate.
+  const traced = {};
+  for (const rate of RATES)
+    for (let k = 0; k < subjects.length; ++k)
+      traced[`${k} ${rate}`] = await tracedStarts(browser, subjects[k].url, async (page) => {
+        await page.waitForFunction(subjects[k].kind.ready, null, { timeout: 30000 });
+        return page.evaluate(() => (window.kestavar ? window.kestavar.firstPaintMs : window.shownMs));
+      }, rate);
+  console.log(`  the page's main thread until the first frame shows, in Chromium's trace (medians of ` +
+              `${TRACED_LOADS} traced cold loads, ms): ` +
+              RATES.map((r) => subjects.map((s) => `${s.name} ${r}x`).join(', ')).join(', '));
+  for (const kind of [...KINDS.map(([k]) => k), '  of the compiling: functions on their first call',
+                      '  how many functions', 'other work', 'waiting: nothing to run on this thread',
                       'the first frame shown'])
-    console.log(`    ${kind.padEnd(46)} ${(pageSteps[kind] ?? 0).toFixed(1).padStart(7)}` +
-                ` ${(floorSteps[kind] ?? 0).toFixed(1).padStart(7)}`);
-  report('page load to the first frame shown', median(shown), 'ms', 400,
-         `(the program starts at ${median(started).toFixed(1)} ms, puts it on the canvas at ` +
-         `${median(put).toFixed(1)} ms; ${LOADS} loads)`);
-  report('the same against the page that only paints', median(shown) / floor, 'x', 1.5);
-  report('WebAssembly memory at the first frame', median(memory) / 1048576, 'MB', 32);
-  const [kept, plain] = await keptStartMs(server.origin);
+    console.log(`    ${kind.padEnd(46)} ${RATES.map((r) => subjects.map((_, k) =>
+      fixed(traced[`${k} ${r}`][kind] ?? 0)).join('')).join('')}`);
+
+  report('page load to the first frame shown', med(0, 1, 'cold', 'shown'), 'ms', 400,
+         `(cold, ${ROUNDS} loads)`);
+  for (const rate of RATES)
+    report(`the same against the one-frame page, ${rate}x, cold`,
+           med(0, rate, 'cold', 'shown') / med(floorIndex, rate, 'cold', 'shown'), 'x', 1.5);
+  report('WebAssembly memory at the first frame', median(runs[0][1].cold.map((m) => m.memory)) / 1048576, 'MB', 24);
+
+  // As the service worker alone keeps the files: the server lets the browser keep none.
+  const uncached = await serve(pageDir);
+  const [kept, plain] = await keptStartMs(uncached.origin).finally(() => uncached.close());
   console.log(`  a start of the page opened before, with its service worker and without (loads taking turns):`);
   console.log(`    index.html has arrived                         ${kept.navigation.toFixed(1).padStart(7)}` +
               ` ${plain.navigation.toFixed(1).padStart(7)}`);
@@ -260,7 +335,9 @@ try {
          `(${UPDATES} x 10 key presses; slowest ${Math.max(...busy).toFixed(2)} ms)`);
 } finally {
   await browser.close();
-  await server.close();
+  for (const p of pages) await p.server.close();
+  if (floorServer) await floorServer.close();
+  if (floorDir) rmSync(floorDir, { recursive: true, force: true });
 }
 
 const gzipped = (files) => files

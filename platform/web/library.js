@@ -12,9 +12,13 @@ var LibraryKestavarPage = {
   $Page__deps: ['$Asyncify'],
   // When the WebAssembly is compiled and instantiated, before the program's
   // own start: one of the timing script's marks.
-  $Page__postset: 'addOnInit(function() { Page.instantiatedMs = performance.now(); });',
+  // And when main() is entered.
+  $Page__postset: 'addOnInit(function() { Page.instantiatedMs = performance.now(); });' +
+                  'addOnPreMain(function() { Page.mainMs = performance.now(); });',
   $Page: {
     instantiatedMs: -1,
+    mainMs: -1,
+    languageMs: 0,      // spent in the browser's language data (prepareLanguage)
     canvas: null,       // on the page: screen pixels
     context: null,
     frameCanvas: null,  // off the page: one pixel to the window pixel
@@ -81,6 +85,7 @@ var LibraryKestavarPage = {
     // months, which start and end at other days.
     prepareLanguage: function() {
       if (Page.monthNames) return;
+      var began = performance.now();
       Page.monthNames = [];
       Page.separator = '.';
       try {
@@ -93,6 +98,8 @@ var LibraryKestavarPage = {
       } catch (e) {
         // an engine without Intl: the program's own English names and "."
       }
+      Page.languageMs = performance.now() - began;
+      if (Page.timing) Page.timing.languageMs = Page.languageMs;
     },
 
     began: function() {
@@ -371,7 +378,10 @@ var LibraryKestavarPage = {
       // The timing script's marks (bench/web_timing.mjs), since navigation.
       Page.timing = Page.status;
       Page.timing.instantiatedMs = Page.instantiatedMs; // compiled and instantiated
-      Page.timing.startMs = performance.now(); // the program started
+      Page.timing.mainMs = Page.mainMs;        // main() entered
+      Page.timing.startMs = performance.now(); // the program started: its window built and opened
+      Page.timing.loadedMs = -1;               // its Load done, the first frame to be composed
+      Page.timing.languageMs = Page.languageMs; // of which in the browser's language data
       Page.timing.firstFrameMs = -1;           // the last put on the canvas before the first frame shown
       Page.timing.firstPaintMs = -1;           // the browser's next frame after it
       Page.timing.busyMs = 0;                  // time the program has run, waits left out
@@ -423,6 +433,12 @@ var LibraryKestavarPage = {
     View.start();
     canvas.focus({ preventScroll: true });
     Page.began();
+  },
+
+  // The window's Load is done and its first frame is composed next.
+  kestavar_loaded__deps: ['$Page'],
+  kestavar_loaded: function() {
+    if (Page.timing && Page.timing.loadedMs < 0) Page.timing.loadedMs = performance.now();
   },
 
   kestavar_present__deps: ['$Page'],

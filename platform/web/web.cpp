@@ -24,6 +24,7 @@ void kestavar_open(int width, int height, const char* caption, const std::uint32
                    int icon_width, int icon_height);
 // `rgba` holds width x height pixels, four bytes each (R, G, B, A), row after row.
 void kestavar_present(const std::uint8_t* rgba, int x, int y, int width, int height);
+void kestavar_loaded();                   // the Load is done: the first frame comes next (the timing marks)
 int kestavar_take_events(double* out, int capacity);
 int kestavar_buttons_held();
 void kestavar_toggle_full_screen();
@@ -104,7 +105,10 @@ class PageBackend final : public forms::Backend {
     // page's elements for screen readers follow once the browser has shown
     // that frame (the first wait): building them, and laying out the page
     // again around them, would otherwise come before it.
-    void show() override { m_to_describe = true; }
+    void show() override {
+        m_to_describe = true;
+        kestavar_loaded();
+    }
 
     void wait(int timeout_ms) override {
         if (m_to_describe) {

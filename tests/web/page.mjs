@@ -24,7 +24,9 @@ const TYPES = {
 // The page's files are also under /visit-N/ for any number N: each such
 // folder a place of its own, which no service worker of another controls.
 // `inject`: HTML put at the start of the page's <head> (a test's own hook).
-export async function serve(dir, port = 0, types = {}, pages = {}, inject = '') {
+// `cache`: the Cache-Control every answer carries (a revisit that may use the
+// browser's cache wants one that lets it keep the files).
+export async function serve(dir, port = 0, types = {}, pages = {}, inject = '', cache = 'no-store') {
   const requests = [];
   const server = createServer(async (req, res) => {
     requests.push(req.url);
@@ -42,7 +44,7 @@ export async function serve(dir, port = 0, types = {}, pages = {}, inject = '') 
       let body = await readFile(file);
       if (inject && extname(file) === '.html') body = body.toString().replace('<head>', '<head>' + inject);
       res.writeHead(200, { 'Content-Type': { ...TYPES, ...types }[extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'no-store' });
+                           'Cache-Control': cache });
       res.end(body);
     } catch {
       res.writeHead(404).end();
