@@ -52,7 +52,7 @@ void MoonWindow::on_map_hover(float x, float y) {
 
 void MoonWindow::on_map_press(float y) {
     const MoonWindowControls& c = m_controls;
-    wipe_around_disc(m_phase_image.image(), m_disc);
+    m_phase_image.wipe_around_disc(m_disc);
 
     // Waiting input runs first, a phase change included: the strip then shows
     // the phase as it is after the yield.

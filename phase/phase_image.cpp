@@ -147,6 +147,41 @@ void wipe_around_disc(gfx::Bitmap& image, const Disc& disc) {
         gfx::draw_circle(image, x, y, radius(k), ring);
 }
 
+void PhaseImage::wipe_around_disc(const Disc& disc) {
+    if (!(m_surround_width == disc.width && m_surround_height == disc.height &&
+          m_surround_image_width == m_image.width() &&
+          m_surround_image_height == m_image.height())) {
+        m_surround_width = disc.width;
+        m_surround_height = disc.height;
+        m_surround_image_width = m_image.width();
+        m_surround_image_height = m_image.height();
+        // The rings paint only cyan, over whatever lies there: on a bitmap of
+        // another colour, the pixels they paint are the cyan ones.
+        gfx::Bitmap rings(m_image.width(), m_image.height(), kMagenta);
+        kestavar::wipe_around_disc(rings, disc);
+        m_surround.clear();
+        for (int y = 0; y < rings.height(); ++y) {
+            const gfx::COLORREF* row = rings.row(y);
+            for (int x = 0; x < rings.width();) {
+                if (row[x] != kCyan) {
+                    ++x;
+                    continue;
+                }
+                const int left = x;
+                while (x < rings.width() && row[x] == kCyan)
+                    ++x;
+                m_surround.push_back({y, left, x});
+            }
+        }
+    }
+    if (m_surround.empty()) return;
+    gfx::COLORREF* pixels = m_image.row(0);
+    const std::size_t stride = std::size_t(m_image.width());
+    for (const SurroundRun& r : m_surround)
+        std::fill(pixels + std::size_t(r.y) * stride + std::size_t(r.left),
+                  pixels + std::size_t(r.y) * stride + std::size_t(r.right), kCyan);
+}
+
 PhaseImage::PhaseImage(gfx::Bitmap dark, gfx::Bitmap bright)
     : m_dark(std::move(dark)), m_bright(std::move(bright)) {
     m_mask = gfx::Bitmap(m_dark.width(), m_dark.height(), kCyan);

@@ -49,13 +49,26 @@ class PhaseImage {
 
     const gfx::Bitmap& mask() const { return m_mask; }
     const gfx::Bitmap& image() const { return m_image; }
-    // The press paints the image's surround cyan before turning it.
     gfx::Bitmap& image() { return m_image; }
+
+    // Paints the image's surround cyan, as wipe_around_disc does, before a
+    // press turns it: the pixels the rings paint depend on the disc and the
+    // image's size alone, so their runs are kept and filled. Benchmark:
+    // bench/instructions.py, "press on the map" 55 k instructions less than
+    // drawing the rings each time.
+    void wipe_around_disc(const Disc& disc);
 
   private:
     gfx::Bitmap m_dark, m_bright;
     gfx::Bitmap m_mask, m_lit_part, m_image;
     RimmedDisc m_rim;
+    // The runs the rings paint, row by row, for the disc they were found for.
+    struct SurroundRun {
+        int y, left, right;
+    };
+    std::vector<SurroundRun> m_surround;
+    float m_surround_width = 0, m_surround_height = 0;
+    int m_surround_image_width = -1, m_surround_image_height = -1;
 };
 
 // Paints the mask for the phase over what it held (only the disc's square is

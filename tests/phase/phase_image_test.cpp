@@ -232,6 +232,25 @@ TEST(WipeAroundDisc, PaintsTheSamePixelsAsTheRingsOneByOne) {
     }
 }
 
+// The phase image's own wipe, from the runs it keeps, paints what the rings
+// paint: phase after phase, for discs of other sizes one after another (each
+// finding its runs again), and over an image a wipe has already painted.
+TEST(WipeAroundDisc, ThePhaseImagesKeptRunsPaintWhatTheRingsPaint) {
+    PhaseImage phase = fresh_image();
+    const Disc discs[] = {disc, disc, {100, 100, 100}, {139.5f, 140, 139}, {40, 40, 40}, disc};
+    int v = 0;
+    for (const Disc& d : discs)
+        for (int step = 0; step < 3; ++step, v = (v + 47) % 281) {
+            phase.show(Phase(v, d, 280), d);
+            gfx::Bitmap expected = phase.image();
+            wipe_around_disc(expected, d);
+            phase.wipe_around_disc(d);
+            ASSERT_TRUE(phase.image() == expected) << "disc " << d.width << ", v = " << v;
+            phase.wipe_around_disc(d);
+            ASSERT_TRUE(phase.image() == expected) << "again: disc " << d.width << ", v = " << v;
+        }
+}
+
 TEST(WipeAroundDisc, TurnsTheSurroundCyanAndKeepsTheDisc) {
     PhaseImage phase = fresh_image();
     phase.show(Phase(100, disc, 280), disc);
