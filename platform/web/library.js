@@ -83,11 +83,19 @@ var LibraryKestavarPage = {
     // asked for by name: a language's own calendar (Persian for fa-IR, or
     // one a tag names, as he-IL-u-ca-hebrew does) would otherwise name other
     // months, which start and end at other days.
+    // Languages whose month names are the program's own English ones and
+    // whose decimal separator is a point, as the browser's language data has
+    // them (tests/web/language_data_test.mjs checks each against Intl): they
+    // need no Intl call, the first of which loads that data on the page's
+    // thread before the first frame (tens of milliseconds on a slow processor).
+    ENGLISH_WITH_POINT: ['en', 'en-US', 'en-GB', 'en-AU', 'en-CA', 'en-IE', 'en-IN', 'en-NZ'],
+
     prepareLanguage: function() {
       if (Page.monthNames) return;
       var began = performance.now();
       Page.monthNames = [];
       Page.separator = '.';
+      if (Page.ENGLISH_WITH_POINT.indexOf(Page.language()) >= 0) return;
       try {
         var months = new Intl.DateTimeFormat(Page.language(),
                                              { calendar: 'gregory', month: 'long', timeZone: 'UTC' });
