@@ -12,7 +12,8 @@ namespace kestavar {
 
 template <class T> class ControlArray {
   public:
-    T& operator()(int index) const { return *m_items.at(index); }
+    T& operator()(int index) { return *m_items.at(index); }
+    const T& operator()(int index) const { return *m_items.at(index); }
     bool has(int index) const { return m_items.count(index) != 0; }
     void set(int index, T* control) { m_items[index] = control; }
 

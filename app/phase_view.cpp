@@ -1,101 +1,69 @@
-// The phase on screen: start-up, the slider, the shadow disc's shape, the
-// read-out and arrow, and the seven latitude thumbnails.
+// The phase on screen: the slider's range and value, the shadow disc's shape,
+// the read-out and the arrow, and the slider's words.
 
-#include "app/moon_window.h"
+#include "app/phase_view.h"
+
 #include "app/catalogue.h"
-#include "app/month_caption.h"
-#include "app/twips.h"
-
-#include "map/month_strip.h"
-#include "phase/phase.h"
-#include "phase/tilt.h"
-#include "phase/turn.h"
-#include "platform/system/services.h"
+#include "app/description.h"
+#include "platform/forms/accessible.h"
 
 #include <string>
 
 namespace kestavar {
 
-using namespace gfx;
+PhaseView::PhaseView(const Controls& controls, WindowEvents events)
+    : m_controls(controls), m_events(events) {
+    // The slider tells each value it moves to, however it moved: an arrow, the
+    // track, the thumb or a key. A move the view makes itself, to show a phase
+    // the state got elsewhere, is no event.
+    auto heard = [this] {
+        if (m_setting) return;
+        m_slider_value = m_controls.slider->Value();
+        m_events.phase_moved(m_slider_value);
+    };
+    m_controls.slider->Change = heard;
+    m_controls.slider->Scroll = heard;
+}
 
-namespace {
+void PhaseView::show_changes(const WindowState& state) {
+    const Controls& c = m_controls;
+    const Revisions was = m_shown, &now = state.revisions;
+    m_shown = now;
+    const bool first = !m_shown_once;
+    if (first) {
+        m_setting = true;
+        c.slider->SetMin(state.layout.phase_min);
+        c.slider->SetMax(state.layout.phase_max);
+        m_setting = false;
+        m_shown_once = true;
+    }
+    if (now.language != was.language || first)
+        forms::SetAccessibleName(c.slider->hWnd(), state.language.words.phase_name);
+    if (now.phase == was.phase && !first) return;
 
-// The latitude panel's thumbnails are shrunk to this size, in pixels, into
-// their boxes' top-left corners.
-constexpr int kLatitudeThumbnailSize = 40;
-
-} // namespace
-
-void MoonWindow::start() {
-    MoonWindowControls& c = m_controls;
-    m_disc.width = float(to_pixels(c.shadow_disc->Width()));
-    m_disc.height = float(to_pixels(c.shadow_disc->Height()));
-    m_disc.scale = c.shadow_disc->ScaleWidth();
-
-    // The first phase is shown while the slider still has its default range.
-    on_phase_change();
-    c.phase_slider->SetMax(round_to_i16(m_disc.scale * 2));
-    // The thumbnails' turn counts from the middle of the range the slider has now.
-    m_phase = Phase(c.phase_slider->Value(), m_disc, c.phase_slider->Max());
-
-    // The names are read once: the captions and the words of a press say the same months.
-    sys::Services& system = sys::services();
-    for (int month = 1; month <= 12; ++month)
-        m_month_words[std::size_t(month - 1)] = system.month_name(month);
-    c.month_names(0).SetCaption(month_caption(m_month_words[0], 1, c.month_names(0).GetFont()));
-    for (int slot = 1; slot < kMonthSlots; ++slot) {
-        Label& name = c.month_names.Load(slot);
-        name.SetLeft(c.month_names(slot - 1).Left() + kSlotWidth);
-        name.SetVisible(true);
-        name.SetCaption(month_caption(m_month_words[std::size_t(slot)], slot + 1, name.GetFont()));
-
-        Label& angle = c.slot_angles.Load(slot);
-        angle.SetLeft(c.slot_angles(slot - 1).Left() + kSlotWidth);
-        angle.SetVisible(true);
+    const Phase& phase = state.phase;
+    if (phase.value() != m_slider_value || first) {
+        m_setting = true;
+        c.slider->SetValue(phase.value());
+        m_setting = false;
+        m_slider_value = phase.value();
     }
 
-    cut_binocular_lenses(c.binoculars->hWnd());
-    open_to_the_keyboard();
-    m_started = true;
-}
+    c.waxing_arrow->SetVisible(phase.arrow_waxing());
+    c.waning_arrow->SetVisible(!phase.arrow_waxing());
 
-void MoonWindow::on_phase_change() {
-    show_phase(m_controls.phase_slider->Value());
-    draw_latitude_panel();
-    follow_phase_in_month_strip();
-    tell_phase(m_started);
-}
-
-void MoonWindow::show_phase(std::int32_t v) {
-    const MoonWindowControls& c = m_controls;
-    m_phase = Phase(v, m_disc, c.phase_slider->Max());
-
-    c.waxing_arrow->SetVisible(m_phase.arrow_waxing());
-    c.waning_arrow->SetVisible(!m_phase.arrow_waxing());
-
-    forms::SetWindowRgn(c.shadow_disc->hWnd(), create_region(m_phase.unlit()), TRUE);
+    forms::SetWindowRgn(c.shadow_disc->hWnd(), create_region(phase.unlit()), gfx::TRUE);
 
     // Before the disc is measured the read-out stays as it was.
-    if (const auto percent = m_phase.illumination_percent())
-        c.illumination_readout->SetCaption(illumination_caption(words(), *percent));
+    if (const auto percent = phase.illumination_percent())
+        c.illumination_readout->SetCaption(illumination_caption(state.language.words, *percent));
 
-    m_phase_image.show(m_phase, m_disc);
-}
-
-void MoonWindow::draw_latitude_panel() {
-    const MoonWindowControls& c = m_controls;
-    c.latitude_panel->Cls();
-    const int month = sys::services().current_month();
-    for (int i = 0; i < kLatitudeCount; ++i) {
-        const Latitude l = Latitude(i);
-        const Shape& box = *c.latitude(l).box;
-        // Shrunk into the box's top-left corner; magenta is the ground around the disc.
-        m_thumbnail_turns.draw(m_phase_image.image(),
-                               latitude_turn(l, month, m_phase.thumbnails_waning()), m_disc,
-                               c.latitude_panel->hDC(), round_to_i32(box.Left()),
-                               round_to_i32(box.Top()), kLatitudeThumbnailSize);
+    // The words follow the read-out; a change the pupil makes is announced
+    // once the slider settles, the phase the window opens on is not.
+    if (auto words = describe_phase(phase)) {
+        if (!first) forms::Announce(*words, forms::Announcement::WhenSettled);
+        forms::SetAccessibleText(c.slider->hWnd(), std::move(*words));
     }
-    c.latitude_panel->Refresh();
 }
 
 } // namespace kestavar

@@ -12,7 +12,7 @@
 // instructions (bench/instructions.py): a count stays steady on a noisy
 // machine where a time does not.
 
-#include "app/moon_window_testing.h"
+#include "app/window_testing.h"
 #include "bench/started_window.h"
 
 #include <benchmark/benchmark.h>
@@ -33,12 +33,12 @@ using Window = bench::StartedWindow;
 // One step of each work; `i` counts the steps.
 void phase_step(Window& w, int i) {
     // A drag moves the thumb one step at a time; each step repaints.
-    controls_of(*w.form).phase_slider->SetValue(1 + i % 280);
+    WindowTesting(*w.form).slide_to(1 + i % 280);
     w.host->present_if_changed();
 }
 
 void press_step(Window& w, int i) {
-    const auto map = controls_of(*w.form).small_map->rect_on_form();
+    const auto map = WindowTesting(*w.form).small_map().rect_on_form();
     const int row = (37 * (i + 1)) % 180;
     w.host->post({forms::Event::Type::MouseDown, map.left + 100, map.top + row, 1});
     w.host->post({forms::Event::Type::MouseUp, map.left + 100, map.top + row, 1});
@@ -46,7 +46,7 @@ void press_step(Window& w, int i) {
 }
 
 void move_step(Window& w, int i) {
-    const auto map = controls_of(*w.form).small_map->rect_on_form();
+    const auto map = WindowTesting(*w.form).small_map().rect_on_form();
     const int step = (7 * (i + 1)) % 350;
     w.host->post({forms::Event::Type::MouseMove, map.left + 5 + step, map.top + 5 + step / 2});
     w.host->do_events();

@@ -5,15 +5,33 @@
 // Budgets: a full composite under 1 ms; a Refresh of one 140 x 140 panel, with
 // its present, under 100 us.
 
-#include "app/moon_window_testing.h"
 #include "bench/started_window.h"
 
 #include <benchmark/benchmark.h>
+
+#include <stdexcept>
+#include <string>
 
 namespace {
 
 using Window = bench::StartedWindow;
 using forms::SetWindowRgn;
+
+// A picture panel of the window by the name its designer gave it: the
+// toolkit's own work is timed on the controls as start-up leaves them, the
+// window's state aside.
+forms::Control* find(forms::Control& in, const std::string& name) {
+    for (forms::Control* child : in.children()) {
+        if (child->name() == name) return child;
+        if (forms::Control* found = find(*child, name)) return found;
+    }
+    return nullptr;
+}
+forms::PictureBox& panel(forms::Control& in, const std::string& name) {
+    auto* found = dynamic_cast<forms::PictureBox*>(find(in, name));
+    if (!found) throw std::out_of_range("no panel named " + name);
+    return *found;
+}
 
 void full_composite(benchmark::State& state) {
     Window w;
@@ -28,8 +46,9 @@ BENCHMARK(full_composite)->Unit(benchmark::kMicrosecond);
 
 void refresh_disc_panel(benchmark::State& state) {
     Window w;
+    forms::PictureBox& disc = panel(*w.form, "PicDark");
     for (auto _ : state)
-        controls_of(*w.form).shadow_disc->Refresh();
+        disc.Refresh();
 }
 BENCHMARK(refresh_disc_panel)->Unit(benchmark::kMicrosecond);
 
@@ -37,10 +56,11 @@ BENCHMARK(refresh_disc_panel)->Unit(benchmark::kMicrosecond);
 // behind the binoculars and everything it uncovered or covered is repainted.
 void move_magnifier(benchmark::State& state) {
     Window w;
+    forms::PictureBox& large_map = panel(*w.form, "Picture1");
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 60;
-        controls_of(*w.form).large_map->Move(-9000 + step * 90.0, -400 + step * 45.0);
+        large_map.Move(-9000 + step * 90.0, -400 + step * 45.0);
         w.host->present_if_changed();
     }
 }
@@ -49,10 +69,11 @@ BENCHMARK(move_magnifier)->Unit(benchmark::kMicrosecond);
 // A phase update's visible part: a new window region for the disc, repainted once.
 void phase_update_repaint(benchmark::State& state) {
     Window w;
+    const forms::HWND disc = panel(*w.form, "PicDark").hWnd();
     int v = 0;
     for (auto _ : state) {
         v = (v + 1) % 70;
-        SetWindowRgn(controls_of(*w.form).shadow_disc->hWnd(),
+        SetWindowRgn(disc,
                      gfx::CreateEllipticRgn(v, 0, 140 - v, 140), gfx::TRUE);
         w.host->present_if_changed();
     }

@@ -11,7 +11,7 @@
 // numbers, so an input that fails replays alone.
 
 #include "app/fonts.h"
-#include "app/moon_window.h"
+#include "app/window_testing.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/window_state.h"
 #include "fuzz/workbench.h"
@@ -397,10 +397,11 @@ void run(Input& in, Fixture& f) {
             kestavar::cut_binocular_lenses(window);
             (void)in.i32(); // four bytes kept, so that the seeds read as they were written
             (void)handles.window(in);
-            form.show_phase(in.i32());
-            gfx::Bitmap turned(form.phase_image().image().width(),
-                               form.phase_image().image().height());
-            kestavar::turn_phase_image(form.phase_image().image(), in.i32(), form.disc(), turned);
+            const kestavar::WindowTesting window_view(form);
+            window_view.show_phase(in.i32());
+            const gfx::Bitmap& image = window_view.phase_image().image();
+            gfx::Bitmap turned(image.width(), image.height());
+            kestavar::turn_phase_image(image, in.i32(), window_view.state().layout.disc, turned);
             break;
         }
         case 14: { // press and hold on the scroll bar: arrows, trough or thumb

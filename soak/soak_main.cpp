@@ -3,7 +3,7 @@
 // usage: kestavar-soak [UPDATES] [PRESSES]
 
 #include "app/fonts.h"
-#include "app/moon_window_testing.h"
+#include "app/window_testing.h"
 #include "platform/headless/headless.h"
 #include "platform/system/services.h"
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     for (long i = 0; i < updates; ++i) {
         // Sweep the range back and forth, as a pupil dragging the thumb would.
         long step = i % 560;
-        controls_of(form).phase_slider->SetValue(int(step < 280 ? step + 1 : 559 - step));
+        kestavar::WindowTesting(form).slide_to(int(step < 280 ? step + 1 : 559 - step));
         if ((i + 1) % 100000 == 0) {
             long rss = resident_kib();
             rss_peak = std::max(rss_peak, rss);
@@ -62,14 +62,14 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     started = std::chrono::steady_clock::now();
-    const auto map = controls_of(form).small_map->rect_on_form();
+    const auto map = kestavar::WindowTesting(form).small_map().rect_on_form();
     for (long i = 0; i < presses; ++i) {
         int x = map.left + 1 + int(i % 358), y = map.top + 1 + int((i * 7) % 178);
         host.post({forms::Event::Type::MouseMove, x, y});
         host.post({forms::Event::Type::MouseDown, x, y, forms::vbLeftButton});
         host.post({forms::Event::Type::MouseUp, x, y, forms::vbLeftButton});
         host.do_events();
-        if (i % 5 == 0) controls_of(form).phase_slider->SetValue(int((i * 13) % 281));
+        if (i % 5 == 0) kestavar::WindowTesting(form).slide_to(int((i * 13) % 281));
     }
     double press_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

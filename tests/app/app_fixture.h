@@ -1,7 +1,7 @@
 #pragma once
 // A started window without a screen, with a fixed month and locale.
 
-#include "app/moon_window_testing.h"
+#include "app/window_testing.h"
 #include "platform/headless/headless.h"
 #include "platform/system/services.h"
 
@@ -30,18 +30,18 @@ class WindowTest : public ::testing::Test {
         host->load();
     }
 
-    // The window's controls, as the tests read and drive them.
-    const MoonWindowControls& ui() const { return controls_of(*window); }
+    // The window's testing view: its state and controls to read, its input to drive.
+    WindowTesting ui() const { return WindowTesting(*window); }
 
     // Moves the slider as code would: the Change handler runs.
-    void set_phase(int v) { ui().phase_slider->SetValue(v); }
+    void set_phase(int v) { ui().slide_to(v); }
 
     // Small-map events as the toolkit delivers them: x, y in the map's twips.
-    void move_on_map(float x, float y) { ui().small_map->MouseMove(0, 0, x, y); }
-    void press_on_map(float x, float y) { ui().small_map->MouseDown(forms::vbLeftButton, 0, x, y); }
+    void move_on_map(float x, float y) { ui().move_on_map(x, y); }
+    void press_on_map(float x, float y) { ui().press_on_map(x, y); }
 
     const gfx::Region& shadow_region() const {
-        return *gfx::region_of(forms::window_region_of(ui().shadow_disc->hWnd()));
+        return *gfx::region_of(forms::window_region_of(ui().shadow_disc().hWnd()));
     }
 
     sys::FixedServices services;

@@ -121,7 +121,7 @@ TEST_F(BusyPress, APauseAfterThePressNeverTurnsAClickIntoARepeat) {
         services.month = 3;
         sys::set_services(&services);
         MoonWindow busy;
-        const int before = controls_of(busy).phase_slider->Value();
+        const int before = WindowTesting(busy).state().phase.value();
         SlowMachine machine;
         machine.arrive(1000, Event::Type::MouseMove, c.x, c.y);
         machine.arrive(1000, Event::Type::MouseDown, c.x, c.y);
@@ -132,7 +132,7 @@ TEST_F(BusyPress, APauseAfterThePressNeverTurnsAClickIntoARepeat) {
         forms::run(busy, machine);
         forms::HostTesting::after_each_event(nullptr);
 
-        EXPECT_EQ(controls_of(busy).phase_slider->Value() - before, c.steps) << c.what;
+        EXPECT_EQ(WindowTesting(busy).slider().Value() - before, c.steps) << c.what;
         EXPECT_TRUE(machine.screen() == expected) << c.what;
     }
 }

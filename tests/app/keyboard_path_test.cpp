@@ -133,11 +133,11 @@ TEST_F(KeyboardPath, ThePointNeverLeavesTheMapAtAnyEdgeWithOrWithoutShift) {
         for (const int shift : {forms::vbShiftMask, 0}) {
             keys(edge.key, 20, shift);
             SCOPED_TRACE(::testing::Message() << edge.key << (shift ? " with Shift" : ""));
-            EXPECT_EQ(ui().latitude_readout->Caption(), edge.latitude);
-            EXPECT_EQ(ui().longitude_readout->Caption(), edge.longitude);
+            EXPECT_EQ(ui().latitude_readout().Caption(), edge.latitude);
+            EXPECT_EQ(ui().longitude_readout().Caption(), edge.longitude);
             // Still over the map by the read-outs' own test: magnified, and holding the mouse.
-            EXPECT_TRUE(ui().large_map->Visible());
-            EXPECT_EQ(forms::GetCapture(), ui().small_map->hWnd());
+            EXPECT_TRUE(ui().large_map().Visible());
+            EXPECT_EQ(forms::GetCapture(), ui().small_map().hWnd());
         }
         TearDown();
     }

@@ -53,13 +53,13 @@ class MapExit : public WindowTest {
         host->do_events();
     }
     void expect_edge(const Exit& e) {
-        EXPECT_EQ(ui().latitude_readout->Caption(), e.latitude);
-        EXPECT_EQ(ui().longitude_readout->Caption(), e.longitude);
+        EXPECT_EQ(ui().latitude_readout().Caption(), e.latitude);
+        EXPECT_EQ(ui().longitude_readout().Caption(), e.longitude);
         // The binoculars show the edge point at the crosshair's corner.
-        EXPECT_TRUE(ui().large_map->Visible());
-        EXPECT_DOUBLE_EQ(ui().large_map->Left(), 7260 - 90.0 * e.edge_x);
-        EXPECT_DOUBLE_EQ(ui().large_map->Top(), 7620 - 90.0 * e.edge_y);
-        EXPECT_EQ(forms::AccessibleText(ui().small_map->hWnd()), e.words);
+        EXPECT_TRUE(ui().large_map().Visible());
+        EXPECT_DOUBLE_EQ(ui().large_map().Left(), 7260 - 90.0 * e.edge_x);
+        EXPECT_DOUBLE_EQ(ui().large_map().Top(), 7620 - 90.0 * e.edge_y);
+        EXPECT_EQ(forms::AccessibleText(ui().small_map().hWnd()), e.words);
     }
     // Enters the map at the exit's start, held down by a finger if `touch`,
     // then leaves it; true when `fast`, in one move.
@@ -68,7 +68,7 @@ class MapExit : public WindowTest {
         post(forms::Event::Type::MouseMove, kMapLeft + e.start_x, kMapTop + e.start_y, button);
         if (touch)
             post(forms::Event::Type::MouseDown, kMapLeft + e.start_x, kMapTop + e.start_y, button);
-        ASSERT_EQ(forms::GetCapture(), ui().small_map->hWnd());
+        ASSERT_EQ(forms::GetCapture(), ui().small_map().hWnd());
         if (fast) {
             post(forms::Event::Type::MouseMove, e.jump_x, e.jump_y, button);
         } else {

@@ -87,14 +87,14 @@ TEST_F(MonthCaptions, WithoutAFontForTheNamesTheStripShowsTheMonthNumbers) {
     NoSystemFonts none;
     start_with(&none);
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(ui().month_names(i).Caption(), std::to_string(i + 1)) << i;
+        EXPECT_EQ(ui().month_name(i).Caption(), std::to_string(i + 1)) << i;
 }
 
 TEST_F(MonthCaptions, WithAJapaneseFontTheStripShowsTheJapaneseNames) {
     auto fonts = make_system_font_fallback();
     start_with(fonts.get());
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(ui().month_names(i).Caption(), kJapanese[i]) << i;
+        EXPECT_EQ(ui().month_name(i).Caption(), kJapanese[i]) << i;
     const gfx::Bitmap named = strip_names();
 
     // The same strip with numbers differs exactly by the glyph 月 after each number.

@@ -13,11 +13,11 @@ std::string readout(int n) { return "Illumination " + std::to_string(n) + " %"; 
 
 TEST_F(WindowTest, StartupShowsPhaseTwentyNineOnASliderUpToTwoEighty) {
     start();
-    EXPECT_EQ(ui().phase_slider->Value(), 29);
-    EXPECT_EQ(ui().phase_slider->Max(), 280);
-    EXPECT_EQ(ui().illumination_readout->Caption(), readout(20));
-    EXPECT_TRUE(ui().waxing_arrow->Visible());
-    EXPECT_FALSE(ui().waning_arrow->Visible());
+    EXPECT_EQ(ui().slider().Value(), 29);
+    EXPECT_EQ(ui().slider().Max(), 280);
+    EXPECT_EQ(ui().illumination_readout().Caption(), readout(20));
+    EXPECT_TRUE(ui().waxing_arrow().Visible());
+    EXPECT_FALSE(ui().waning_arrow().Visible());
 }
 
 TEST_F(WindowTest, StartupUnderTheDefaultMaximumLooksLikeTwentyNineInTheFinalRange) {
@@ -39,10 +39,10 @@ TEST_F(WindowTest, SliderSetsReadOutArrowAndShadow) {
                  {141, 100, false}, {211, 49, false}, {280, 0, false}};
     for (const Case& c : cases) {
         set_phase(c.v);
-        EXPECT_EQ(ui().illumination_readout->Caption(), readout(c.number)) << "v = " << c.v;
-        EXPECT_EQ(ui().waxing_arrow->Visible(), c.waxing) << "v = " << c.v;
-        EXPECT_EQ(ui().waning_arrow->Visible(), !c.waxing) << "v = " << c.v;
-        EXPECT_EQ(shadow_region(), Phase(c.v, window->disc(), 280).unlit()) << "v = " << c.v;
+        EXPECT_EQ(ui().illumination_readout().Caption(), readout(c.number)) << "v = " << c.v;
+        EXPECT_EQ(ui().waxing_arrow().Visible(), c.waxing) << "v = " << c.v;
+        EXPECT_EQ(ui().waning_arrow().Visible(), !c.waxing) << "v = " << c.v;
+        EXPECT_EQ(shadow_region(), Phase(c.v, ui().state().layout.disc, 280).unlit()) << "v = " << c.v;
     }
 }
 
@@ -51,9 +51,9 @@ TEST_F(WindowTest, BrightDiscShowsWhereTheShadowIsCutAway) {
     start();
     set_phase(70); // first quarter: the right half lit
     const gfx::Bitmap& screen = window->framebuffer();
-    const gfx::IntRect disc = ui().shadow_disc->rect_on_form();
-    const gfx::Bitmap& bright = ui().lit_disc->bitmap();
-    const gfx::Bitmap& dark = ui().shadow_disc->bitmap();
+    const gfx::IntRect disc = ui().shadow_disc().rect_on_form();
+    const gfx::Bitmap& bright = ui().lit_disc().bitmap();
+    const gfx::Bitmap& dark = ui().shadow_disc().bitmap();
     EXPECT_EQ(screen.pixel(disc.left + 100, disc.top + 70), bright.pixel(100, 70));
     EXPECT_EQ(screen.pixel(disc.left + 40, disc.top + 70), dark.pixel(40, 70));
 }
@@ -61,16 +61,16 @@ TEST_F(WindowTest, BrightDiscShowsWhereTheShadowIsCutAway) {
 TEST_F(WindowTest, ManyUpdatesLeaveOnlyTheRegionsWindowsOwn) {
     start();
     const int after_startup = gfx::live_region_count();
-    for (int i = 0; i < 10000; ++i) window->show_phase(i % 281);
+    for (int i = 0; i < 10000; ++i) ui().show_phase(i % 281);
     EXPECT_EQ(gfx::live_region_count(), after_startup);
     // The shadow disc's region and the binocular panel's are the only ones alive.
     EXPECT_EQ(after_startup, 2);
 }
 
 // A thumbnail is the phase image turned and shrunk to 40 x 40 with magenta as the key.
-gfx::Bitmap expected_thumbnail(const MoonWindow& w, int angle) {
+gfx::Bitmap expected_thumbnail(const WindowTesting& w, int angle) {
     gfx::Bitmap turned(140, 140);
-    turn_phase_image(w.phase_image().image(), angle, w.disc(), turned);
+    turn_phase_image(w.phase_image().image(), angle, w.state().layout.disc, turned);
     gfx::Bitmap out(40, 40, 0);
     gfx::HDC src = gfx::create_dc(&turned);
     gfx::HDC dst = gfx::create_dc(&out);
@@ -80,11 +80,10 @@ gfx::Bitmap expected_thumbnail(const MoonWindow& w, int angle) {
     return out;
 }
 
-gfx::Bitmap thumbnail_in_box(const MoonWindow& w, Latitude l) {
+gfx::Bitmap thumbnail_in_box(const WindowTesting& w, Latitude l) {
     gfx::Bitmap out(40, 40, 0);
-    const int left = int(controls_of(w).latitude(l).box->Left()),
-              top = int(controls_of(w).latitude(l).box->Top());
-    out.blit(controls_of(w).latitude_panel->bitmap(), {left, top, left + 40, top + 40}, 0, 0);
+    const int left = int(w.latitude(l).box->Left()), top = int(w.latitude(l).box->Top());
+    out.blit(w.latitude_panel().bitmap(), {left, top, left + 40, top + 40}, 0, 0);
     return out;
 }
 
@@ -95,15 +94,15 @@ TEST_F(WindowTest, BoxesShowThePhaseTurnedForTheirLatitude) {
         const bool waning = v == 141;
         for (int i = 0; i < kLatitudeCount; ++i) {
             const Latitude l = Latitude(i);
-            const gfx::Bitmap expected = expected_thumbnail(*window, latitude_turn(l, 9, waning));
-            EXPECT_TRUE(thumbnail_in_box(*window, l) == expected) << "v = " << v << ", latitude " << i;
+            const gfx::Bitmap expected = expected_thumbnail(ui(), latitude_turn(l, 9, waning));
+            EXPECT_TRUE(thumbnail_in_box(ui(), l) == expected) << "v = " << v << ", latitude " << i;
         }
     }
 }
 
 TEST_F(WindowTest, LatitudePanelOutsideTheBoxesStaysBlack) {
     start(3);
-    const gfx::Bitmap& b = ui().latitude_panel->bitmap();
+    const gfx::Bitmap& b = ui().latitude_panel().bitmap();
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x) {
             bool in_a_box = false;
@@ -130,7 +129,7 @@ TEST_F(WindowTest, EachLatitudesControlsSitInItsOwnBox) {
     };
     double previous_top = -1;
     for (int i = 0; i < kLatitudeCount; ++i) {
-        const MoonWindowControls::LatitudeControls& row = ui().latitude(Latitude(i));
+        const WindowTesting::Row row = ui().latitude(Latitude(i));
         SCOPED_TRACE(captions[i]);
         const gfx::IntRect box = rect(*row.box);
         EXPECT_GT(box.top, previous_top);

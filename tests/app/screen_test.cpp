@@ -19,7 +19,7 @@ int pixels_differing(const gfx::Bitmap& a, const gfx::Bitmap& b) {
 
 TEST_F(WindowTest, ScreenShowsTheWholeWindowAfterEveryKindOfInput) {
     start();
-    const auto map = ui().small_map->rect_on_form();
+    const auto map = ui().small_map().rect_on_form();
     using T = forms::Event::Type;
     const std::vector<std::vector<forms::Event>> steps = {
         {{T::MouseMove, 50, 184}, {T::MouseDown, 50, 184, 1}, {T::MouseMove, 70, 184, 1}},
@@ -126,10 +126,10 @@ TEST(PressFrames, EveryFrameOfAPressIsTheWholeWindowAndFillsOneMoreSlot) {
             forms::Host host(window, screen);
             host.load();
             host.present_now();
-            const MoonWindowControls& ui = controls_of(window);
-            ui.phase_slider->SetValue(c.phase);
+            WindowTesting ui(window);
+            ui.slide_to(c.phase);
             host.present_if_changed();
-            const gfx::IntRect strip = ui.month_strip->client_rect_on_form();
+            const gfx::IntRect strip = ui.strip().client_rect_on_form();
             screen.window = &window;
             screen.thumbnails = {strip.left, strip.top, strip.left + 12 * 80, strip.top + 80};
             screen.strips.clear();
@@ -137,7 +137,7 @@ TEST(PressFrames, EveryFrameOfAPressIsTheWholeWindowAndFillsOneMoreSlot) {
             screen.look_now();
             if (c.phase_changes_at_the_yield)
                 host.post({forms::Event::Type::KeyDown, 0, 0, 0, 0, 0, forms::Key::Right});
-            const gfx::IntRect map = ui.small_map->rect_on_form();
+            const gfx::IntRect map = ui.small_map().rect_on_form();
             host.post({forms::Event::Type::MouseDown, map.left + 50, map.top + c.row, 1});
             host.do_events();
             // The frame before the press, then one a slot. A phase change at

@@ -33,7 +33,7 @@ class StripFollowsPhase : public WindowTest {
     std::vector<std::string> captions() const {
         std::vector<std::string> out;
         for (int i = 0; i < 12; ++i)
-            out.push_back(ui().slot_angles(i).Caption());
+            out.push_back(ui().slot_angle(i).Caption());
         return out;
     }
 };
@@ -57,7 +57,7 @@ TEST_F(StripFollowsPhase, APhaseChangeAfterAPressDrawsWhatAFreshPressWould) {
         for (const int v : c.phases)
             set_phase(v);
         const gfx::Bitmap followed = window->framebuffer();
-        const gfx::Bitmap strip = ui().month_strip->bitmap();
+        const gfx::Bitmap strip = ui().strip().bitmap();
         const std::vector<std::string> followed_captions = captions();
 
         // The same, then a fresh press at the same latitude: nothing changes.
@@ -67,7 +67,7 @@ TEST_F(StripFollowsPhase, APhaseChangeAfterAPressDrawsWhatAFreshPressWould) {
         for (const int v : c.phases)
             set_phase(v);
         press_on_map(3000, c.y); // another column of the same row
-        EXPECT_TRUE(ui().month_strip->bitmap() == strip);
+        EXPECT_TRUE(ui().strip().bitmap() == strip);
         EXPECT_TRUE(window->framebuffer() == followed);
         EXPECT_EQ(captions(), followed_captions);
     }
@@ -76,28 +76,28 @@ TEST_F(StripFollowsPhase, APhaseChangeAfterAPressDrawsWhatAFreshPressWould) {
 TEST_F(StripFollowsPhase, TheStripShowsTheNewPhaseNotTheOld) {
     start();
     press_on_map(1000, 1350);
-    const gfx::Bitmap waxing = ui().month_strip->bitmap();
+    const gfx::Bitmap waxing = ui().strip().bitmap();
     const std::vector<std::string> waxing_captions = captions();
     set_phase(250);
-    EXPECT_FALSE(ui().month_strip->bitmap() == waxing);
+    EXPECT_FALSE(ui().strip().bitmap() == waxing);
     // Waning: the angles under the slots are the waning ones (the same on the
     // Equator in June and December only, where the crescent stands upright).
     EXPECT_NE(captions(), waxing_captions);
-    EXPECT_NE(ui().slot_angles(2).Caption(), waxing_captions[2]);
+    EXPECT_NE(ui().slot_angle(2).Caption(), waxing_captions[2]);
     // The corners of each slot, outside the disc, keep the strip's navy:
     // the refill turns the disc alone, as a press does.
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(ui().month_strip->bitmap().pixel(80 * i + 8, 8), gfx::RGB(0, 0, 128)) << i;
+        EXPECT_EQ(ui().strip().bitmap().pixel(80 * i + 8, 8), gfx::RGB(0, 0, 128)) << i;
 }
 
 TEST_F(StripFollowsPhase, BeforeTheFirstPressTheStripStaysAsItStarts) {
     start();
-    const gfx::Bitmap strip = ui().month_strip->bitmap();
+    const gfx::Bitmap strip = ui().strip().bitmap();
     for (const int v : {100, 250, 0, 280})
         set_phase(v);
-    EXPECT_TRUE(ui().month_strip->bitmap() == strip);
+    EXPECT_TRUE(ui().strip().bitmap() == strip);
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(ui().slot_angles(i).Caption(), "*");
+        EXPECT_EQ(ui().slot_angle(i).Caption(), "*");
 }
 
 TEST_F(StripFollowsPhase, NoYieldNoCyanSurroundAndTheWordsSayThePhaseOnly) {
@@ -106,7 +106,7 @@ TEST_F(StripFollowsPhase, NoYieldNoCyanSurroundAndTheWordsSayThePhaseOnly) {
     Heard heard;
     forms::SetAccessibilityListener(&heard);
     // A press waiting in the queue is not run by the phase change: it has no yield.
-    const auto map = ui().small_map->rect_on_form();
+    const auto map = ui().small_map().rect_on_form();
     host->post(forms::mouse_event(forms::Event::Type::MouseDown, map.left + 10, map.top + 90,
                                   forms::vbLeftButton));
     const std::vector<std::string> waxing = captions();
@@ -114,7 +114,7 @@ TEST_F(StripFollowsPhase, NoYieldNoCyanSurroundAndTheWordsSayThePhaseOnly) {
     EXPECT_EQ(host->pending(), 1u);
     EXPECT_NE(captions(), waxing); // still 60° N, now waning
     // The phase image keeps no cyan: the next phase change's latitudes see none.
-    const gfx::Bitmap& image = window->phase_image().image();
+    const gfx::Bitmap& image = ui().phase_image().image();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_NE(image.pixel(x, y), gfx::RGB(0, 255, 255)) << x << "," << y;

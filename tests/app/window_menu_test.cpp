@@ -46,11 +46,11 @@ class WindowMenuTest : public WindowTest {
     }
     // The middle of the small map, in the window's pixels.
     std::pair<int, int> map_middle() {
-        const gfx::IntRect r = ui().small_map->rect_on_form();
+        const gfx::IntRect r = ui().small_map().rect_on_form();
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     // Whether the month strip shows the twelve months' angles of a press.
-    bool strip_filled() { return ui().slot_angles(0).Caption() != "*"; }
+    bool strip_filled() { return ui().slot_angle(0).Caption() != "*"; }
 };
 
 TEST_F(WindowMenuTest, ARightClickOnTheSmallMapStillPressesThereAndOpensNoMenu) {
@@ -94,7 +94,7 @@ TEST_F(WindowMenuTest, ARightClickElsewhereShiftF10AndTheMenuKeyOpenIt) {
             EXPECT_EQ(menu().highlighted(), nullptr) << c.what;
         } else {
             // At the focus (the slider), its first item lit for the keys.
-            const gfx::IntRect slider = ui().phase_slider->rect_on_form();
+            const gfx::IntRect slider = ui().slider().rect_on_form();
             EXPECT_EQ(box.left, (slider.left + slider.right) / 2) << c.what;
             ASSERT_NE(menu().highlighted(), nullptr) << c.what;
         }
@@ -196,7 +196,7 @@ TEST_F(WindowMenuTest, KeysAndAboutShowANoteThatAnyKeyOrPressPutsAway) {
     EXPECT_TRUE(gfx::IntRect({0, 0, 965, 611}).contains(note.box()));
     key(forms::Key::Right);
     EXPECT_FALSE(note.is_open());
-    EXPECT_EQ(ui().phase_slider->Value(), 29);
+    EXPECT_EQ(ui().slider().Value(), 29);
 
     key(forms::Key::Menu);
     key(forms::Key::End);

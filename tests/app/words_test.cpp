@@ -30,24 +30,24 @@ class WordsTest : public WindowTest {
         forms::SetAccessibilityListener(nullptr);
         WindowTest::TearDown();
     }
-    const std::string& text(forms::Control* c) { return forms::AccessibleText(c->hWnd()); }
+    const std::string& text(const forms::Control& c) { return forms::AccessibleText(c.hWnd()); }
     Heard heard;
 };
 
 TEST_F(WordsTest, StartUpNamesTheSliderAndTheMapAndAnnouncesNothing) {
     start();
-    EXPECT_EQ(forms::AccessibleName(ui().phase_slider->hWnd()), "Phase");
-    EXPECT_EQ(text(ui().phase_slider), "Waxing, 20 % illuminated");
-    EXPECT_EQ(forms::AccessibleName(ui().small_map->hWnd()), "World map");
-    EXPECT_EQ(text(ui().small_map), "Equator, 0° east");
+    EXPECT_EQ(forms::AccessibleName(ui().slider().hWnd()), "Phase");
+    EXPECT_EQ(text(ui().slider()), "Waxing, 20 % illuminated");
+    EXPECT_EQ(forms::AccessibleName(ui().small_map().hWnd()), "World map");
+    EXPECT_EQ(text(ui().small_map()), "Equator, 0° east");
     EXPECT_TRUE(heard.said.empty());
 }
 
 TEST_F(WordsTest, APhaseChangeIsSaidOnceTheSliderSettles) {
     start();
     set_phase(211);
-    EXPECT_EQ(ui().illumination_readout->Caption(), "Illumination 49 %");
-    EXPECT_EQ(text(ui().phase_slider), "Waning, 49 % illuminated");
+    EXPECT_EQ(ui().illumination_readout().Caption(), "Illumination 49 %");
+    EXPECT_EQ(text(ui().slider()), "Waning, 49 % illuminated");
     ASSERT_EQ(heard.said.size(), 1u);
     EXPECT_EQ(heard.said[0].text, "Waning, 49 % illuminated");
     EXPECT_EQ(heard.said[0].when, forms::Announcement::WhenSettled);
@@ -56,9 +56,9 @@ TEST_F(WordsTest, APhaseChangeIsSaidOnceTheSliderSettles) {
 TEST_F(WordsTest, AMoveOnTheMapGivesTheReadOutsInWordsAndAMoveOffItTheEdgeItLeftBy) {
     start(3, ",");
     move_on_map(7.5f, 675);
-    EXPECT_EQ(ui().latitude_readout->Caption(), "45° NB");
-    EXPECT_EQ(ui().longitude_readout->Caption(), "179,5° W");
-    EXPECT_EQ(text(ui().small_map), "45° north, 179,5° west");
+    EXPECT_EQ(ui().latitude_readout().Caption(), "45° NB");
+    EXPECT_EQ(ui().longitude_readout().Caption(), "179,5° W");
+    EXPECT_EQ(text(ui().small_map()), "45° north, 179,5° west");
     ASSERT_EQ(heard.said.size(), 1u);
     EXPECT_EQ(heard.said[0].text, "45° north, 179,5° west");
     EXPECT_EQ(heard.said[0].when, forms::Announcement::WhenSettled);
@@ -66,8 +66,8 @@ TEST_F(WordsTest, AMoveOnTheMapGivesTheReadOutsInWordsAndAMoveOffItTheEdgeItLeft
     // Off the map the read-outs show the nearest point of its edge, and the
     // words say the same place, as what is shown and what is heard must agree.
     move_on_map(-300, 675);
-    EXPECT_EQ(ui().longitude_readout->Caption(), "179° W");
-    EXPECT_EQ(text(ui().small_map), "45° north, 179° west");
+    EXPECT_EQ(ui().longitude_readout().Caption(), "179° W");
+    EXPECT_EQ(text(ui().small_map()), "45° north, 179° west");
     ASSERT_EQ(heard.said.size(), 2u);
     EXPECT_EQ(heard.said[1].text, "45° north, 179° west");
     EXPECT_EQ(heard.said[1].when, forms::Announcement::WhenSettled);
@@ -86,7 +86,7 @@ TEST_F(WordsTest, APressIsSaidAtOnceWithEveryCaptionsAngle) {
         // Month by month, the number the caption shows under the thumbnail.
         std::size_t at = 0;
         for (int slot = 0; slot < 12; ++slot) {
-            const std::string caption = ui().slot_angles(slot).Caption();
+            const std::string caption = ui().slot_angle(slot).Caption();
             ASSERT_TRUE(caption.starts_with("Degree ")) << caption;
             const std::string said = services.names[slot] + " " + caption.substr(7) + "°";
             at = words.find(said, at);
@@ -121,8 +121,8 @@ TEST_F(WordsTest, APressNamesTheMonthsTheStripShows) {
     const std::string& words = heard.said[0].text;
     std::size_t at = 0;
     for (int slot = 0; slot < 12; ++slot) {
-        const std::string said = ui().month_names(slot).Caption() + " " +
-                                 ui().slot_angles(slot).Caption().substr(7) + "°";
+        const std::string said = ui().month_name(slot).Caption() + " " +
+                                 ui().slot_angle(slot).Caption().substr(7) + "°";
         at = words.find(said, at);
         EXPECT_NE(at, std::string::npos) << said << " in " << words;
     }

@@ -7,8 +7,7 @@
 // bar's repeats) it says "tick". Each gives the phase then.
 
 #include "app/fonts.h"
-#include "app/moon_window.h"
-#include "app/moon_window_testing.h"
+#include "app/window_testing.h"
 #include "platform/desktop/desktop.h"
 #include "platform/fonts_fc/system_fonts.h"
 #include "platform/forms/font_fallback.h"
@@ -32,18 +31,18 @@ int main() {
     // Each report gives the phase (the scroll bar's value) as it is then.
     forms::HostTesting::after_each_event([&window](const forms::Event& e) {
         if (e.type == forms::Event::Type::Tick) {
-            std::printf("tick %d\n", kestavar::controls_of(window).phase_slider->Value());
+            std::printf("tick %d\n", kestavar::WindowTesting(window).slider().Value());
             std::fflush(stdout);
             return;
         }
         if (e.button != forms::vbLeftButton) return;
         if (e.type == forms::Event::Type::MouseUp) {
-            std::printf("released %d\n", kestavar::controls_of(window).phase_slider->Value());
+            std::printf("released %d\n", kestavar::WindowTesting(window).slider().Value());
             std::fflush(stdout);
             return;
         }
         if (e.type != forms::Event::Type::MouseDown) return;
-        std::printf("paused %d\n", kestavar::controls_of(window).phase_slider->Value());
+        std::printf("paused %d\n", kestavar::WindowTesting(window).slider().Value());
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         std::string line;
