@@ -109,7 +109,7 @@ void WindowMenu::show_about() {
 }
 
 void WindowMenu::choose(const std::string& tag) {
-    if (tag == words().language || !choose_language(tag)) return;
+    if (tag == words().language || !choose_and_remember_language(tag)) return;
     forms::call_handler(LanguageChosen);
 }
 
