@@ -59,6 +59,14 @@ const Translatable kTranslatable[] = {
     {KESTAVAR_WORD(help_languages), "--help", "Before the list of languages."},
     {KESTAVAR_WORD(unknown_language), "--help",
      "On the terminal, for --language= with a code the program does not know; %s is that code."},
+    {KESTAVAR_WORD(original_words), "menu",
+     "In the window's and the page's menu of languages: the program's own words, no language chosen."},
+    {KESTAVAR_WORD(keys_tab), "menu", "The keys' note, its first paragraph."},
+    {KESTAVAR_WORD(keys_map), "menu", "The keys' note: the map's keys."},
+    {KESTAVAR_WORD(keys_full_screen), "menu", "The keys' note: full screen."},
+    {KESTAVAR_WORD(keys_menu), "menu", "The keys' note: the window's menu."},
+    {KESTAVAR_WORD(fit), "page",
+     "A button on a phone's page: shows the whole window again after two fingers zoomed into it."},
 };
 
 #undef KESTAVAR_WORD
@@ -116,6 +124,11 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
 
 std::string percent_text(const Words& w, int percent) {
     return fill(w.percent, {std::to_string(percent)});
+}
+
+std::string keys_text(const Words& w) {
+    return w.keys_tab + "\n" + w.page_keys_slider + "\n" + w.keys_map + "\n" + w.keys_full_screen +
+           "\n" + w.keys_menu;
 }
 
 std::string illumination_caption(const Words& w, int percent) {

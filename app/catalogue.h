@@ -86,12 +86,24 @@ struct Words {
         "projector; F11 again or Escape leaves.";
     std::string full_screen = "Full screen";
     std::string language_menu = "Language";
+    // On a phone's page: the whole window again after two fingers zoomed into it.
+    std::string fit = "Fit";
 
     // --- The window's menu.
     std::string keys = "Keys";
     std::string about = "About";
     std::string about_text = "Kestavar %s: how the Moon's lit part looks, the same phase at "
                              "seven latitudes and in every month of the year."; // %s: the version
+    // In the menu of languages, the choice of none: the document's own words.
+    std::string original_words = "Original";
+    // The keys' note, a paragraph each (keys_text puts them together).
+    std::string keys_tab = "Tab goes to the phase slider, then to the world map.";
+    std::string keys_map = "On the map, the arrow keys move the point by one degree, and by ten "
+                           "with Shift; Return or Space shows the twelve months at its latitude; "
+                           "Escape goes back to the slider.";
+    std::string keys_full_screen =
+        "F11 shows the window as large as the screen takes, for a projector; F11 again leaves.";
+    std::string keys_menu = "Shift+F10 or the Menu key opens this menu.";
 
     // --- The command line's --help.
     std::string help_usage = "Usage: kestavar [OPTION]...";
@@ -116,6 +128,8 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
 
 // The window's captions, made from the map model's numbers in the words in force.
 std::string illumination_caption(const Words& w, int percent);
+// Every key of the window, a paragraph a line, for the keys' note.
+std::string keys_text(const Words& w);
 std::string percent_text(const Words& w, int percent);
 std::string latitude_caption(const Words& w, const MapLatitude& latitude);
 std::string longitude_caption(const Words& w, const MapLongitude& longitude,

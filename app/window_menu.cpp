@@ -15,20 +15,8 @@ namespace {
 using forms::MenuItem;
 using Kind = forms::MenuItem::Kind;
 
-// The keys' note: every key of the window in one text, a paragraph a line.
-const char* const kKeysText =
-    "Tab goes to the phase slider, then to the world map.\n"
-    "On the slider, the arrow keys, Page Up, Page Down, Home and End change the phase.\n"
-    "On the map, the arrow keys move the point by one degree, and by ten with Shift; "
-    "Return or Space shows the twelve months at its latitude; Escape goes back to the "
-    "slider.\n"
-    "F11 shows the window as large as the screen takes, for a projector; F11 again "
-    "leaves.\n"
-    "Shift+F10 or the Menu key opens this menu.";
 // The program's name, as the note about it is titled.
 const char* const kProgramName = "Kestavar";
-// The document's own words, in the languages' menu: the choice of none.
-const char* const kOriginalWords = "Original";
 
 // The words are drawn as the window's own small captions are.
 forms::Font menu_font() {
@@ -77,7 +65,7 @@ std::vector<MenuItem> WindowMenu::items() {
         item.chosen = [this, tag] { choose(tag); };
         languages_menu.items.push_back(std::move(item));
     };
-    language_item("", kOriginalWords);
+    language_item("", w.original_words);
     for (const Language& language : languages())
         language_item(language.tag, language.own_name);
 
@@ -101,7 +89,7 @@ void WindowMenu::open(int x, int y, bool from_keys) {
 }
 
 void WindowMenu::show_keys() {
-    m_note.open(m_window, words().keys, kKeysText);
+    m_note.open(m_window, words().keys, keys_text(words()));
 }
 
 void WindowMenu::show_about() {

@@ -1,14 +1,28 @@
-// Kestavar for Windows: opens the window and runs it until it is closed.
+// Kestavar for Windows: opens the window and runs it until it is closed. The
+// command line chooses the language as on Linux (app/command_line.h), and
+// the pupil's choice is remembered under HKEY_CURRENT_USER\Software\Kestavar.
 
+#include "app/command_line.h"
 #include "app/fonts.h"
+#include "app/languages.h"
 #include "app/moon_window.h"
 #include "platform/system/services.h"
+#include "platform/system/user_settings.h"
+#include "platform/win32/console.h"
 #include "platform/win32/win32.h"
 #include "platform/win32/win32_fonts.h"
 
-int main() {
+int main(int argc, char** argv) {
     auto system = win32::make_services();
     sys::set_services(system.get());
+    kestavar::set_language_memory(
+        {[] { return sys::read_user_setting("language"); },
+         [](const std::string& tag) { sys::write_user_setting("language", tag); }});
+    const kestavar::Options options = kestavar::parse_command_line(argc, argv);
+    if (const auto answer = kestavar::start_from_command_line(options)) {
+        win32::print_to_console(*answer);
+        return 0;
+    }
     auto fonts = win32::make_system_fonts();
     forms::text::set_font_fallback(fonts.get());
     kestavar::hand_fonts_to_toolkit();

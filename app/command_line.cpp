@@ -1,0 +1,30 @@
+#include "app/command_line.h"
+
+#include "app/catalogue.h"
+#include "app/languages.h"
+
+#ifndef KESTAVAR_VERSION
+#define KESTAVAR_VERSION "0"
+#endif
+
+namespace kestavar {
+
+std::string help_text() {
+    const Words& w = words();
+    std::string text = w.help_usage + "\n" + options_help() + w.help_languages + "\n";
+    for (const Language& l : languages()) {
+        std::string tag = std::string("  ") + l.tag;
+        tag.resize(std::max<std::size_t>(tag.size() + 2, 12), ' ');
+        text += tag + l.own_name + "\n";
+    }
+    return text;
+}
+
+std::optional<std::string> start_from_command_line(const Options& options) {
+    choose_language_at_start(options.opening.language);
+    if (options.help) return help_text();
+    if (options.version) return std::string("Kestavar ") + KESTAVAR_VERSION + "\n";
+    return std::nullopt;
+}
+
+} // namespace kestavar

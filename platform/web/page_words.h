@@ -1,0 +1,34 @@
+#pragma once
+// The page's own text, handed over by the program as the toolkit is handed
+// its fonts: the page knows no sentence of the program. Also where the page
+// keeps a choice: in its link (?language=de) and in the browser's storage.
+
+#include <string>
+#include <vector>
+
+namespace web {
+
+// The link's parameter `name`, else what the browser keeps under it (a
+// choice made on this page before); empty when neither has one.
+std::string page_choice(const char* name);
+
+// The language of the page's text: its `lang`, and `dir` rtl or ltr.
+void set_page_language(const std::string& tag, bool right_to_left);
+
+// The text of the page's element `id`, or its accessible name (aria-label);
+// an id the page has not is passed over.
+void set_page_text(const char* id, const std::string& text);
+void set_page_label(const char* id, const std::string& text);
+
+// The page's menu of languages (element `id`, a <select>): `label` names it,
+// each item is a tag and its name (in its own language); `chosen` is
+// selected. Choosing another keeps it in the browser and opens the page
+// again in it, the link saying so; "" is the choice of no language.
+struct PageLanguage {
+    std::string tag, name;
+    bool right_to_left = false;
+};
+void set_language_menu(const char* id, const std::string& label,
+                       const std::vector<PageLanguage>& items, const std::string& chosen);
+
+} // namespace web

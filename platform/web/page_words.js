@@ -1,0 +1,78 @@
+// The page's own text and its menu of languages, in the words the program
+// hands over (platform/web/page_words.h). A choice is kept in the browser
+// (localStorage) and in the link (?language=), and the page opens again in it.
+
+var LibraryKestavarPageWords = {
+  $PageWords: {
+    KEY: 'kestavar.',
+    stored: function(name) {
+      try { return window.localStorage.getItem(PageWords.KEY + name); } catch (e) { return null; }
+    },
+    keep: function(name, value) {
+      try {
+        if (value) window.localStorage.setItem(PageWords.KEY + name, value);
+        else window.localStorage.removeItem(PageWords.KEY + name);
+      } catch (e) {}
+    },
+    // Opens the page again with ?name=value (or without it), the rest of the link kept.
+    reopen: function(name, value) {
+      var url = new URL(window.location.href);
+      if (value) url.searchParams.set(name, value);
+      else url.searchParams.delete(name);
+      window.location.assign(url.toString());
+    },
+  },
+
+  kestavar_page_choice__deps: ['$PageWords'],
+  kestavar_page_choice: function(name, out, size) {
+    name = UTF8ToString(name);
+    var value = null;
+    try { value = new URLSearchParams(window.location.search).get(name); } catch (e) {}
+    if (value === null || value === '') value = PageWords.stored(name);
+    if (!value || lengthBytesUTF8(value) >= size) return 0;
+    stringToUTF8(value, out, size);
+    return 1;
+  },
+
+  kestavar_page_language: function(tag, rtl) {
+    var root = document.documentElement;
+    root.lang = UTF8ToString(tag);
+    root.dir = rtl ? 'rtl' : 'ltr';
+  },
+
+  kestavar_page_text: function(id, text, asLabel) {
+    var el = document.getElementById(UTF8ToString(id));
+    if (!el) return;
+    text = UTF8ToString(text);
+    if (asLabel) el.setAttribute('aria-label', text);
+    else el.textContent = text;
+  },
+
+  kestavar_language_item: function(id, tag, name, rtl) {
+    var menu = document.getElementById(UTF8ToString(id));
+    if (!menu) return;
+    var option = document.createElement('option');
+    option.value = UTF8ToString(tag);
+    option.textContent = UTF8ToString(name);
+    // Each language's name is read in its own language and direction.
+    if (option.value) option.lang = option.value;
+    option.dir = rtl ? 'rtl' : 'ltr';
+    menu.appendChild(option);
+  },
+
+  kestavar_language_menu__deps: ['$PageWords'],
+  kestavar_language_menu: function(id, label, chosen) {
+    var menu = document.getElementById(UTF8ToString(id));
+    if (!menu) return;
+    menu.setAttribute('aria-label', UTF8ToString(label));
+    menu.title = UTF8ToString(label);
+    menu.value = UTF8ToString(chosen);
+    menu.addEventListener('change', function() {
+      PageWords.keep('language', menu.value);
+      PageWords.reopen('language', menu.value);
+    });
+    menu.hidden = false;
+  },
+};
+
+mergeInto(LibraryManager.library, LibraryKestavarPageWords);
