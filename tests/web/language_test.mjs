@@ -40,6 +40,8 @@ async function pageWords(page) {
       canvas: document.getElementById('kestavar').getAttribute('aria-label'),
       keys: document.getElementById('kestavar-keys').textContent,
       full: document.getElementById('kestavar-full').textContent,
+      keysButton: (document.getElementById('kestavar-keys-button') || {}).textContent,
+      fit: (document.getElementById('kestavar-fit') || {}).textContent,
       menuShown: !menu.hidden,
       menuLabel: menu.getAttribute('aria-label'),
       chosen: menu.value,
@@ -95,8 +97,9 @@ try {
   w = await pageWords(page);
   check(w.lang === 'de' && w.dir === 'ltr', `?language=de-DE sets lang ${w.lang}, dir ${w.dir}`);
   check(w.heading === 'Kestavar: die Phasen des Mondes' && w.full === 'Vollbild' && /Pfeiltasten/.test(w.keys) &&
-        /Fenster/.test(w.canvas) && w.menuLabel === 'Sprache' && w.chosen === 'de',
-        `the page's own words are German ("${w.heading}", "${w.full}", menu "${w.menuLabel}", chosen ${w.chosen})`);
+        /Fenster/.test(w.canvas) && w.menuLabel === 'Sprache' && w.chosen === 'de' &&
+        w.keysButton === 'Tasten' && w.fit === 'Einpassen',
+        `the page's own words are German ("${w.heading}", "${w.full}", "${w.keysButton}", "${w.fit}", menu "${w.menuLabel}", chosen ${w.chosen})`);
   check(w.slider === 'Zunehmender Mond, 20\u00a0% beleuchtet', `the slider's value text is German: "${w.slider}"`);
   const canvas = await canvasPixels(page);
   const count = differing(canvas, snapshot('de', 'de'));
