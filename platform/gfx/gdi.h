@@ -80,47 +80,39 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                     COLORREF key);
 
-// Where that copy takes its pixels from, for the grid of device pixels at rows
-// rows[i] and columns cols[j] of dst's bitmap, without reading a colour:
-// out[i * cols.size() + j] is the offset (row * width + column) into the source
-// bitmap's pixels of the pixel the copy samples there, or -1 where the copy
-// leaves the pixel alone whatever the colours (outside the destination
-// rectangle, or off dst's bitmap). A colour found there that is not the key
-// is what TransparentBlt writes, so a caller may keep the offsets for as long
-// as the transform and the rectangles stay the same. FALSE, with nothing
-// written, for arguments TransparentBlt refuses or an `out` not of
-// rows.size() * cols.size() offsets.
-BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const int> cols,
-                             std::span<std::int32_t> out, int x, int y, int w, int h, HDC src,
-                             int sx, int sy, int sw, int sh);
-
 // The columns [first, last) of one row of offsets outside which nothing is picked.
 struct PickedRun {
     int first = 0, last = 0;
 };
 
-// The same, for columns in increasing order, and where each row's offsets
-// lie: runs[i] for row i, which has -1 before and after its run and none
-// within, since the rectangle the copy fills is convex. FALSE as well for
-// columns not in increasing order or `runs` not of rows.size().
+// Where that copy takes its pixels from, for the grid of device pixels at rows
+// rows[i] and columns cols[j] of dst's bitmap (columns in increasing order),
+// without reading a colour: out[i * cols.size() + j] is the offset (row *
+// width + column) into the source bitmap's pixels of the pixel the copy
+// samples there, or -1 where the copy leaves the pixel alone whatever the
+// colours (outside the destination rectangle, or off dst's bitmap). A colour
+// found there that is not the key is what TransparentBlt writes, so a caller
+// may keep the offsets for as long as the transform and the rectangles stay
+// the same. runs[i] is where row i's offsets lie: -1 before and after it and
+// none within, since the rectangle the copy fills is convex. FALSE, with
+// nothing written, for arguments TransparentBlt refuses, an `out` not of
+// rows.size() * cols.size() offsets, `runs` not of rows.size(), or columns
+// not in increasing order. Made for the turned thumbnails, which keep what it
+// gives (phase/turn.h says which benchmark).
 BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const int> cols,
                              std::span<std::int32_t> out, std::span<PickedRun> runs, int x, int y,
                              int w, int h, HDC src, int sx, int sy, int sw, int sh);
 
 // Draws at (x, y) of dst, as TransparentBlt copies a w x h source one to one
 // there, the picture whose pixel (j, i) is the pixel of src's bitmap at offset
-// picks[i * w + j] (row * width + column, as transparent_blt_sources gives
-// them); dst is left alone where an offset lies outside src's bitmap (-1
-// among them) or picks a pixel equal to `key` or `key2`. FALSE, with nothing
-// drawn, for a handle that names nothing, an empty rectangle, picks not of
-// w * h offsets, or a transform TransparentBlt refuses.
-BOOL transparent_blt_picked(HDC dst, int x, int y, int w, int h, HDC src,
-                            std::span<const std::int32_t> picks, COLORREF key, COLORREF key2);
-
-// The same, for picks and runs as transparent_blt_sources gives them for a
-// source of src's size: only the runs are looked at, and the offsets in them
-// are not checked again. FALSE, with nothing drawn, also for runs not
-// of h rows or reaching beyond w columns.
+// picks[i * w + j], for picks and runs as transparent_blt_sources gives them
+// for a source of src's size: only the runs are looked at, and the offsets in
+// them are not checked again; dst is left alone where a pick is equal to
+// `key` or `key2`. FALSE, with nothing drawn, for a handle that names
+// nothing, an empty rectangle, picks not of w * h offsets, runs not of h rows
+// or reaching beyond w columns, or a transform TransparentBlt refuses.
+// Benchmark: bench/instructions.py, "press on the map" 2.44 M instructions
+// checking every offset against 2.34 M along the runs.
 BOOL transparent_blt_picked(HDC dst, int x, int y, int w, int h, HDC src,
                             std::span<const std::int32_t> picks, std::span<const PickedRun> runs,
                             COLORREF key, COLORREF key2);

@@ -45,31 +45,9 @@ struct SourceRect {
     }
 }
 
-// Writes over dst[k] the pixel of src that picks[k] names, unless the offset
-// lies outside src's `count` pixels (-1 among them) or the pixel is a key.
-// Four at a time, which halves the loop's own work.
-[[gnu::noinline]] void copy_row_picked(COLORREF* __restrict dst,
-                                       const std::int32_t* __restrict picks, long long n,
-                                       const COLORREF* __restrict src, std::uint32_t count,
-                                       COLORREF key, COLORREF key2) {
-    const auto put = [&](long long k) {
-        const std::uint32_t at = std::uint32_t(picks[k]);
-        if (at >= count) return;
-        const COLORREF c = src[at];
-        if (c != key && c != key2) dst[k] = c;
-    };
-    long long k = 0;
-    for (; k + 4 <= n; k += 4) {
-        put(k);
-        put(k + 1);
-        put(k + 2);
-        put(k + 3);
-    }
-    for (; k < n; ++k)
-        put(k);
-}
-
-// The same where every offset names a pixel of the source.
+// Writes over dst[k] the pixel of src that picks[k] names, unless the pixel is
+// a key; every offset names a pixel of the source. Four at a time, which
+// halves the loop's own work.
 [[gnu::noinline]] void copy_run_picked(COLORREF* __restrict dst,
                                        const std::int32_t* __restrict picks, long long n,
                                        const COLORREF* __restrict src, COLORREF key,
@@ -296,50 +274,48 @@ struct SortedColumns {
     std::vector<std::uint64_t> u, v;
 };
 
-// Where the same samples lie at chosen pixels of the run only, as offsets
-// from `origin`; -1 off the run. The fixed-point steps are counted from the
-// run's first pixel, exactly as the whole run takes them. With sorted
-// columns, *where (when asked for) is where the run's columns lie.
+// Where the same samples lie at chosen pixels of the run only (the columns
+// in increasing order), as offsets from `origin`; -1 off the run. The
+// fixed-point steps are counted from the run's first pixel, exactly as the
+// whole run takes them. `where` is where the run's columns lie.
 [[gnu::noinline]] void sources_of_run_fixed(std::int32_t* out, const int* cols, int n,
-                                            const SortedColumns* sorted, long long first,
+                                            const SortedColumns& sorted, long long first,
                                             long long last, const AffineRun& r,
-                                            std::ptrdiff_t origin, PickedRun* where) {
+                                            std::ptrdiff_t origin, PickedRun& where) {
     const FixedSteps f = fixed_steps(r, first);
     const long long last_col = r.src_w - 1, last_row = r.src_h - 1;
     const std::ptrdiff_t stride = std::ptrdiff_t(r.stride);
     const auto col_at = [&](long long px) { return (f.u0 + (px - first) * f.du) >> 32; };
     const auto row_at = [&](long long px) { return (f.v0 + (px - first) * f.dv) >> 32; };
-    if (sorted) {
-        // The columns on the run lie together. u and v are linear in px, and
-        // so is every sample's column and row between those of the two ends:
-        // when the ends lie inside the rectangle, the clamps change nothing.
-        const int* on = std::lower_bound(cols, cols + n, first);
-        const int* off = std::lower_bound(on, cols + n, last);
-        std::fill(out, out + (on - cols), -1);
-        std::fill(out + (off - cols), out + n, -1);
-        if (where) *where = {int(on - cols), int(off - cols)};
-        if (on == off) return;
-        const long long c0 = col_at(*on), c1 = col_at(off[-1]);
-        const long long r0 = row_at(*on), r1 = row_at(off[-1]);
-        const auto inside = [](long long v, long long limit) { return v >= 0 && v <= limit; };
-        if (inside(c0, last_col) && inside(c1, last_col) && inside(r0, last_row) &&
-            inside(r1, last_row)) {
-            const std::uint64_t base_u =
-                std::uint64_t(f.u0) - std::uint64_t(first) * std::uint64_t(f.du);
-            const std::uint64_t base_v =
-                std::uint64_t(f.v0) - std::uint64_t(first) * std::uint64_t(f.dv);
-            const std::uint64_t* step_u = sorted->u.data();
-            const std::uint64_t* step_v = sorted->v.data();
-            // Inside, u and v are not negative and every offset is below 2^26:
-            // unsigned 32-bit arithmetic gives the same numbers, several at a time.
-            const std::uint32_t stride32 = std::uint32_t(stride), origin32 = std::uint32_t(origin);
-            for (std::ptrdiff_t k = on - cols; k < off - cols; ++k) {
-                const std::uint32_t col = std::uint32_t((base_u + step_u[k]) >> 32);
-                const std::uint32_t row = std::uint32_t((base_v + step_v[k]) >> 32);
-                out[k] = std::int32_t(origin32 + row * stride32 + col);
-            }
-            return;
+    // The columns on the run lie together. u and v are linear in px, and
+    // so is every sample's column and row between those of the two ends:
+    // when the ends lie inside the rectangle, the clamps change nothing.
+    const int* on = std::lower_bound(cols, cols + n, first);
+    const int* off = std::lower_bound(on, cols + n, last);
+    std::fill(out, out + (on - cols), -1);
+    std::fill(out + (off - cols), out + n, -1);
+    where = {int(on - cols), int(off - cols)};
+    if (on == off) return;
+    const long long c0 = col_at(*on), c1 = col_at(off[-1]);
+    const long long r0 = row_at(*on), r1 = row_at(off[-1]);
+    const auto inside = [](long long v, long long limit) { return v >= 0 && v <= limit; };
+    if (inside(c0, last_col) && inside(c1, last_col) && inside(r0, last_row) &&
+        inside(r1, last_row)) {
+        const std::uint64_t base_u =
+            std::uint64_t(f.u0) - std::uint64_t(first) * std::uint64_t(f.du);
+        const std::uint64_t base_v =
+            std::uint64_t(f.v0) - std::uint64_t(first) * std::uint64_t(f.dv);
+        const std::uint64_t* step_u = sorted.u.data();
+        const std::uint64_t* step_v = sorted.v.data();
+        // Inside, u and v are not negative and every offset is below 2^26:
+        // unsigned 32-bit arithmetic gives the same numbers, several at a time.
+        const std::uint32_t stride32 = std::uint32_t(stride), origin32 = std::uint32_t(origin);
+        for (std::ptrdiff_t k = on - cols; k < off - cols; ++k) {
+            const std::uint32_t col = std::uint32_t((base_u + step_u[k]) >> 32);
+            const std::uint32_t row = std::uint32_t((base_v + step_v[k]) >> 32);
+            out[k] = std::int32_t(origin32 + row * stride32 + col);
         }
+        return;
     }
     for (int k = 0; k < n; ++k) {
         const long long px = cols[k];
@@ -410,28 +386,25 @@ PickedRun columns_within(const int* cols, int n, long long first, long long last
     return {int(on - cols), int(off - cols)};
 }
 
-// Where the copy samples at columns cols[0..n) of device row py, into out[0..n);
-// for columns in order, *where (when asked for) is where those offsets lie.
-void sources_affine(int width, int py, const int* cols, int n, const SortedColumns* sorted,
-                    std::int32_t* out, PickedRun* where, int x, int y, int w, int h,
+// Where the copy samples at columns cols[0..n) (in increasing order) of
+// device row py, into out[0..n), and where those offsets lie.
+void sources_affine(int width, int py, const int* cols, int n, const SortedColumns& sorted,
+                    std::int32_t* out, PickedRun& where, int x, int y, int w, int h,
                     AffineCopy copy, const detail::InverseMap& inv, std::ptrdiff_t origin) {
     RowRun run;
     if (!affine_row_run(py, width, x, y, w, h, inv, run)) {
         std::fill(out, out + n, -1);
-        if (where) *where = {};
+        where = {};
         return;
     }
     copy.run.row_u = run.row_u;
     copy.run.row_v = run.row_v;
-    if (copy.same_size && sorted) {
+    if (copy.same_size) {
         sources_of_run_fixed(out, cols, n, sorted, run.first, run.last, copy.run, origin, where);
         return;
     }
-    if (copy.same_size)
-        sources_of_run_fixed(out, cols, n, nullptr, run.first, run.last, copy.run, origin, nullptr);
-    else
-        sources_of_run_scaled(out, cols, n, run.first, run.last, copy.run, copy.scale, origin);
-    if (where) *where = columns_within(cols, n, run.first, run.last);
+    sources_of_run_scaled(out, cols, n, run.first, run.last, copy.run, copy.scale, origin);
+    where = columns_within(cols, n, run.first, run.last);
 }
 
 // Checks a copy's arguments and finds its bitmaps and transform.
@@ -487,8 +460,8 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy
 
 namespace {
 
-// transparent_blt_sources, and where each row's offsets lie when `runs` is
-// given (for columns in increasing order).
+// transparent_blt_sources, for columns in increasing order: the offsets, and
+// where each row's lie.
 BOOL sources_of_copy(HDC dst, std::span<const int> rows, std::span<const int> cols,
                      std::span<std::int32_t> out, PickedRun* runs, int x, int y, int w, int h,
                      HDC src, int sx, int sy, int sw, int sh) {
@@ -499,7 +472,7 @@ BOOL sources_of_copy(HDC dst, std::span<const int> rows, std::span<const int> co
     Copy c;
     if (!prepare_copy(dst, w, h, src, sx, sy, sw, sh, c)) return FALSE;
     if (cols.empty()) {
-        if (runs) std::fill(runs, runs + rows.size(), PickedRun{});
+        std::fill(runs, runs + rows.size(), PickedRun{});
         return TRUE;
     }
     // The target is never written, so it may be the source as well.
@@ -521,16 +494,16 @@ BOOL sources_of_copy(HDC dst, std::span<const int> rows, std::span<const int> co
             const long long px = cols[std::size_t(k)];
             columns[std::size_t(k)] = px < x0 || px >= x1 ? -1 : StepMap(px - left, w, sw).value();
         }
-        const PickedRun within = runs ? columns_within(cols.data(), n, x0, x1) : PickedRun{};
+        const PickedRun within = columns_within(cols.data(), n, x0, x1);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const long long py = rows[i];
             std::int32_t* o = out.data() + i * std::size_t(n);
             if (py < y0 || py >= y1) {
                 std::fill(o, o + n, -1);
-                if (runs) runs[i] = {};
+                runs[i] = {};
                 continue;
             }
-            if (runs) runs[i] = within;
+            runs[i] = within;
             const std::ptrdiff_t row = origin + StepMap(py - top, h, sh).value() * stride;
             for (int k = 0; k < n; ++k)
                 o[k] =
@@ -540,8 +513,7 @@ BOOL sources_of_copy(HDC dst, std::span<const int> rows, std::span<const int> co
     }
     const AffineCopy copy = affine_copy(w, h, c.source, c.inverse, 0);
     static thread_local SortedColumns sorted;
-    const bool in_order = std::is_sorted(cols.begin(), cols.end());
-    if (in_order && copy.same_size) {
+    if (copy.same_size) {
         const FixedSteps f = fixed_steps(copy.run, 0);
         sorted.u.resize(std::size_t(n));
         sorted.v.resize(std::size_t(n));
@@ -552,25 +524,19 @@ BOOL sources_of_copy(HDC dst, std::span<const int> rows, std::span<const int> co
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::int32_t* o = out.data() + i * std::size_t(n);
-        PickedRun* where = runs ? runs + i : nullptr;
+        PickedRun* where = runs + i;
         if (rows[i] >= 0 && rows[i] < height) {
-            sources_affine(width, rows[i], cols.data(), n, in_order ? &sorted : nullptr, o, where,
-                           x, y, w, h, copy, c.inverse, origin);
+            sources_affine(width, rows[i], cols.data(), n, sorted, o, *where, x, y, w, h, copy,
+                           c.inverse, origin);
         } else {
             std::fill(o, o + n, -1);
-            if (where) *where = {};
+            *where = {};
         }
     }
     return TRUE;
 }
 
 } // namespace
-
-BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const int> cols,
-                             std::span<std::int32_t> out, int x, int y, int w, int h, HDC src,
-                             int sx, int sy, int sw, int sh) {
-    return sources_of_copy(dst, rows, cols, out, nullptr, x, y, w, h, src, sx, sy, sw, sh);
-}
 
 BOOL transparent_blt_sources(HDC dst, std::span<const int> rows, std::span<const int> cols,
                              std::span<std::int32_t> out, std::span<PickedRun> runs, int x, int y,
@@ -593,8 +559,6 @@ BOOL picked_copy(HDC dst, int x, int y, int w, int h, HDC src, std::span<const s
     if (!detail::invert(xform, inverse)) return FALSE;
     const Bitmap& source = *s->target;
     const COLORREF* pixels = source.rows(0, source.height());
-    // At most 2^26 pixels, so every offset past them (-1 among them) is one too.
-    const std::uint32_t count = std::uint32_t(source.width()) * std::uint32_t(source.height());
 
     Bitmap& target = *d->target;
     int tx = 0, ty = 0;
@@ -609,10 +573,6 @@ BOOL picked_copy(HDC dst, int x, int y, int w, int h, HDC src, std::span<const s
         for (long long py = y0; py < y1; ++py) {
             const std::int32_t* from = picks.data() + std::size_t(py - top) * std::size_t(w);
             COLORREF* out = target.row(int(py));
-            if (!runs) {
-                copy_row_picked(out + x0, from + (x0 - left), x1 - x0, pixels, count, key, key2);
-                continue;
-            }
             const PickedRun& run = runs[py - top];
             const long long first = std::max(x0, left + run.first);
             const long long last = std::min(x1, left + run.last);
@@ -629,9 +589,7 @@ BOOL picked_copy(HDC dst, int x, int y, int w, int h, HDC src, std::span<const s
     picture.fill(key);
     for (int py = 0; py < h; ++py) {
         const std::int32_t* from = picks.data() + std::size_t(py) * std::size_t(w);
-        if (!runs)
-            copy_row_picked(picture.row(py), from, w, pixels, count, key, key2);
-        else if (runs[py].first < runs[py].last)
+        if (runs[py].first < runs[py].last)
             copy_run_picked(picture.row(py) + runs[py].first, from + runs[py].first,
                             runs[py].last - runs[py].first, pixels, key, key2);
     }
@@ -642,11 +600,6 @@ BOOL picked_copy(HDC dst, int x, int y, int w, int h, HDC src, std::span<const s
 }
 
 } // namespace
-
-BOOL transparent_blt_picked(HDC dst, int x, int y, int w, int h, HDC src,
-                            std::span<const std::int32_t> picks, COLORREF key, COLORREF key2) {
-    return picked_copy(dst, x, y, w, h, src, picks, nullptr, key, key2);
-}
 
 BOOL transparent_blt_picked(HDC dst, int x, int y, int w, int h, HDC src,
                             std::span<const std::int32_t> picks, std::span<const PickedRun> runs,

@@ -349,10 +349,26 @@ TEST(TransparentBlt, TurnedCopyFromRowsMadeOnDemand) {
     }
 }
 
+// The picture a table of picks names, made first: the source's pixel where
+// the offset lies inside the source and the pixel is neither key, else `key`.
+Bitmap picked_picture(const Bitmap& source, const std::vector<std::int32_t>& picks, int w, int h,
+                      COLORREF key, COLORREF key2) {
+    Bitmap picture(w, h);
+    for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j) {
+            const std::int32_t at = picks[std::size_t(i * w + j)];
+            const bool inside = at >= 0 && at < source.width() * source.height();
+            const COLORREF c = inside ? source.pixels()[std::size_t(at)] : key;
+            picture.set_pixel(j, i, c == key2 ? key : c);
+        }
+    return picture;
+}
+
 // The grid of sources names, for every pixel, the very source pixel the whole
 // copy leaves there (every pixel of the numbered source differs), and -1 where
 // the copy leaves the target alone: through every kind of transform and
-// stretch, from a rectangle inside the source, columns in order or not.
+// stretch, from a rectangle inside the source. Each row's offsets lie on its
+// run, and drawing the runs draws what copying the picture they pick draws.
 TEST(TransparentBltSources, NameThePixelsTheWholeCopyTakes) {
     const XFORM transforms[] = {{1, 0, 0, 1, 0, 0},
                                 {1, 0, 0, 1, 3, -2},
@@ -380,15 +396,13 @@ TEST(TransparentBltSources, NameThePixelsTheWholeCopyTakes) {
                            {0, 0, 16, 16, 0, 0, 16, 16},
                            {-1000000, -3, 2000000, 9, 0, 0, 16, 16}};
     const Bitmap source = numbered_bitmap(140, 140);
-    std::vector<int> ordered, shuffled, backwards;
+    std::vector<int> ordered, repeated;
     for (int c = -3; c <= 33; c += 2)
         ordered.push_back(c); // off both ends
-    for (int c = 33; c >= -3; c -= 3)
-        shuffled.push_back(c);
-    shuffled.push_back(4);
-    for (int c = 33; c >= -3; c -= 2)
-        backwards.push_back(c);
-    backwards.push_back(4);
+    for (int c = -3; c <= 33; c += 3) {
+        repeated.push_back(c); // each twice, as a shrink's steps may take one
+        repeated.push_back(c);
+    }
     std::vector<int> rows;
     for (int r = -2; r <= 31; ++r)
         rows.push_back(r);
@@ -403,113 +417,103 @@ TEST(TransparentBltSources, NameThePixelsTheWholeCopyTakes) {
                 ASSERT_TRUE(SetWorldTransform(s->dc, &xf));
             }
             TransparentBlt(whole.dc, c.x, c.y, c.w, c.h, src.dc, c.sx, c.sy, c.sw, c.sh, kCyan);
-            for (const std::vector<int>* cols : {&ordered, &shuffled, &backwards}) {
+            for (const std::vector<int>* cols : {&ordered, &repeated}) {
                 std::vector<std::int32_t> out(rows.size() * cols->size(), -7);
-                ASSERT_TRUE(transparent_blt_sources(probe.dc, rows, *cols, out, c.x, c.y, c.w, c.h,
-                                                    src.dc, c.sx, c.sy, c.sw, c.sh));
-                for (std::size_t i = 0; i < rows.size(); ++i)
-                    for (std::size_t k = 0; k < cols->size(); ++k) {
-                        const int px = (*cols)[k], py = rows[i];
+                std::vector<PickedRun> runs(rows.size(), PickedRun{-5, -5});
+                ASSERT_TRUE(transparent_blt_sources(probe.dc, rows, *cols, out, runs, c.x, c.y, c.w,
+                                                    c.h, src.dc, c.sx, c.sy, c.sw, c.sh));
+                const int n = int(cols->size()), m = int(rows.size());
+                for (int i = 0; i < m; ++i)
+                    for (int k = 0; k < n; ++k) {
+                        const int px = (*cols)[std::size_t(k)], py = rows[std::size_t(i)];
                         const bool on = py >= 0 && py < 30 && px >= 0 && px < 30;
-                        const std::int32_t got = out[i * cols->size() + k];
+                        const std::int32_t got = out[std::size_t(i * n + k)];
                         const COLORREF left = on ? whole.bitmap.pixel(px, py) : kMagenta;
                         ASSERT_EQ(got < 0 ? kMagenta : source.pixels()[std::size_t(got)], left)
                             << "transform " << xf.eM11 << " " << xf.eM12 << ", copy " << c.x << ","
                             << c.y << " " << c.w << "x" << c.h << ", pixel " << px << "," << py;
                         ASSERT_GE(got, -1);
+                        ASSERT_EQ(got >= 0, k >= runs[std::size_t(i)].first &&
+                                                k < runs[std::size_t(i)].last)
+                            << "row " << py << ", column " << k;
                     }
-                // Columns in order: each row's offsets on one run, -1 around
-                // it, and drawing only the runs without checking them draws
-                // what checking every offset draws.
-                std::vector<PickedRun> runs(rows.size(), PickedRun{-5, -5});
-                std::vector<std::int32_t> again(out.size(), -7);
-                const bool in_order = cols == &ordered;
-                ASSERT_EQ(bool(transparent_blt_sources(probe.dc, rows, *cols, again, runs, c.x, c.y,
-                                                       c.w, c.h, src.dc, c.sx, c.sy, c.sw, c.sh)),
-                          in_order);
-                if (!in_order) continue;
-                ASSERT_EQ(again, out);
-                const int n = int(cols->size()), m = int(rows.size());
-                for (int i = 0; i < m; ++i)
-                    for (int k = 0; k < n; ++k)
-                        ASSERT_EQ(out[std::size_t(i * n + k)] >= 0,
-                                  k >= runs[std::size_t(i)].first && k < runs[std::size_t(i)].last)
-                            << "row " << rows[std::size_t(i)] << ", column " << k;
                 for (const XFORM& onto : {XFORM{1, 0, 0, 1, 0, 0}, xf}) {
-                    Surface checked(numbered_bitmap(n + 4, m + 4));
-                    Surface trusted(checked.bitmap);
-                    for (const Surface* s : {&checked, &trusted}) {
+                    Surface expected(numbered_bitmap(n + 4, m + 4));
+                    Surface drawn(expected.bitmap);
+                    Surface picture(picked_picture(source, out, n, m, kCyan, kMagenta));
+                    for (const Surface* s : {&expected, &drawn}) {
                         SetGraphicsMode(s->dc, GM_ADVANCED);
                         SetWorldTransform(s->dc, &onto);
                     }
-                    const bool drawn = transparent_blt_picked(checked.dc, 2, 2, n, m, src.dc, out,
-                                                              kCyan, kMagenta);
-                    ASSERT_EQ(bool(transparent_blt_picked(trusted.dc, 2, 2, n, m, src.dc, out, runs,
+                    const bool copied =
+                        TransparentBlt(expected.dc, 2, 2, n, m, picture.dc, 0, 0, n, m, kCyan);
+                    ASSERT_EQ(bool(transparent_blt_picked(drawn.dc, 2, 2, n, m, src.dc, out, runs,
                                                           kCyan, kMagenta)),
-                              drawn);
-                    ASSERT_EQ(trusted.bitmap, checked.bitmap);
+                              copied);
+                    ASSERT_EQ(drawn.bitmap, expected.bitmap);
                 }
             }
             EXPECT_EQ(probe.bitmap, Bitmap(30, 30, kMagenta)) << "the target is only read";
         }
 }
 
-TEST(TransparentBltSources, RefuseWhatTheCopyRefusesAndAGridOfTheWrongSize) {
+TEST(TransparentBltSources, RefuseWhatTheCopyRefusesAGridOfTheWrongSizeAndColumnsOutOfOrder) {
     Surface src(numbered_bitmap(16, 16));
     Surface dst(Bitmap(16, 16, kMagenta));
-    const std::vector<int> rows{0, 1}, cols{0, 1, 2};
+    const std::vector<int> rows{0, 1}, cols{0, 1, 2}, backwards{2, 1, 0};
     std::vector<std::int32_t> out(6, -7), short_out(5, -7), long_out(7, -7);
+    const std::vector<PickedRun> unset(2, PickedRun{-5, -5});
+    std::vector<PickedRun> runs = unset, short_runs(1, PickedRun{-5, -5});
+    EXPECT_FALSE(transparent_blt_sources(dst.dc, rows, cols, short_out, runs, 0, 0, 16, 16, src.dc,
+                                         0, 0, 16, 16));
+    EXPECT_FALSE(transparent_blt_sources(dst.dc, rows, cols, long_out, runs, 0, 0, 16, 16, src.dc,
+                                         0, 0, 16, 16));
+    EXPECT_FALSE(transparent_blt_sources(dst.dc, rows, {}, short_out, runs, 0, 0, 16, 16, src.dc, 0,
+                                         0, 16, 16));
+    EXPECT_FALSE(transparent_blt_sources(dst.dc, rows, cols, out, short_runs, 0, 0, 16, 16, src.dc,
+                                         0, 0, 16, 16));
+    EXPECT_FALSE(transparent_blt_sources(dst.dc, rows, backwards, out, runs, 0, 0, 16, 16, src.dc,
+                                         0, 0, 16, 16));
     EXPECT_FALSE(
-        transparent_blt_sources(dst.dc, rows, cols, short_out, 0, 0, 16, 16, src.dc, 0, 0, 16, 16));
+        transparent_blt_sources(dst.dc, rows, cols, out, runs, 0, 0, 0, 16, src.dc, 0, 0, 16, 16));
     EXPECT_FALSE(
-        transparent_blt_sources(dst.dc, rows, cols, long_out, 0, 0, 16, 16, src.dc, 0, 0, 16, 16));
+        transparent_blt_sources(dst.dc, rows, cols, out, runs, 0, 0, 16, 16, src.dc, 9, 0, 8, 16));
     EXPECT_FALSE(
-        transparent_blt_sources(dst.dc, rows, {}, short_out, 0, 0, 16, 16, src.dc, 0, 0, 16, 16));
-    EXPECT_FALSE(
-        transparent_blt_sources(dst.dc, rows, cols, out, 0, 0, 0, 16, src.dc, 0, 0, 16, 16));
-    EXPECT_FALSE(
-        transparent_blt_sources(dst.dc, rows, cols, out, 0, 0, 16, 16, src.dc, 9, 0, 8, 16));
-    EXPECT_FALSE(transparent_blt_sources(dst.dc, rows, cols, out, 0, 0, 16, 16, 0, 0, 0, 16, 16));
+        transparent_blt_sources(dst.dc, rows, cols, out, runs, 0, 0, 16, 16, 0, 0, 0, 16, 16));
     SetGraphicsMode(dst.dc, GM_ADVANCED);
     const XFORM flat{0, 0, 0, 0, 8, 8};
     ASSERT_TRUE(SetWorldTransform(dst.dc, &flat));
     EXPECT_FALSE(
-        transparent_blt_sources(dst.dc, rows, cols, out, 0, 0, 16, 16, src.dc, 0, 0, 16, 16));
+        transparent_blt_sources(dst.dc, rows, cols, out, runs, 0, 0, 16, 16, src.dc, 0, 0, 16, 16));
     for (const auto* v : {&out, &short_out, &long_out})
         EXPECT_EQ(*v, std::vector<std::int32_t>(v->size(), -7));
-}
-
-// The picture a table of picks names, made first: the source's pixel where
-// the offset lies inside the source and the pixel is neither key, else `key`.
-Bitmap picked_picture(const Bitmap& source, const std::vector<std::int32_t>& picks, int w, int h,
-                      COLORREF key, COLORREF key2) {
-    Bitmap picture(w, h);
-    for (int i = 0; i < h; ++i)
-        for (int j = 0; j < w; ++j) {
-            const std::int32_t at = picks[std::size_t(i * w + j)];
-            const bool inside = at >= 0 && at < source.width() * source.height();
-            const COLORREF c = inside ? source.pixels()[std::size_t(at)] : key;
-            picture.set_pixel(j, i, c == key2 ? key : c);
-        }
-    return picture;
+    EXPECT_EQ(runs.size(), unset.size());
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_TRUE(runs[i].first == -5 && runs[i].last == -5) << "row " << i;
 }
 
 // Picked pixels land as TransparentBlt lands the picture they make: through
 // whole-pixel moves and other transforms, clipped on every side, onto the
-// source itself too, the same area noted as drawn; offsets off the source and
-// pixels of either key leave the target alone.
+// source itself too, the same area noted as drawn; offsets outside each row's
+// run and pixels of either key leave the target alone.
 TEST(TransparentBltPicked, DrawsWhatCopyingThePickedPictureDraws) {
     Bitmap source = numbered_bitmap(20, 20);
     source.fill_rect({2, 0, 6, 3}, kCyan);
     source.fill_rect({10, 4, 12, 9}, kMagenta);
     const int w = 7, h = 5;
+    // Row i picks along columns [i / 2, w - i), -1 around them (an empty run in none).
+    std::vector<PickedRun> runs;
     std::vector<std::int32_t> picks;
-    for (int k = 0; k < w * h; ++k)
-        picks.push_back(k % 6 == 0   ? -1
-                        : k % 7 == 0 ? 400 + k // just past the source's last pixel and beyond
-                        : k % 4 == 0 ? 3 + 20 * (k % 3)      // cyan
-                        : k % 5 == 0 ? 10 + 20 * (4 + k % 5) // magenta
-                                     : (k * 37) % 400);
+    for (int i = 0; i < h; ++i) {
+        runs.push_back({i / 2, w - i});
+        for (int j = 0; j < w; ++j) {
+            const int k = i * w + j;
+            picks.push_back(j < i / 2 || j >= w - i ? -1
+                            : k % 4 == 0            ? 3 + 20 * (k % 3)      // cyan
+                            : k % 5 == 0            ? 10 + 20 * (4 + k % 5) // magenta
+                                                    : (k * 37) % 400);
+        }
+    }
     const XFORM transforms[] = {{1, 0, 0, 1, 0, 0},
                                 {1, 0, 0, 1, 3, -2},
                                 {1, 0, 0, 1, 0.5f, 0.25f},
@@ -531,8 +535,8 @@ TEST(TransparentBltPicked, DrawsWhatCopyingThePickedPictureDraws) {
                     take_drawn_area(s->dc);
                 }
                 ASSERT_TRUE(TransparentBlt(expected.dc, x, y, w, h, picture.dc, 0, 0, w, h, kCyan));
-                ASSERT_TRUE(
-                    transparent_blt_picked(got.dc, x, y, w, h, got_source, picks, kCyan, kMagenta));
+                ASSERT_TRUE(transparent_blt_picked(got.dc, x, y, w, h, got_source, picks, runs,
+                                                   kCyan, kMagenta));
                 const std::string where = "transform " + std::to_string(xf.eM11) + " " +
                                           std::to_string(xf.eDx) + ", at " + std::to_string(x) +
                                           "," + std::to_string(y) +
@@ -547,23 +551,22 @@ TEST(TransparentBltPicked, RefusesWhatTheCopyRefusesAndPicksOfTheWrongCount) {
     Surface src(numbered_bitmap(16, 16));
     Surface dst(Bitmap(16, 16, kMagenta));
     const std::vector<std::int32_t> picks(6, 5), short_picks(5, 5);
-    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, short_picks, kCyan, kCyan));
     const std::vector<PickedRun> runs{{0, 3}, {1, 2}}, wide{{0, 4}, {0, 3}},
         before{{-1, 2}, {0, 3}};
+    EXPECT_FALSE(
+        transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, short_picks, runs, kCyan, kCyan));
     EXPECT_FALSE(
         transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, picks, {runs.data(), 1}, kCyan, kCyan));
     EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, picks, wide, kCyan, kCyan));
     EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, picks, before, kCyan, kCyan));
-    EXPECT_FALSE(
-        transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, short_picks, runs, kCyan, kCyan));
-    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 2, 2, src.dc, picks, kCyan, kCyan));
-    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 0, 2, src.dc, {}, kCyan, kCyan));
-    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, 0, picks, kCyan, kCyan));
-    EXPECT_FALSE(transparent_blt_picked(0, 0, 0, 3, 2, src.dc, picks, kCyan, kCyan));
+    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 2, 2, src.dc, picks, runs, kCyan, kCyan));
+    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 0, 2, src.dc, {}, runs, kCyan, kCyan));
+    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, 0, picks, runs, kCyan, kCyan));
+    EXPECT_FALSE(transparent_blt_picked(0, 0, 0, 3, 2, src.dc, picks, runs, kCyan, kCyan));
     SetGraphicsMode(dst.dc, GM_ADVANCED);
     const XFORM flat{0, 0, 0, 0, 8, 8};
     ASSERT_TRUE(SetWorldTransform(dst.dc, &flat));
-    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, picks, kCyan, kCyan));
+    EXPECT_FALSE(transparent_blt_picked(dst.dc, 0, 0, 3, 2, src.dc, picks, runs, kCyan, kCyan));
     EXPECT_EQ(dst.bitmap, Bitmap(16, 16, kMagenta));
     EXPECT_TRUE(take_drawn_area(dst.dc).empty());
 }
