@@ -18,6 +18,9 @@ const SCREENS = [
   { name: 'phone at ratio 1.75', viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75, isMobile: true, hasTouch: true },
   { name: 'small phone at ratio 3', viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
   { name: 'tablet upright at ratio 2', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  // The program hands the page its words in the language a link chooses: its
+  // text changes, and nothing moves.
+  { name: 'laptop in German', viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1, query: '&language=de' },
 ];
 
 // The layout shifts the browser counted since the page opened.
@@ -51,7 +54,7 @@ const server = await serve(pageDir);
 const browser = await launch();
 try {
   for (const screen of SCREENS) {
-    const { name, ...options } = screen;
+    const { name, query = '', ...options } = screen;
     const context = await browser.newContext(options);
     let release;
     const held = new Promise((resolve) => { release = resolve; });
@@ -62,7 +65,7 @@ try {
     });
     const page = await context.newPage();
     await page.addInitScript(WATCH_SHIFTS);
-    await page.goto(`${server.origin}/?month=3&lang=en-US`, { waitUntil: 'load' }).catch(() => {});
+    await page.goto(`${server.origin}/?month=3&lang=en-US${query}`, { waitUntil: 'load' }).catch(() => {});
     await page.waitForFunction(() => document.getElementById('kestavar-keys') !== null);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const before = await where(page);
