@@ -140,6 +140,7 @@ MoonWindow::MoonWindow()
       m_views(make_views(*this)) {
     Load = [this] { start(); };
     m_menu.emplace(*this, m_views.map.small_map_window());
+    m_menu->LanguageChosen = [this] { on_language(); };
 }
 
 void MoonWindow::start() {
@@ -156,6 +157,12 @@ void MoonWindow::show() {
 void MoonWindow::on_phase(int value) {
     // The clock is asked at each change: the latitudes show this month.
     m_state.set_phase(value, sys::services().current_month());
+    show();
+}
+
+void MoonWindow::on_language() {
+    // The language chosen is in force already: its words, months and numbers.
+    m_state.set_language(LanguageFacts::from(sys::services()));
     show();
 }
 

@@ -41,6 +41,8 @@ class MoonWindow : public forms::Form {
     void on_phase(int value);
     void on_map_move(double column, double row);
     void on_map_press(double row);
+    // A language chosen in the window's menu.
+    void on_language();
 
     void show();
 

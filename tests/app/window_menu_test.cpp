@@ -159,6 +159,27 @@ TEST_F(WindowMenuTest, ALanguageChosenInTheMenuIsInForceAndTheMenuSpeaksIt) {
     EXPECT_EQ(window->menu().items()[0].text, "Language");
 }
 
+TEST_F(WindowMenuTest, TheWindowShowsItselfInTheLanguageChosenInTheMenu) {
+    start();
+    // The languages, then the first that begins with d: Deutsch.
+    key(forms::Key::Menu);
+    key(forms::Key::Right);
+    Event d;
+    d.type = Event::Type::Text;
+    d.text = U'd';
+    post(d);
+    key(forms::Key::Return);
+    EXPECT_EQ(ui().state().language.words.language, "de");
+    EXPECT_EQ(ui().month_name(0).Caption(), "Januar");
+    EXPECT_EQ(ui().latitude(Latitude::Equator).caption->Caption(), words().equator);
+    // And back to the document's own words, the first of the languages.
+    key(forms::Key::Menu);
+    key(forms::Key::Right);
+    key(forms::Key::Return);
+    EXPECT_EQ(ui().state().language.words.language, "");
+    EXPECT_EQ(ui().latitude(Latitude::Equator).caption->Caption(), "Equator");
+}
+
 TEST_F(WindowMenuTest, FullScreenIsF11sAndItsMarkShowsWhetherTheWindowIsFullScreen) {
     start();
     const auto full_screen_item = [&] {
