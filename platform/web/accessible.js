@@ -91,6 +91,8 @@ var LibraryKestavarAccessible = {
       el.addEventListener('keyup', Access.onKey);
       el.addEventListener('focusin', Access.onFocusIn);
       el.addEventListener('focusout', Access.onFocusOut);
+      // Shift+F10 and the Menu key open the window's own menu, not the browser's.
+      el.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       // In the Tab order's place: before the next element, else before the help text.
       var before = null;
       for (var i = order + 1; i < Access.elements.length && !before; ++i) before = Access.elements[i] || null;

@@ -150,9 +150,47 @@ try {
             (count ? ` (${count < 0 ? 'size' : count + ' pixels'} differ)` : ''));
     }
   }
-  const menus = await page.evaluate(() => window.menusShown);
+  let menus = await page.evaluate(() => window.menusShown);
   check(menus === 0, `the browser's own context menu never opens (${menus})`);
   await context.close();
+
+  // From the keyboard alone, with the browser's focus on the page's slider
+  // element (as after Tab): Shift+F10 opens the menu there, Down moves in it,
+  // Escape closes it.
+  {
+    const { page, context } = await open(browser, server.origin, '?month=3&lang=en-US', log);
+    await page.evaluate(() => {
+      window.menusShown = 0;
+      window.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) window.menusShown++; });
+    });
+    await page.focus('#kestavar-controls [role="slider"]');
+    await settle(page);
+    const keyed = [['at_the_slider_by_keys', [['Shift+F10', 'Shift+F10'], ['ArrowDown', 'Down']]],
+                   ['closed_by_keys', [['Escape', 'Escape']]]];
+    // The page hands the program its focus as the keys would: Escape, to the first control.
+    const lines = ['key Escape'];
+    for (const [name, keys] of keyed) {
+      for (const [press, scripted] of keys) {
+        await page.keyboard.press(press);
+        await settle(page);
+        lines.push(`key ${scripted}`);
+      }
+      const script = join(outDir, `${name}.script`), png = join(outDir, `menu_${name}.expected.png`);
+      writeFileSync(script, lines.join('\n') + '\n');
+      const env = { ...process.env, KESTAVAR_MONTH: '3', LANG: 'en_US.UTF-8' };
+      for (const v of ['LC_ALL', 'LC_TIME', 'LC_NUMERIC', 'LANGUAGE']) delete env[v];
+      execFileSync(snapshotTool, [png, script], { env, stdio: ['ignore', 'inherit', 'inherit'] });
+      const want = PNG.sync.read(readFileSync(png));
+      const shown = await canvasPixels(page);
+      const count = differing(shown, want);
+      if (count) writeFileSync(join(outDir, `menu_${name}.page.png`), PNG.sync.write(shown));
+      check(count === 0, `${name}: the canvas equals the snapshot of the same keys` +
+            (count ? ` (${count < 0 ? 'size' : count + ' pixels'} differ)` : ''));
+    }
+    menus = await page.evaluate(() => window.menusShown);
+    check(menus === 0, `Shift+F10 on the slider brings no browser menu (${menus})`);
+    await context.close();
+  }
 } finally {
   await browser.close();
   await server.close();
