@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev locales-all
+  openbox  # a window manager's frame for the small-screen test
   clang libclang-rt-14-dev llvm-14 python3 python3-pil python3-ephem
   g++-mingw-w64-x86-64-posix wine wine64
   emscripten node-acorn nodejs chromium
