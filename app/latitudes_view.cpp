@@ -39,6 +39,11 @@ void LatitudesView::show_changes(const WindowState& state) {
             c.rows[std::size_t(i)].caption->SetCaption(words.latitude_boxes[std::size_t(i)]);
         for (int slot = 0; slot < kMonthSlots; ++slot)
             c.month_names(slot).SetCaption(state.language.month_captions[std::size_t(slot)]);
+        // The angles under a filled strip, in the new words and notation.
+        if (state.pressed && now.phase == was.phase && now.press == was.press)
+            for (int slot = 0; slot < kMonthSlots; ++slot)
+                c.slot_angles(slot).SetCaption(slot_caption(
+                    words, state.pressed->months[std::size_t(slot)], state.language.strip_separator));
     }
     if (now.phase != was.phase) {
         m_phase_image.show(state.phase, state.layout.disc);

@@ -31,9 +31,14 @@ void MapView::start(const WindowState& state) {
     // The keyboard's point keeps to where the read-outs count the map: its
     // own left column and top row lie off it.
     forms::SetKeyboardPointer(c.small_map->hWnd(), {1, 1, width, height});
+    tell_middle(state);
+}
+
+void MapView::tell_middle(const WindowState& state) {
     // The keyboard's point starts in the middle of the map.
+    const int width = int(state.layout.map.small_width), height = int(state.layout.map.small_height);
     const MapPoint middle = map_point(float(width / 2), float(height / 2), width, height);
-    forms::SetAccessibleText(c.small_map->hWnd(),
+    forms::SetAccessibleText(m_controls.small_map->hWnd(),
                              describe_point(middle, state.language.readout_separator));
 }
 
@@ -41,26 +46,34 @@ void MapView::show_changes(const WindowState& state) {
     const Controls& c = m_controls;
     const Revisions was = m_shown, &now = state.revisions;
     m_shown = now;
-    if (now.language != was.language) {
+    // A new language re-makes every word the view shows or says, and says nothing.
+    const bool language = now.language != was.language;
+    if (language) {
         const Words& words = state.language.words;
         c.latitude_title->SetCaption(words.latitude_title);
         c.longitude_title->SetCaption(words.longitude_title);
         forms::SetAccessibleLanguage(words.language);
         forms::SetAccessibleName(c.small_map->hWnd(), words.map_name);
         forms::SetAccessibleHelp(c.small_map->hWnd(), words.map_keys);
+        // Before the first move the map's words are its middle's (once started).
+        if (!state.spot && was.language != 0) tell_middle(state);
     }
-    if (now.point == was.point || !state.spot) return;
+    if (!state.spot) return;
+    const bool moved = now.point != was.point;
+    if (!moved && !language) return;
 
     const MapSpot& spot = *state.spot;
     const Magnified& magnified = spot.magnified;
-    // In one step: the map's old and new places are each marked for repainting once.
-    c.large_map->Move(to_twips(magnified.left), to_twips(magnified.top));
-    c.large_map->SetVisible(magnified.over_map);
-    // Over the map the small map keeps the mouse even when it strays beyond.
-    if (spot.pointer_on_map)
-        forms::SetCapture(c.small_map->hWnd());
-    else
-        forms::ReleaseCapture();
+    if (moved) {
+        // In one step: the map's old and new places are each marked for repainting once.
+        c.large_map->Move(to_twips(magnified.left), to_twips(magnified.top));
+        c.large_map->SetVisible(magnified.over_map);
+        // Over the map the small map keeps the mouse even when it strays beyond.
+        if (spot.pointer_on_map)
+            forms::SetCapture(c.small_map->hWnd());
+        else
+            forms::ReleaseCapture();
+    }
 
     const MapPoint& point = spot.point;
     const Words& words = state.language.words;
@@ -70,10 +83,10 @@ void MapView::show_changes(const WindowState& state) {
 
     // The read-outs show a place on the map wherever the pointer is, and the
     // words say the same; only a map with no room for a point says nothing.
+    // A move is announced once the mouse settles.
     if (!magnified.over_map) return;
-    // Announced once the mouse settles.
     std::string said = describe_point(point, separator);
-    forms::Announce(said, forms::Announcement::WhenSettled);
+    if (moved) forms::Announce(said, forms::Announcement::WhenSettled);
     forms::SetAccessibleText(c.small_map->hWnd(), std::move(said));
 }
 

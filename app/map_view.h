@@ -46,6 +46,7 @@ class MapView {
     friend class WindowTesting;
     const Controls& controls() const { return m_controls; }
     void show_changes(const WindowState& state);
+    void tell_middle(const WindowState& state);
     Controls m_controls;
     WindowEvents m_events;
     Revisions m_shown;

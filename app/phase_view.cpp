@@ -37,22 +37,26 @@ void PhaseView::show_changes(const WindowState& state) {
         m_setting = false;
         m_shown_once = true;
     }
-    if (now.language != was.language || first)
-        forms::SetAccessibleName(c.slider->hWnd(), state.language.words.phase_name);
-    if (now.phase == was.phase && !first) return;
+    // A new language re-makes the read-out and the words, and says nothing.
+    const bool language = now.language != was.language || first;
+    if (language) forms::SetAccessibleName(c.slider->hWnd(), state.language.words.phase_name);
+    const bool moved = now.phase != was.phase || first;
+    if (!moved && !language) return;
 
     const Phase& phase = state.phase;
-    if (phase.value() != m_slider_value || first) {
-        m_setting = true;
-        c.slider->SetValue(phase.value());
-        m_setting = false;
-        m_slider_value = phase.value();
+    if (moved) {
+        if (phase.value() != m_slider_value || first) {
+            m_setting = true;
+            c.slider->SetValue(phase.value());
+            m_setting = false;
+            m_slider_value = phase.value();
+        }
+
+        c.waxing_arrow->SetVisible(phase.arrow_waxing());
+        c.waning_arrow->SetVisible(!phase.arrow_waxing());
+
+        forms::SetWindowRgn(c.shadow_disc->hWnd(), create_region(phase.unlit()), gfx::TRUE);
     }
-
-    c.waxing_arrow->SetVisible(phase.arrow_waxing());
-    c.waning_arrow->SetVisible(!phase.arrow_waxing());
-
-    forms::SetWindowRgn(c.shadow_disc->hWnd(), create_region(phase.unlit()), gfx::TRUE);
 
     // Before the disc is measured the read-out stays as it was.
     if (const auto percent = phase.illumination_percent())
@@ -61,7 +65,7 @@ void PhaseView::show_changes(const WindowState& state) {
     // The words follow the read-out; a change the pupil makes is announced
     // once the slider settles, the phase the window opens on is not.
     if (auto words = describe_phase(phase)) {
-        if (!first) forms::Announce(*words, forms::Announcement::WhenSettled);
+        if (moved && !first) forms::Announce(*words, forms::Announcement::WhenSettled);
         forms::SetAccessibleText(c.slider->hWnd(), std::move(*words));
     }
 }

@@ -1,6 +1,8 @@
 // The window's state: its layout agrees with the controls the tables make,
 // the locale is asked once, and each event changes its own part and counts it.
 
+#include "app/catalogue.h"
+#include "app/languages.h"
 #include "app/layout.h"
 #include "app/twips.h"
 #include "app_fixture.h"
@@ -79,6 +81,49 @@ TEST_F(WindowTest, TheLatitudesTakeTheClocksMonthAtEachChangeOfPhase) {
     set_phase(29);
     EXPECT_EQ(ui().state().month, 6);
     EXPECT_FALSE(ui().latitude_panel().bitmap() == march);
+}
+
+// A language chosen in the menu shows the window as a start in that language
+// shows it: every caption, read-out and angle in its words, nothing else moved.
+TEST_F(WindowTest, ALanguageChosenAtRunTimeShowsTheWindowAsAStartInItDoes) {
+    const auto drive = [this] {
+        set_phase(100);
+        move_on_map(1500, 675);
+        press_on_map(1500, 675);
+        move_on_map(2000, 900);
+    };
+    const auto whole = [this] {
+        gfx::Bitmap out(965, 611);
+        window->compose(out);
+        return out;
+    };
+    for (const char* tag : {"de", "ru", "ar"}) {
+        SCOPED_TRACE(tag);
+        // As a start in the language: the language chosen over the system's
+        // locale before the window is made, in the month start() gives.
+        services.month = 3;
+        sys::set_services(&services);
+        ASSERT_TRUE(choose_language(tag));
+        window = std::make_unique<MoonWindow>();
+        host = std::make_unique<forms::Host>(*window, backend);
+        host->load();
+        drive();
+        const gfx::Bitmap started_in_it = whole();
+        const std::string latitude = ui().latitude_readout().Caption();
+        host.reset();
+        window.reset();
+        ASSERT_TRUE(choose_language(""));
+
+        start();
+        drive();
+        const gfx::Bitmap before = whole();
+        window->menu().choose(tag);
+        EXPECT_EQ(ui().latitude_readout().Caption(), latitude);
+        EXPECT_EQ(ui().state().language.words.language, tag);
+        EXPECT_FALSE(whole() == before);
+        EXPECT_TRUE(whole() == started_in_it);
+        choose_language("");
+    }
 }
 
 // Each event changes its part of the state and counts it, and nothing else.
