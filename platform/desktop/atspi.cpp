@@ -4,11 +4,29 @@
 // speaks AT-SPI's D-Bus protocol for them. GLib's main context, which carries
 // the bridge's bus traffic, is run from the SDL backend's wait.
 //
-// Announcements take two roads, because screen readers differ: AT-SPI's
-// Announcement event, which newer Orca speaks, and a notification object that
-// appears with the words, which Orca 43 (Debian 12) speaks when a notification
-// becomes showing. A run of changes is announced once it has paused, as the
-// page's status region does.
+// The objects are the toolkit's list of accessible nodes (accessible.h),
+// translated: each node's role, box, words, value and states are read from
+// the list when a reader asks, and the list says when an announcement is
+// due. Events go to the reader only for what it must say or re-read:
+//
+//   - an announcement: AT-SPI's Announcement event, which newer Orca speaks
+//     and a reader not listening for is never sent, and "showing" on the one
+//     notification object, which Orca 43 (Debian 12) speaks with the words it
+//     then reads as the notification's name: one event each;
+//   - a slider's value: a value change, which a reader says for the slider it
+//     is on;
+//   - the focus: a focus change on the object that loses it and the one that
+//     takes it;
+//   - a node's name or description (its help), only when they change (a new
+//     language), and nodes that come and go (a menu).
+//
+// What a picture shows now (the map's point) is part of its description,
+// read when it takes the focus and whenever it is asked, but not sent with
+// every move: Orca says a changed description of the object it is on
+// whole, help and all, and a run of twenty moves kept it talking for
+// seconds after the keys stopped. Such words change without an event, so
+// their objects say they are transient, which tells a reader not to keep
+// a copy of them.
 //
 // The bridge, and with it ATK, libatspi and GObject, is opened only when a
 // screen reader is on (late_library.h): the program does not link them, and
@@ -23,8 +41,6 @@
 #include "platform/desktop/late_library.h"
 #include "platform/forms/accessible.h"
 #include "platform/forms/host.h"
-#include "platform/forms/keyboard.h"
-#include "platform/forms/scroll_bar.h"
 
 #include <atk-bridge.h>
 #include <atk/atk.h>
@@ -32,7 +48,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,11 +57,8 @@
     F(atk_bridge_adaptor_cleanup)                                                                  \
     F(atk_bridge_adaptor_init)                                                                     \
     F(atk_component_get_type)                                                                      \
-    F(atk_object_get_description)                                                                  \
-    F(atk_object_get_name)                                                                         \
     F(atk_object_get_type)                                                                         \
     F(atk_object_notify_state_change)                                                              \
-    F(atk_object_set_description)                                                                  \
     F(atk_object_set_name)                                                                         \
     F(atk_object_set_parent)                                                                       \
     F(atk_object_set_role)                                                                         \
@@ -57,7 +69,15 @@
     F(atk_value_get_type)                                                                          \
     F(atk_window_get_type)                                                                         \
     F(g_free)                                                                                      \
+    F(g_main_context_acquire)                                                                      \
+    F(g_main_context_check)                                                                        \
+    F(g_main_context_default)                                                                      \
+    F(g_main_context_dispatch)                                                                     \
     F(g_main_context_iteration)                                                                    \
+    F(g_main_context_prepare)                                                                      \
+    F(g_main_context_query)                                                                        \
+    F(g_main_context_release)                                                                      \
+    F(g_poll)                                                                                      \
     F(g_malloc)                                                                                    \
     F(g_object_new)                                                                                \
     F(g_object_notify)                                                                             \
@@ -69,9 +89,7 @@
     F(g_signal_new)                                                                                \
     F(g_signal_remove_emission_hook)                                                               \
     F(g_slist_append)                                                                              \
-    F(g_source_remove)                                                                             \
     F(g_strdup)                                                                                    \
-    F(g_timeout_add)                                                                               \
     F(g_type_add_interface_static)                                                                 \
     F(g_type_check_class_cast)                                                                     \
     F(g_type_check_instance_cast)                                                                  \
@@ -111,17 +129,37 @@ bool open_libraries() {
 
 class Bridge;
 
-// What an ATK object stands for.
-enum class Part { Application, Window, Slider, Picture, Notice };
+// What an ATK object stands for: the application, a node of the list (the
+// window is node 0), or the notification that says the announcements.
+enum class Kind { Application, Node, Notice };
 
 struct Node {
     Bridge* bridge = nullptr;
-    Part part = Part::Window;
-    forms::HWND control = 0;
+    Kind kind = Kind::Node;
+    forms::AccessibleId id = forms::kWindowNode;
+    // The words last handed to ATK, which keeps the pointer until it asks again.
+    std::string name, description;
 };
 
-// How long a run of changes must pause before it is said, as on the page.
-constexpr guint kSettleMs = 700;
+AtkRole role_of(forms::AccessibleRole role) {
+    switch (role) {
+    case forms::AccessibleRole::Window:
+        return ATK_ROLE_FRAME;
+    case forms::AccessibleRole::Slider:
+        return ATK_ROLE_SLIDER;
+    case forms::AccessibleRole::Picture:
+        return ATK_ROLE_IMAGE_MAP;
+    case forms::AccessibleRole::Menu:
+        return ATK_ROLE_MENU;
+    case forms::AccessibleRole::MenuItem:
+        return ATK_ROLE_MENU_ITEM;
+    case forms::AccessibleRole::CheckMenuItem:
+        return ATK_ROLE_CHECK_MENU_ITEM;
+    case forms::AccessibleRole::RadioMenuItem:
+        return ATK_ROLE_RADIO_MENU_ITEM;
+    }
+    return ATK_ROLE_UNKNOWN;
+}
 
 } // namespace
 } // namespace desktop
@@ -150,7 +188,6 @@ namespace {
 
 GType accessible_type();
 GType slider_type();
-class Bridge;
 void set_root(Bridge* bridge);
 
 Node* node_of(gpointer object) {
@@ -161,20 +198,21 @@ class Bridge final : public ScreenReaderBridge, public forms::AccessibilityListe
   public:
     Bridge(forms::Form& form, std::function<Placement()> placement)
         : m_form(form), m_placement(std::move(placement)) {
-        m_application = make(Part::Application, 0, nullptr);
-        atk_object_set_name(m_application, form.Caption().c_str());
-        m_window = make(Part::Window, 0, m_application);
-        atk_object_set_name(m_window, form.Caption().c_str());
+        m_application = make(Kind::Application, forms::kWindowNode, ATK_ROLE_APPLICATION, false,
+                             nullptr);
+        m_window = make(Kind::Node, forms::kWindowNode, ATK_ROLE_FRAME, false, m_application);
+        m_notice = make(Kind::Notice, forms::kWindowNode, ATK_ROLE_NOTIFICATION, false, m_window);
+        for (const forms::AccessibleNode& node : forms::accessible_nodes(m_form))
+            remember(node);
+        m_last_focus = forms::accessible_focus(m_form);
     }
     ~Bridge() override {
-        forms::SetAccessibilityListener(nullptr);
+        forms::RemoveAccessibilityListener(this);
         atk_bridge_adaptor_cleanup();
         set_root(nullptr);
-        if (m_settle_source) g_source_remove(m_settle_source);
-        for (auto& [control, object] : m_controls)
+        for (auto& [id, object] : m_objects)
             g_object_unref(object);
-        for (AtkObject* notice : m_notices)
-            g_object_unref(notice);
+        g_object_unref(m_notice);
         g_object_unref(m_window);
         g_object_unref(m_application);
     }
@@ -186,6 +224,35 @@ class Bridge final : public ScreenReaderBridge, public forms::AccessibilityListe
         return any;
     }
 
+    bool wait(int fd, int timeout_ms) override {
+        GMainContext* context = g_main_context_default(); // the bridge's
+        if (!g_main_context_acquire(context)) {
+            GPollFD only{fd, G_IO_IN, 0};
+            return g_poll(&only, 1, timeout_ms) > 0;
+        }
+        gint priority = 0;
+        g_main_context_prepare(context, &priority);
+        gint bus_timeout = -1;
+        std::vector<GPollFD> fds(8);
+        gint count = g_main_context_query(context, priority, &bus_timeout, fds.data(),
+                                          gint(fds.size()));
+        if (count > gint(fds.size())) {
+            fds.resize(std::size_t(count));
+            count = g_main_context_query(context, priority, &bus_timeout, fds.data(), count);
+        }
+        fds.resize(std::size_t(count));
+        fds.push_back(GPollFD{fd, G_IO_IN, 0});
+        int timeout = timeout_ms;
+        if (bus_timeout >= 0 && (timeout < 0 || bus_timeout < timeout)) timeout = bus_timeout;
+        g_poll(fds.data(), guint(fds.size()), timeout);
+        const bool readable = fds.back().revents != 0;
+        fds.pop_back();
+        const bool due = g_main_context_check(context, priority, fds.data(), count);
+        if (due) g_main_context_dispatch(context);
+        g_main_context_release(context);
+        return readable || due;
+    }
+
     void window_active(bool active) override {
         if (active == m_active) return;
         m_active = active;
@@ -193,117 +260,172 @@ class Bridge final : public ScreenReaderBridge, public forms::AccessibilityListe
         g_signal_emit_by_name(m_window, active ? "activate" : "deactivate");
     }
 
-    // ---- The toolkit's words, as they change ----
+    // ---- The list, as it changes ----
 
-    void described(forms::HWND control) override {
-        AtkObject* object = object_of(control);
+    void described(forms::AccessibleId id) override {
+        const std::optional<forms::AccessibleNode> node = forms::accessible_node(m_form, id);
+        AtkObject* object = node ? object_of(id) : nullptr;
         if (!object) return;
-        update_words(object, control);
-        if (node_of(object)->part == Part::Slider)
+        Seen& seen = m_seen[id];
+        if (node->name != seen.name) g_object_notify(G_OBJECT(object), "accessible-name");
+        if (node->description != seen.description)
+            g_object_notify(G_OBJECT(object), "accessible-description");
+        const int value = node->value ? node->value->value : 0;
+        if (node->value && (node->text != seen.text || value != seen.value))
             g_object_notify(G_OBJECT(object), "accessible-value");
+        seen = {node->name, node->description, node->text, value};
     }
 
-    void announced(const std::string& text, forms::Announcement when) override {
-        if (m_settle_source) {
-            g_source_remove(m_settle_source);
-            m_settle_source = 0;
+    void announced(const std::string& text) override {
+        // Newer screen readers hear the Announcement event...
+        g_signal_emit_by_name(m_window, "announcement", text.c_str());
+        // ...and Orca 43 the notification as it shows, reading its words
+        // then. It stays in the window from the first announcement on, with
+        // the last words said.
+        m_said = text;
+        if (!m_notice_shown) {
+            m_notice_shown = true;
+            g_signal_emit_by_name(m_window, "children-changed::add",
+                                  guint(children().size() - 1), m_notice);
         }
-        if (when == forms::Announcement::Now) {
-            say(text);
-            return;
-        }
-        m_pending = text;
-        m_settle_source = g_timeout_add(kSettleMs, &Bridge::settled, this);
+        atk_object_notify_state_change(m_notice, ATK_STATE_SHOWING, TRUE);
     }
 
-    void focused(forms::HWND control) override {
-        // Until the focus first moves, the first control of the order has it.
-        forms::HWND before = m_last_focus;
-        if (!before) {
-            const std::vector<forms::Control*> order = forms::tab_order(m_form);
-            before = order.empty() ? 0 : order.front()->hWnd();
-        }
-        m_last_focus = control;
-        if (before == control) return;
+    void focused(forms::AccessibleId id) override {
+        const forms::AccessibleId before = m_last_focus;
+        m_last_focus = id;
+        if (before == id) return;
         if (AtkObject* object = object_of(before))
             atk_object_notify_state_change(object, ATK_STATE_FOCUSED, FALSE);
-        if (AtkObject* object = object_of(control))
+        if (AtkObject* object = object_of(id))
             atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+    }
+
+    void structure_changed() override {
+        // Each node that went is removed from its parent, each new one added.
+        std::map<forms::AccessibleId, forms::AccessibleId> now; // id -> parent
+        for (const forms::AccessibleNode& node : forms::accessible_nodes(m_form))
+            if (node.id != forms::kWindowNode) now[node.id] = node.parent;
+        for (auto it = m_objects.begin(); it != m_objects.end();) {
+            if (now.count(it->first)) {
+                ++it;
+                continue;
+            }
+            AtkObject* gone = it->second;
+            atk_object_notify_state_change(gone, ATK_STATE_DEFUNCT, TRUE);
+            if (AtkObject* parent = object_of(m_parents[it->first]))
+                g_signal_emit_by_name(parent, "children-changed::remove", guint(-1), gone);
+            m_parents.erase(it->first);
+            m_seen.erase(it->first);
+            g_object_unref(gone);
+            it = m_objects.erase(it);
+        }
+        for (const forms::AccessibleNode& node : forms::accessible_nodes(m_form)) {
+            if (node.id == forms::kWindowNode || m_objects.count(node.id)) continue;
+            AtkObject* object = remember(node);
+            if (AtkObject* parent = object_of(node.parent))
+                g_signal_emit_by_name(parent, "children-changed::add",
+                                      guint(std::max(0, index_in_parent(node_of(object)))),
+                                      object);
+        }
     }
 
     // ---- What the objects answer ----
 
-    int child_count(Node* node) {
-        if (node->part == Part::Application) return 1;
-        if (node->part != Part::Window) return 0;
-        return int(controls().size() + m_notices.size());
+    std::vector<AtkObject*> children_of(Node* node) {
+        if (node->kind == Kind::Application) return {m_window};
+        if (node->kind != Kind::Node) return {};
+        return children_of(node->id);
     }
-
-    AtkObject* child(Node* node, int index) {
-        if (node->part == Part::Application) return index == 0 ? m_window : nullptr;
-        if (node->part != Part::Window || index < 0) return nullptr;
-        const std::vector<AtkObject*> children = controls();
-        if (std::size_t(index) < children.size()) return children[std::size_t(index)];
-        const std::size_t notice = std::size_t(index) - children.size();
-        return notice < m_notices.size() ? m_notices[notice] : nullptr;
+    std::vector<AtkObject*> children_of(forms::AccessibleId id) {
+        std::vector<AtkObject*> out;
+        for (const forms::AccessibleNode& child : forms::accessible_nodes(m_form))
+            if (child.id != forms::kWindowNode && child.parent == id)
+                if (AtkObject* object = object_of(child.id)) out.push_back(object);
+        if (id == forms::kWindowNode && m_notice_shown) out.push_back(m_notice);
+        return out;
     }
+    std::vector<AtkObject*> children() { return children_of(forms::kWindowNode); }
 
     int index_in_parent(Node* node) {
-        if (node->part == Part::Application) return -1;
-        if (node->part == Part::Window) return 0;
-        const std::vector<AtkObject*> children = controls();
-        for (std::size_t i = 0; i < children.size(); ++i)
-            if (node_of(children[i]) == node) return int(i);
-        for (std::size_t i = 0; i < m_notices.size(); ++i)
-            if (node_of(m_notices[i]) == node) return int(children.size() + i);
+        if (node->kind == Kind::Application) return -1;
+        if (node->kind == Kind::Node && node->id == forms::kWindowNode) return 0;
+        const forms::AccessibleId parent =
+            node->kind == Kind::Notice ? forms::kWindowNode : m_parents[node->id];
+        const std::vector<AtkObject*> siblings = children_of(parent);
+        for (std::size_t i = 0; i < siblings.size(); ++i)
+            if (node_of(siblings[i]) == node) return int(i);
         return -1;
     }
 
-    void add_states(Node* node, AtkStateSet* states) {
+    std::optional<forms::AccessibleNode> node(Node* node) {
+        if (node->kind != Kind::Node) return std::nullopt;
+        return forms::accessible_node(m_form, node->id);
+    }
+
+    std::string name(Node* object) {
+        if (object->kind == Kind::Application) return m_form.Caption();
+        if (object->kind == Kind::Notice) return m_said;
+        const std::optional<forms::AccessibleNode> n = node(object);
+        return n ? n->name : std::string();
+    }
+
+    // What a picture shows now, then what it is for and its keys; what
+    // another node is for.
+    std::string description(Node* object) {
+        const std::optional<forms::AccessibleNode> n = node(object);
+        if (!n) return {};
+        if (n->role != forms::AccessibleRole::Picture || n->text.empty()) return n->description;
+        return n->description.empty() ? n->text : n->text + ". " + n->description;
+    }
+
+    void add_states(Node* object, AtkStateSet* states) {
         const auto showing = [&] {
             atk_state_set_add_state(states, ATK_STATE_VISIBLE);
             atk_state_set_add_state(states, ATK_STATE_SHOWING);
         };
-        switch (node->part) {
-        case Part::Application:
+        if (object->kind == Kind::Application) return;
+        if (object->kind == Kind::Notice) {
+            if (m_notice_shown) showing();
+            atk_state_set_add_state(states, ATK_STATE_TRANSIENT);
             return;
-        case Part::Window:
-            showing();
-            atk_state_set_add_state(states, ATK_STATE_ENABLED);
-            atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
-            if (m_active) atk_state_set_add_state(states, ATK_STATE_ACTIVE);
-            return;
-        case Part::Notice:
-            if (!m_notices.empty() && node == node_of(m_notices.back())) showing();
-            return;
-        case Part::Slider:
-        case Part::Picture:
-            break;
         }
-        const forms::Control* control = forms::control_of(node->control);
-        if (!control) {
+        const std::optional<forms::AccessibleNode> n = node(object);
+        if (!n) {
             atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
             return;
         }
-        if (control->Visible()) showing();
-        if (control->Enabled()) {
+        showing();
+        if (n->enabled) {
             atk_state_set_add_state(states, ATK_STATE_ENABLED);
             atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
-            atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
         }
-        if (node->part == Part::Slider) atk_state_set_add_state(states, ATK_STATE_HORIZONTAL);
-        if (node->control == forms::GetFocus()) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+        if (n->role == forms::AccessibleRole::Window) {
+            if (m_active) atk_state_set_add_state(states, ATK_STATE_ACTIVE);
+            return;
+        }
+        if (n->focusable) atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+        if (n->focused) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+        if (n->role == forms::AccessibleRole::Slider)
+            atk_state_set_add_state(states, ATK_STATE_HORIZONTAL);
+        if (n->role == forms::AccessibleRole::Picture)
+            atk_state_set_add_state(states, ATK_STATE_TRANSIENT);
+        if (n->checked) atk_state_set_add_state(states, ATK_STATE_CHECKED);
+        if (n->has_popup) atk_state_set_add_state(states, ATK_STATE_HAS_POPUP);
+        if (n->expanded) atk_state_set_add_state(states, ATK_STATE_EXPANDED);
+        if (n->role == forms::AccessibleRole::CheckMenuItem ||
+            n->role == forms::AccessibleRole::RadioMenuItem)
+            atk_state_set_add_state(states, ATK_STATE_CHECKABLE);
     }
 
     // The object's box on the screen (or in the window), in screen pixels.
-    void extents(Node* node, gint* x, gint* y, gint* width, gint* height, AtkCoordType type) {
+    void extents(Node* object, gint* x, gint* y, gint* width, gint* height, AtkCoordType type) {
         const Placement at = m_placement();
         gfx::IntRect box{0, 0, m_form.width_px(), m_form.height_px()};
-        if (node->part == Part::Slider || node->part == Part::Picture) {
-            const forms::Control* control = forms::control_of(node->control);
-            if (!control) box = {};
-            else if (node->part == Part::Slider) box = control->rect_on_form();
-            else box = static_cast<const forms::Container*>(control)->client_rect_on_form();
+        if (object->kind == Kind::Notice) box = {};
+        else if (object->kind == Kind::Node) {
+            const std::optional<forms::AccessibleNode> n = node(object);
+            box = n ? n->box : gfx::IntRect{};
         }
         const bool on_screen = type == ATK_XY_SCREEN;
         *x = box.left * at.scale + (on_screen ? at.x : 0);
@@ -312,115 +434,81 @@ class Bridge final : public ScreenReaderBridge, public forms::AccessibilityListe
         *height = box.height() * at.scale;
     }
 
-    // Gives the keyboard focus to the control, as Tab would.
-    bool grab_focus(Node* node) {
-        if (node->part != Part::Slider && node->part != Part::Picture) return false;
-        return forms::focus_as_keys_would(m_form, node->control);
+    // Gives the keyboard focus to the node, as Tab would.
+    bool grab_focus(Node* object) {
+        return object->kind == Kind::Node && forms::focus_accessible(m_form, object->id);
     }
 
-    forms::HScrollBar* bar(Node* node) {
-        return node->part == Part::Slider
-                   ? dynamic_cast<forms::HScrollBar*>(forms::control_of(node->control))
-                   : nullptr;
+    std::optional<forms::AccessibleRange> range(Node* object) {
+        const std::optional<forms::AccessibleNode> n = node(object);
+        return n ? n->value : std::nullopt;
     }
-
-    static std::string words_of(Node* node) {
-        return forms::AccessibleText(node->control);
+    std::string value_words(Node* object) {
+        const std::optional<forms::AccessibleNode> n = node(object);
+        return n && n->value ? n->text : std::string();
+    }
+    void set_value(Node* object, double value) {
+        if (object->kind == Kind::Node) forms::set_accessible_value(m_form, object->id, value);
     }
 
   private:
-    AtkObject* make(Part part, forms::HWND control, AtkObject* parent) {
-        AtkObject* object = ATK_OBJECT(
-            g_object_new(part == Part::Slider ? slider_type() : accessible_type(), nullptr));
+    AtkObject* make(Kind kind, forms::AccessibleId id, AtkRole role, bool with_value,
+                    AtkObject* parent) {
+        AtkObject* object =
+            ATK_OBJECT(g_object_new(with_value ? slider_type() : accessible_type(), nullptr));
         auto* node = new Node;
         node->bridge = this;
-        node->part = part;
-        node->control = control;
+        node->kind = kind;
+        node->id = id;
         reinterpret_cast<KestavarAccessible*>(object)->node = node;
-        static const AtkRole roles[] = {ATK_ROLE_APPLICATION, ATK_ROLE_FRAME, ATK_ROLE_SLIDER,
-                                        ATK_ROLE_IMAGE_MAP, ATK_ROLE_NOTIFICATION};
-        atk_object_set_role(object, roles[int(part)]);
+        atk_object_set_role(object, role);
         if (parent) atk_object_set_parent(object, parent);
         return object;
     }
 
-    void update_words(AtkObject* object, forms::HWND control) {
-        const std::string& name = forms::AccessibleName(control);
-        if (name != (atk_object_get_name(object) ? atk_object_get_name(object) : ""))
-            atk_object_set_name(object, name.c_str());
-        if (node_of(object)->part != Part::Picture) return;
-        std::string description = forms::AccessibleText(control);
-        if (!description.empty()) description += ". ";
-        description += forms::AccessibleHelp(control);
-        const char* before = atk_object_get_description(object);
-        if (!before || description != before) atk_object_set_description(object, description.c_str());
-    }
-
-    // The object for each control of the Tab order, made when first met.
-    std::vector<AtkObject*> controls() {
-        std::vector<AtkObject*> out;
-        for (forms::Control* control : forms::tab_order(m_form)) {
-            auto it = m_controls.find(control->hWnd());
-            if (it == m_controls.end()) {
-                const bool slider = dynamic_cast<forms::HScrollBar*>(control) != nullptr;
-                AtkObject* object =
-                    make(slider ? Part::Slider : Part::Picture, control->hWnd(), m_window);
-                update_words(object, control->hWnd());
-                it = m_controls.emplace(control->hWnd(), object).first;
-            }
-            out.push_back(it->second);
+    // The object for a node of the list, made when first met.
+    AtkObject* remember(const forms::AccessibleNode& node) {
+        if (node.id == forms::kWindowNode) return m_window;
+        auto it = m_objects.find(node.id);
+        if (it == m_objects.end()) {
+            AtkObject* parent = object_of(node.parent);
+            it = m_objects
+                     .emplace(node.id, make(Kind::Node, node.id, role_of(node.role),
+                                            node.value.has_value(), parent ? parent : m_window))
+                     .first;
+            m_parents[node.id] = node.parent;
+            m_seen[node.id] = {node.name, node.description, node.text,
+                               node.value ? node.value->value : 0};
         }
-        return out;
+        return it->second;
     }
 
-    AtkObject* object_of(forms::HWND control) {
-        if (!control) return nullptr;
-        controls();
-        const auto it = m_controls.find(control);
-        return it == m_controls.end() ? nullptr : it->second;
+    AtkObject* object_of(forms::AccessibleId id) {
+        if (id == forms::kWindowNode) return m_window;
+        const auto it = m_objects.find(id);
+        if (it != m_objects.end()) return it->second;
+        const std::optional<forms::AccessibleNode> node = forms::accessible_node(m_form, id);
+        return node ? remember(*node) : nullptr;
     }
 
-    static gboolean settled(gpointer self) {
-        auto* bridge = static_cast<Bridge*>(self);
-        bridge->m_settle_source = 0;
-        bridge->say(bridge->m_pending);
-        return G_SOURCE_REMOVE;
-    }
-
-    void say(const std::string& text) {
-        // Newer screen readers hear the Announcement event...
-        g_signal_emit_by_name(m_window, "announcement", text.c_str());
-        // ...and Orca 43 a notification that appears with the words.
-        // Each announcement is a notification of its own, so a reader that
-        // reads it late still finds its words; the last few are kept.
-        if (!m_notices.empty())
-            atk_object_notify_state_change(m_notices.back(), ATK_STATE_SHOWING, FALSE);
-        if (m_notices.size() == kNoticesKept) {
-            AtkObject* oldest = m_notices.front();
-            m_notices.pop_front();
-            g_signal_emit_by_name(m_window, "children-changed::remove",
-                                  guint(controls().size()), oldest);
-            g_object_unref(oldest);
-        }
-        AtkObject* notice = make(Part::Notice, 0, m_window);
-        atk_object_set_name(notice, text.c_str());
-        m_notices.push_back(notice);
-        g_signal_emit_by_name(m_window, "children-changed::add",
-                              guint(controls().size() + m_notices.size() - 1), notice);
-        atk_object_notify_state_change(notice, ATK_STATE_SHOWING, TRUE);
-    }
+    // What a reader was last told of a node, so that it is told only of changes.
+    struct Seen {
+        std::string name, description, text;
+        int value = 0;
+    };
 
     forms::Form& m_form;
     std::function<Placement()> m_placement;
     AtkObject* m_application = nullptr;
     AtkObject* m_window = nullptr;
-    static constexpr std::size_t kNoticesKept = 4;
-    std::deque<AtkObject*> m_notices; // the announcements, the last one showing
-    std::map<forms::HWND, AtkObject*> m_controls;
-    forms::HWND m_last_focus = 0; // 0 until the focus first moves
+    AtkObject* m_notice = nullptr;
+    bool m_notice_shown = false;
+    std::string m_said; // the last announcement, the notice's name
+    std::map<forms::AccessibleId, AtkObject*> m_objects;
+    std::map<forms::AccessibleId, forms::AccessibleId> m_parents;
+    std::map<forms::AccessibleId, Seen> m_seen;
+    forms::AccessibleId m_last_focus = forms::kWindowNode;
     bool m_active = false;
-    std::string m_pending;
-    guint m_settle_source = 0;
 
     friend void set_root(Bridge*);
 };
@@ -434,13 +522,29 @@ Bridge* bridge_of(gpointer object) {
 
 // ---- AtkObject ----
 
+// The words are asked of the list each time: no copy of them goes stale.
+const gchar* name(AtkObject* object) {
+    Node* node = node_of(object);
+    if (!node) return nullptr;
+    node->name = bridge_of(object)->name(node);
+    return node->name.c_str();
+}
+
+const gchar* description(AtkObject* object) {
+    Node* node = node_of(object);
+    if (!node) return nullptr;
+    node->description = bridge_of(object)->description(node);
+    return node->description.c_str();
+}
+
 gint n_children(AtkObject* object) {
-    return bridge_of(object)->child_count(node_of(object));
+    return gint(bridge_of(object)->children_of(node_of(object)).size());
 }
 
 AtkObject* ref_child(AtkObject* object, gint index) {
-    AtkObject* child = bridge_of(object)->child(node_of(object), index);
-    return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
+    const std::vector<AtkObject*> children = bridge_of(object)->children_of(node_of(object));
+    if (index < 0 || std::size_t(index) >= children.size()) return nullptr;
+    return ATK_OBJECT(g_object_ref(children[std::size_t(index)]));
 }
 
 gint index_in_parent(AtkObject* object) {
@@ -455,9 +559,7 @@ AtkStateSet* ref_state_set(AtkObject* object) {
 
 // A slider's value in words, where browsers put it for Orca.
 AtkAttributeSet* attributes(AtkObject* object) {
-    Node* node = node_of(object);
-    if (node->part != Part::Slider) return nullptr;
-    const std::string words = Bridge::words_of(node);
+    const std::string words = bridge_of(object)->value_words(node_of(object));
     if (words.empty()) return nullptr;
     auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
     attribute->name = g_strdup("valuetext");
@@ -494,29 +596,27 @@ void window_init(gpointer, gpointer) {}
 
 void get_value_and_text(AtkValue* value, gdouble* current, gchar** text) {
     Node* node = node_of(value);
-    const forms::HScrollBar* bar = bridge_of(value)->bar(node);
-    *current = bar ? bar->Value() : 0;
+    const std::optional<forms::AccessibleRange> range = bridge_of(value)->range(node);
+    *current = range ? range->value : 0;
     if (text) {
-        const std::string words = Bridge::words_of(node);
+        const std::string words = bridge_of(value)->value_words(node);
         *text = words.empty() ? nullptr : g_strdup(words.c_str());
     }
 }
 
 AtkRange* get_range(AtkValue* value) {
-    const forms::HScrollBar* bar = bridge_of(value)->bar(node_of(value));
-    return bar ? atk_range_new(bar->Min(), bar->Max(), nullptr) : nullptr;
+    const std::optional<forms::AccessibleRange> range = bridge_of(value)->range(node_of(value));
+    return range ? atk_range_new(range->min, range->max, nullptr) : nullptr;
 }
 
 gdouble get_increment(AtkValue* value) {
-    const forms::HScrollBar* bar = bridge_of(value)->bar(node_of(value));
-    return bar ? bar->SmallChange() : 0;
+    const std::optional<forms::AccessibleRange> range = bridge_of(value)->range(node_of(value));
+    return range ? range->small_change : 0;
 }
 
 // As the scroll bar's keys: the value moves, the program hears Change.
 void set_value(AtkValue* value, gdouble to) {
-    forms::HScrollBar* bar = bridge_of(value)->bar(node_of(value));
-    if (!bar || !bar->Enabled() || !std::isfinite(to)) return;
-    bar->SetValue(int(std::lround(std::clamp(to, -2147483648.0, 2147483647.0))));
+    bridge_of(value)->set_value(node_of(value), to);
 }
 
 // The older calls, for readers that still make them.
@@ -527,9 +627,9 @@ void get_current_value(AtkValue* value, GValue* out) {
     g_value_set_double(out, current);
 }
 void get_limit(AtkValue* value, GValue* out, bool maximum) {
-    const forms::HScrollBar* bar = bridge_of(value)->bar(node_of(value));
+    const std::optional<forms::AccessibleRange> range = bridge_of(value)->range(node_of(value));
     g_value_init(out, G_TYPE_DOUBLE);
-    g_value_set_double(out, bar ? (maximum ? bar->Max() : bar->Min()) : 0);
+    g_value_set_double(out, range ? (maximum ? range->max : range->min) : 0);
 }
 void get_minimum_value(AtkValue* value, GValue* out) {
     get_limit(value, out, false);
@@ -562,6 +662,8 @@ void value_init(gpointer interface, gpointer) {
 
 void accessible_class_init(gpointer klass, gpointer) {
     auto* object_class = ATK_OBJECT_CLASS(klass);
+    object_class->get_name = name;
+    object_class->get_description = description;
     object_class->get_n_children = n_children;
     object_class->ref_child = ref_child;
     object_class->get_index_in_parent = index_in_parent;
@@ -682,7 +784,7 @@ std::unique_ptr<ScreenReaderBridge> ScreenReaderBridge::start(
         set_root(nullptr);
         return nullptr;
     }
-    forms::SetAccessibilityListener(bridge.get());
+    forms::AddAccessibilityListener(bridge.get());
     return bridge;
 }
 

@@ -28,12 +28,16 @@ class ScreenReaderBridge {
     // waits. Returns whether anything was done (a request may have changed
     // the window).
     virtual bool dispatch() = 0;
+    // Waits until the bus brings something, which it then answers, or `fd`
+    // is readable, or `timeout_ms` has passed (-1: no limit). Returns whether
+    // anything was done or `fd` is readable.
+    virtual bool wait(int fd, int timeout_ms) = 0;
     // The window system gave the window the input focus, or took it.
     virtual void window_active(bool active) = 0;
 };
 
 // How long the event loop waits at a time while a screen reader may ask
-// something: the bus is looked at between waits.
+// something, where the display's connection cannot be watched with the bus.
 constexpr int kScreenReaderPollMs = 10;
 
 } // namespace desktop

@@ -98,22 +98,35 @@ class SdlBackend final : public forms::Backend {
             return;
         }
         // A screen reader's requests arrive on the accessibility bus, which
-        // SDL does not watch: the wait looks at the bus between short waits.
+        // SDL does not watch: the wait watches the bus and the display's
+        // connection together, so that a request is answered as soon as it
+        // comes (a reader makes several, one after another, for each event).
         const std::uint64_t start = SDL_GetTicks64();
         for (;;) {
             if (m_reader->dispatch()) return;
-            int slice = kScreenReaderPollMs;
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+            int slice = -1;
             if (timeout_ms >= 0) {
                 const std::uint64_t waited = SDL_GetTicks64() - start;
                 if (waited >= std::uint64_t(timeout_ms)) return;
-                slice = std::min(slice, int(std::uint64_t(timeout_ms) - waited));
+                slice = int(std::uint64_t(timeout_ms) - waited);
             }
-            if (SDL_WaitEventTimeout(nullptr, slice)) return;
+            if (m_display_fd < 0) {
+                // No connection to watch: the bus is looked at between short waits.
+                slice = slice < 0 ? kScreenReaderPollMs : std::min(slice, kScreenReaderPollMs);
+                if (SDL_WaitEventTimeout(nullptr, slice)) return;
+                continue;
+            }
+            if (m_reader->wait(m_display_fd, slice)) return;
         }
     }
 
     // From now on the wait also answers the screen reader.
-    void listen_to(ScreenReaderBridge* reader) { m_reader = reader; }
+    void listen_to(ScreenReaderBridge* reader) {
+        m_reader = reader;
+        m_display_fd = display_connection_fd(m_window);
+    }
 
     void pump_os_events(forms::Host& host) override {
         SDL_Event e;
@@ -465,6 +478,7 @@ class SdlBackend final : public forms::Backend {
     bool m_frame_checked = false; // the window manager's frame has been fitted in
     bool m_captured = false;
     ScreenReaderBridge* m_reader = nullptr;
+    int m_display_fd = -1; // the X connection's, watched with the bus
 };
 
 void report_no_display(const forms::Form& form) {

@@ -90,6 +90,13 @@ bool x11_window(SDL_Window* window, Display*& display, Window& xwindow) {
 
 } // namespace
 
+int display_connection_fd(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!x11_window(window, display, xwindow)) return -1;
+    return ConnectionNumber(display);
+}
+
 bool set_window_icons(SDL_Window* window, const std::vector<forms::IconPixels>& icons) {
     Display* display = nullptr;
     Window xwindow = 0;

@@ -45,4 +45,8 @@ void closing_the_window();
 // under other video drivers or when there is nothing to offer.
 bool set_window_icons(SDL_Window* window, const std::vector<forms::IconPixels>& icons);
 
+// On X11: the file descriptor of the display's connection, which is readable
+// when the X server has sent something; -1 under other video drivers.
+int display_connection_fd(SDL_Window* window);
+
 } // namespace desktop

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,12 @@ struct PictureData {
 };
 using Picture = std::shared_ptr<const PictureData>;
 Picture make_picture(gfx::Bitmap pixels, std::vector<std::uint8_t> alpha = {});
+
+// A control's value as a screen reader reads it: where it lies in its range
+// and how far its keys move it (accessible.h).
+struct AccessibleRange {
+    int min = 0, max = 0, value = 0, small_change = 1, large_change = 1;
+};
 
 struct Font {
     std::string Name;   // one the program handed over (text.h); any other: its first
@@ -141,6 +148,13 @@ class Control {
     virtual bool takes_keys() const { return false; }
     virtual void key_down(int key);
     virtual bool tick(std::uint64_t now_ms);
+    // A control with a value in a range (a scroll bar) says so.
+    virtual std::optional<AccessibleRange> accessible_range() const { return std::nullopt; }
+    // A screen reader sets that value, as the control's keys would; false when it has none.
+    virtual bool set_accessible_value(int value) {
+        (void)value;
+        return false;
+    }
 
   protected:
     Control(std::string name, bool windowed);

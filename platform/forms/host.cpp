@@ -73,14 +73,26 @@ void Host::post(const Event& e) {
 }
 
 void Host::wait_for_input() {
+    // An announcement waiting for a run of changes to pause is said when it
+    // is due, the wait ending then at the latest.
+    const std::optional<std::uint64_t> due = announcement_due_ms();
+    const auto wait_at_most = [&](int timeout_ms) {
+        if (due) {
+            const std::uint64_t now = m_backend.now_ms();
+            const int until_due = *due > now ? int(std::min<std::uint64_t>(*due - now, 1u << 30)) : 0;
+            if (timeout_ms < 0 || until_due < timeout_ms) timeout_ms = until_due;
+        }
+        m_backend.wait(timeout_ms);
+        if (due) say_due_announcement(m_backend.now_ms());
+    };
     // Ticks run only while a button is held: an idle window costs nothing.
     if (!m_backend.button_held()) {
-        m_backend.wait(Backend::kForever);
+        wait_at_most(Backend::kForever);
         m_last_tick_ms = m_backend.now_ms();
         return;
     }
     const std::uint64_t since = m_backend.now_ms() - m_last_tick_ms;
-    m_backend.wait(since >= kTickIntervalMs ? 0 : int(kTickIntervalMs - since));
+    wait_at_most(since >= kTickIntervalMs ? 0 : int(kTickIntervalMs - since));
     // What waits in the window system is taken before a tick is decided on: a
     // busy moment (a slow machine pausing right after the press) may have let
     // the release arrive, and the held state the window system reported before
@@ -193,9 +205,7 @@ void Host::set_focus(Control* c) {
     else if (c)
         mark = c->rect_on_form();
     m_form.set_focus_mark(mark);
-    if (c != before)
-        if (AccessibilityListener* listener = accessibility_listener())
-            listener->focused(c ? c->hWnd() : 0);
+    if (c != before) tell_focus(c ? c->hWnd() : 0);
 }
 
 KeyboardPoint& Host::point_of(Control& picture) {

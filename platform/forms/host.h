@@ -49,6 +49,8 @@ class Host {
     void load();
     std::size_t pending() const { return m_queue.size(); }
     static Host* current();
+    // The toolkit's clock: the backend's.
+    std::uint64_t now_ms() const { return m_backend.now_ms(); }
 
     // The control that has the keyboard focus: at first the first control
     // that takes keys (a scroll bar, or a picture the keyboard points at),

@@ -51,6 +51,14 @@ class HScrollBar : public Control {
     void key_down(int key) override;
     void wheel(int notches) override; // positive = away from the user = towards Min
     bool pressed() const { return m_pressed != Part::None; }
+    // Its large step is what Page Up and Page Down move, as a reader tells it.
+    std::optional<AccessibleRange> accessible_range() const override {
+        return AccessibleRange{m_min, m_max, m_value, m_small_change, PageKeyChange()};
+    }
+    bool set_accessible_value(int value) override {
+        SetValue(value);
+        return true;
+    }
 
     void paint(Canvas& canvas, const gfx::IntRect& box) const override;
     // The left button on the bar, in the bar's pixels.

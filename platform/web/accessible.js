@@ -6,16 +6,14 @@
 // keyboard focus among them (Tab never stays inside the page), and the page
 // hands each move to the program as the keys that put its focus there: Escape
 // (back to the first control), then Tab as often as the element's place in
-// the order. Announcements go to the polite status region, a run of changes
-// only once it pauses.
+// the order. Announcements go to the polite status region when the program
+// says them (it waits itself for a run of changes to pause).
 
 var LibraryKestavarAccessible = {
   $Access__deps: ['$Page'],
   $Access: {
     elements: [],     // by place in the Tab order
     box: null,        // lies over the canvas, in window pixels as per cent of the window
-    timer: 0,
-    SETTLE_MS: 700,   // a run of changes is said once it has paused this long
 
     // A key for the program by the page's name for it, pressed and let go.
     send: function(name) {
@@ -155,14 +153,8 @@ var LibraryKestavarAccessible = {
   },
 
   kestavar_announce__deps: ['$Access'],
-  kestavar_announce: function(text, settled) {
-    var words = UTF8ToString(text);
-    clearTimeout(Access.timer);
-    if (settled) {
-      Access.timer = setTimeout(function() { Access.say(words); }, Access.SETTLE_MS);
-    } else {
-      Access.say(words);
-    }
+  kestavar_announce: function(text) {
+    Access.say(UTF8ToString(text));
   },
 };
 

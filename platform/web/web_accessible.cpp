@@ -6,20 +6,16 @@
 #include "platform/web/web_accessible.h"
 
 #include "platform/forms/accessible.h"
-#include "platform/forms/keyboard.h"
-#include "platform/forms/scroll_bar.h"
-
-#include <algorithm>
 
 extern "C" {
-// The element for control number `order` in the Tab order: `kind` 1 a slider
-// (with its range and value), 2 a picture the keyboard points at; its place
-// in the window's pixels, its name and its words.
+// The element for node number `order` of the list (after the window's):
+// `kind` 1 a slider (with its range and value), 2 a picture the keyboard
+// points at; its place in the window's pixels, its name and its words.
 void kestavar_describe(int order, int kind, int x, int y, int width, int height, const char* name,
                        const char* text, int min, int max, int value);
-// Says `text` in the page's status region: at once, or once a run of changes
-// (`settled`) has paused.
-void kestavar_announce(const char* text, int settled);
+// Says `text` in the page's status region, now: the toolkit has waited for
+// a run of changes to pause.
+void kestavar_announce(const char* text);
 }
 
 namespace web {
@@ -27,28 +23,35 @@ namespace {
 
 forms::Form* g_form = nullptr;
 
-void describe(forms::Control& control, int order) {
-    const auto* bar = dynamic_cast<const forms::HScrollBar*>(&control);
-    gfx::IntRect box = control.rect_on_form();
-    if (!bar) box = static_cast<forms::Container&>(control).client_rect_on_form();
-    kestavar_describe(order, bar ? 1 : 2, box.left, box.top, box.width(), box.height(),
-                      forms::AccessibleName(control.hWnd()).c_str(),
-                      forms::AccessibleText(control.hWnd()).c_str(), bar ? bar->Min() : 0,
-                      bar ? bar->Max() : 0, bar ? bar->Value() : 0);
+int kind_of(forms::AccessibleRole role) {
+    switch (role) {
+    case forms::AccessibleRole::Slider:
+        return 1;
+    case forms::AccessibleRole::Picture:
+        return 2;
+    default:
+        return 0; // not on the page (yet)
+    }
+}
+
+void describe(const forms::AccessibleNode& node, int order) {
+    const int kind = kind_of(node.role);
+    if (kind == 0) return;
+    const forms::AccessibleRange range = node.value.value_or(forms::AccessibleRange{});
+    kestavar_describe(order, kind, node.box.left, node.box.top, node.box.width(),
+                      node.box.height(), node.name.c_str(), node.text.c_str(), range.min,
+                      range.max, range.value);
 }
 
 class PageAccessibility final : public forms::AccessibilityListener {
   public:
-    void described(forms::HWND control) override {
+    void described(forms::AccessibleId id) override {
         if (!g_form) return;
-        const std::vector<forms::Control*> order = forms::tab_order(*g_form);
-        const auto at = std::find_if(order.begin(), order.end(),
-                                     [&](forms::Control* c) { return c->hWnd() == control; });
-        if (at != order.end()) describe(**at, int(at - order.begin()));
+        const std::vector<forms::AccessibleNode> nodes = forms::accessible_nodes(*g_form);
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            if (nodes[i].id == id) describe(nodes[i], int(i - 1));
     }
-    void announced(const std::string& text, forms::Announcement when) override {
-        kestavar_announce(text.c_str(), when == forms::Announcement::WhenSettled);
-    }
+    void announced(const std::string& text) override { kestavar_announce(text.c_str()); }
 };
 
 } // namespace
@@ -56,14 +59,14 @@ class PageAccessibility final : public forms::AccessibilityListener {
 void start_accessibility(forms::Form& form) {
     static PageAccessibility listener; // for as long as the page is open
     g_form = &form;
-    forms::SetAccessibilityListener(&listener);
+    forms::AddAccessibilityListener(&listener);
 }
 
 void describe_every_control() {
     if (!g_form) return;
-    const std::vector<forms::Control*> order = forms::tab_order(*g_form);
-    for (std::size_t i = 0; i < order.size(); ++i)
-        describe(*order[i], int(i));
+    const std::vector<forms::AccessibleNode> nodes = forms::accessible_nodes(*g_form);
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+        describe(nodes[i], int(i - 1));
 }
 
 } // namespace web

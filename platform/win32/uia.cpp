@@ -10,10 +10,13 @@
 //     the announcements              Text, a polite live region holding the
 //                                    last words said
 //
-// A run of changes is said once it has paused (a timer on the window), an
-// action's outcome at once: through UiaRaiseNotificationEvent where Windows
-// has it (1709 and later), else as the live region's change. Not both: a
-// screen reader that hears both says the words twice.
+// The elements translate the toolkit's list of accessible nodes
+// (accessible.h): each one's role, box, words and value are read from the
+// list when a client asks. The list says when an announcement is due (it
+// waits for a run of changes to pause); each is one event, and only while a
+// client listens: UiaRaiseNotificationEvent where Windows has it (1709 and
+// later), else the live region's change. Not both: a screen reader that
+// hears both says the words twice.
 //
 // Every call comes on the window's thread, through its message loop, as UI
 // Automation calls providers that do not ask for COM's threading. The
@@ -26,8 +29,7 @@
 
 #include "platform/forms/accessible.h"
 #include "platform/forms/host.h"
-#include "platform/forms/keyboard.h"
-#include "platform/forms/scroll_bar.h"
+#include "platform/win32/window_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +45,6 @@
 
 namespace win32 {
 namespace {
-
-// How long a run of changes must pause before it is said, as on the page.
-constexpr UINT kSettleMs = 700;
-constexpr UINT_PTR kSettleTimer = 0x4B55; // the window's only timer
 
 // The calls of uiautomationcore.dll and the strings and arrays of
 // oleaut32.dll, loaded when a client first asks. Both stay loaded: a client
@@ -324,7 +322,8 @@ class Element final : public IRawElementProviderSimple,
             if (!out) return E_POINTER;
             *out = empty_variant();
             if (!alive()) return kGone;
-            const forms::Control* control = forms::control_of(m_control);
+            const std::optional<forms::AccessibleNode> node = this->node();
+            const forms::AccessibleNode* control = node ? &*node : nullptr;
             switch (property) {
             case UIA_NamePropertyId:
                 *out = string_variant(*m_tree, name());
@@ -336,14 +335,13 @@ class Element final : public IRawElementProviderSimple,
                 break;
             }
             case UIA_IsKeyboardFocusablePropertyId:
-                *out = bool_variant(control && control->Enabled() && control->Visible());
+                *out = bool_variant(control && control->focusable);
                 break;
             case UIA_HasKeyboardFocusPropertyId:
-                *out = bool_variant(control && m_control == forms::GetFocus() &&
-                                    ::GetFocus() == m_tree->window);
+                *out = bool_variant(control && control->focused && ::GetFocus() == m_tree->window);
                 break;
             case UIA_IsEnabledPropertyId:
-                if (control) *out = bool_variant(control->Enabled());
+                if (control) *out = bool_variant(control->enabled);
                 break;
             case UIA_HelpTextPropertyId:
             case UIA_FullDescriptionPropertyId:
@@ -356,7 +354,7 @@ class Element final : public IRawElementProviderSimple,
                 if (m_part == Part::Notice) *out = int_variant(uia::kLivePolite);
                 break;
             case UIA_IsOffscreenPropertyId:
-                if (control) *out = bool_variant(!control->Visible());
+                if (control) *out = bool_variant(false);
                 break;
             default:
                 break;
@@ -456,7 +454,7 @@ class Element final : public IRawElementProviderSimple,
         return on_window_thread(*m_tree, [&]() -> HRESULT {
             if (!alive()) return kGone;
             if (m_part != Part::Slider && m_part != Part::Map) return S_OK;
-            return forms::focus_as_keys_would(*m_tree->form, m_control) ? S_OK : kNotEnabled;
+            return forms::focus_accessible(*m_tree->form, m_control) ? S_OK : kNotEnabled;
         });
     }
 
@@ -498,7 +496,7 @@ class Element final : public IRawElementProviderSimple,
             if (!out) return E_POINTER;
             *out = nullptr;
             if (!alive()) return kGone;
-            if (Element* focused = m_tree->element_of(forms::GetFocus())) {
+            if (Element* focused = m_tree->element_of(forms::accessible_focus(*m_tree->form))) {
                 focused->AddRef();
                 *out = static_cast<IRawElementProviderFragment*>(focused);
             }
@@ -511,68 +509,73 @@ class Element final : public IRawElementProviderSimple,
     // As the scroll bar's keys: the value moves, and the program hears Change.
     HRESULT STDMETHODCALLTYPE SetValue(double value) override {
         return on_window_thread(*m_tree, [&]() -> HRESULT {
-            forms::HScrollBar* bar = scroll_bar();
-            if (!bar) return kGone;
-            if (!bar->Enabled()) return kNotEnabled;
-            if (!std::isfinite(value) || value < bar->Min() || value > bar->Max()) return E_INVALIDARG;
-            bar->SetValue(int(std::lround(value)));
+            const std::optional<forms::AccessibleNode> slider = node();
+            if (!slider || !slider->value) return kGone;
+            if (!slider->enabled) return kNotEnabled;
+            if (!std::isfinite(value) || value < slider->value->min || value > slider->value->max)
+                return E_INVALIDARG;
+            forms::set_accessible_value(*m_tree->form, m_control, value);
             return S_OK;
         });
     }
     HRESULT STDMETHODCALLTYPE get_Value(double* out) override {
         return on_window_thread(*m_tree, [&]() -> HRESULT {
-            return bar_number(out, [](const forms::HScrollBar& bar) { return bar.Value(); });
+            return range_number(out, &forms::AccessibleRange::value);
         });
     }
     HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* out) override {
         return on_window_thread(*m_tree, [&]() -> HRESULT {
             if (!out) return E_POINTER;
-            const forms::HScrollBar* bar = scroll_bar();
-            if (!bar) return kGone;
-            *out = bar->Enabled() ? FALSE : TRUE;
+            const std::optional<forms::AccessibleNode> slider = node();
+            if (!slider || !slider->value) return kGone;
+            *out = slider->enabled ? FALSE : TRUE;
             return S_OK;
         });
     }
     HRESULT STDMETHODCALLTYPE get_Maximum(double* out) override {
         return on_window_thread(*m_tree, [&]() -> HRESULT {
-            return bar_number(out, [](const forms::HScrollBar& bar) { return bar.Max(); });
+            return range_number(out, &forms::AccessibleRange::max);
         });
     }
     HRESULT STDMETHODCALLTYPE get_Minimum(double* out) override {
         return on_window_thread(*m_tree, [&]() -> HRESULT {
-            return bar_number(out, [](const forms::HScrollBar& bar) { return bar.Min(); });
+            return range_number(out, &forms::AccessibleRange::min);
         });
     }
     HRESULT STDMETHODCALLTYPE get_LargeChange(double* out) override {
         return on_window_thread(*m_tree, [&]() -> HRESULT {
             // What Page Up and Page Down move, as a reader tells it.
-            return bar_number(out,
-                              [](const forms::HScrollBar& bar) { return bar.PageKeyChange(); });
+            return range_number(out, &forms::AccessibleRange::large_change);
         });
     }
     HRESULT STDMETHODCALLTYPE get_SmallChange(double* out) override {
         return on_window_thread(*m_tree, [&]() -> HRESULT {
-            return bar_number(out, [](const forms::HScrollBar& bar) { return bar.SmallChange(); });
+            return range_number(out, &forms::AccessibleRange::small_change);
         });
     }
 
     // The screen's pixels the element covers (none for the announcements').
     gfx::IntRect screen_box() const {
-        gfx::IntRect box{0, 0, m_tree->form->width_px(), m_tree->form->height_px()};
         if (m_part == Part::Notice) return {};
+        gfx::IntRect box{0, 0, m_tree->form->width_px(), m_tree->form->height_px()};
         if (m_part != Part::Window) {
-            const forms::Control* control = forms::control_of(m_control);
-            if (!control) return {};
-            box = m_part == Part::Slider
-                      ? control->rect_on_form()
-                      : static_cast<const forms::Container*>(control)->client_rect_on_form();
+            const std::optional<forms::AccessibleNode> n = node();
+            if (!n) return {};
+            box = n->box;
         }
         return m_tree->to_screen(box);
     }
 
     bool alive() const {
         if (!m_tree->open) return false;
-        return m_part == Part::Window || m_part == Part::Notice || forms::control_of(m_control);
+        return m_part == Part::Window || m_part == Part::Notice || node().has_value();
+    }
+
+    // The node of the list the element stands for, while there is one.
+    std::optional<forms::AccessibleNode> node() const {
+        if (!m_tree->open || !m_tree->form) return std::nullopt;
+        return forms::accessible_node(*m_tree->form, m_part == Part::Window ? forms::kWindowNode
+                                                                            : m_control);
     }
 
     Tree& tree() const { return *m_tree; }
@@ -601,24 +604,21 @@ class Element final : public IRawElementProviderSimple,
         }
     }
 
-    // The map's point, then its keys, as its description on Linux.
+    // What the map shows now, then its keys, as its description on Linux.
     std::wstring help() const {
-        std::string words = forms::AccessibleText(m_control);
-        if (!words.empty()) words += ". ";
-        return widen(words + forms::AccessibleHelp(m_control));
+        const std::optional<forms::AccessibleNode> n = node();
+        if (!n) return {};
+        std::string words = n->text;
+        if (!words.empty() && !n->description.empty()) words += ". ";
+        return widen(words + n->description);
     }
 
-    forms::HScrollBar* scroll_bar() const {
-        if (m_part != Part::Slider || !m_tree->open) return nullptr;
-        return dynamic_cast<forms::HScrollBar*>(forms::control_of(m_control));
-    }
-
-    template <typename Read> HRESULT bar_number(double* out, Read read) const {
+    HRESULT range_number(double* out, int forms::AccessibleRange::*field) const {
         if (!out) return E_POINTER;
         *out = 0;
-        const forms::HScrollBar* bar = scroll_bar();
-        if (!bar) return kGone;
-        *out = double(read(*bar));
+        const std::optional<forms::AccessibleNode> slider = node();
+        if (!slider || !slider->value) return kGone;
+        *out = double((*slider->value).*field);
         return S_OK;
     }
 
@@ -661,7 +661,8 @@ class SliderWords final : public uia::IValueProvider {
             if (!out) return E_POINTER;
             *out = nullptr;
             if (!m_slider->alive()) return kGone;
-            const std::wstring words = widen(forms::AccessibleText(m_slider->control()));
+            const std::optional<forms::AccessibleNode> node = m_slider->node();
+            const std::wstring words = widen(node ? node->text : std::string());
             *out = m_slider->tree().calls.alloc_string(words.c_str());
             return S_OK;
         });
@@ -687,14 +688,14 @@ IUnknown* Element::words() {
 
 std::vector<Element*> Tree::children() {
     std::vector<Element*> out;
-    for (forms::Control* control : forms::tab_order(*form)) {
-        auto it = controls.find(control->hWnd());
+    for (const forms::AccessibleNode& node : forms::accessible_nodes(*form)) {
+        // The controls'; the menu's nodes are not in this tree yet.
+        if (node.role != forms::AccessibleRole::Slider && node.role != forms::AccessibleRole::Picture)
+            continue;
+        auto it = controls.find(node.id);
         if (it == controls.end()) {
-            const bool slider = dynamic_cast<forms::HScrollBar*>(control) != nullptr;
-            it = controls
-                     .emplace(control->hWnd(),
-                              new Element(this, slider ? Part::Slider : Part::Map, control->hWnd()))
-                     .first;
+            const Part part = node.role == forms::AccessibleRole::Slider ? Part::Slider : Part::Map;
+            it = controls.emplace(node.id, new Element(this, part, node.id)).first;
         }
         out.push_back(it->second);
     }
@@ -717,30 +718,27 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
     Providers(HWND window, forms::Form& form,
               std::function<gfx::IntRect(const gfx::IntRect&)> to_screen)
         : m_window(window), m_form(form), m_to_screen(std::move(to_screen)) {
-        forms::SetAccessibilityListener(this);
+        forms::AddAccessibilityListener(this);
         g_running = this;
     }
     ~Providers() override { window_closing(); }
 
     bool handle(unsigned message, std::uintptr_t w, std::intptr_t l,
                 std::intptr_t* result) override {
-        if (message == WM_GETOBJECT && LPARAM(l) == LPARAM(uia::kRootObjectId) && !m_closed &&
-            !m_unavailable) {
+        if (message == WM_GETOBJECT && asks_for_ui_automation(l) && !m_closed && !m_unavailable) {
             if (!m_tree && !start()) return false;
+            // Handed on as the root's id itself: UI Automation's own call
+            // compares all of lParam, and answers nothing for the same id
+            // widened another way.
             *result = parked([&] {
-                return m_tree->calls.return_provider(m_window, WPARAM(w), LPARAM(l),
+                return m_tree->calls.return_provider(m_window, WPARAM(w),
+                                                     LPARAM(uia::kRootObjectId),
                                                      m_tree->root->simple());
             });
             return true;
         }
         if (message == kCallMessage) {
             run_carried(LPARAM(l));
-            *result = 0;
-            return true;
-        }
-        if (message == WM_TIMER && w == kSettleTimer) {
-            KillTimer(m_window, kSettleTimer);
-            say(m_pending, uia::NotificationProcessing::MostRecent);
             *result = 0;
             return true;
         }
@@ -751,8 +749,7 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
         if (m_closed) return;
         m_closed = true;
         if (g_running == this) g_running = nullptr;
-        if (forms::accessibility_listener() == this) forms::SetAccessibilityListener(nullptr);
-        KillTimer(m_window, kSettleTimer);
+        forms::RemoveAccessibilityListener(this);
         if (!m_tree) return;
         Tree* tree = m_tree;
         m_tree = nullptr;
@@ -778,16 +775,15 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
         Element* element = m_tree->element_of(control);
         if (!element || element->part() != Part::Slider) return;
         // A focused slider's value is read again as it changes.
-        const forms::HScrollBar* bar =
-            dynamic_cast<const forms::HScrollBar*>(forms::control_of(control));
+        const std::optional<forms::AccessibleNode> node = element->node();
+        if (!node || !node->value) return;
         const VARIANT none = empty_variant();
-        if (bar)
-            parked([&] {
-                return m_tree->calls.raise_property_changed(
-                    element->simple(), UIA_RangeValueValuePropertyId, none,
-                    double_variant(bar->Value()));
-            });
-        VARIANT words = string_variant(*m_tree, widen(forms::AccessibleText(control)));
+        parked([&] {
+            return m_tree->calls.raise_property_changed(element->simple(),
+                                                        UIA_RangeValueValuePropertyId, none,
+                                                        double_variant(node->value->value));
+        });
+        VARIANT words = string_variant(*m_tree, widen(node->text));
         parked([&] {
             return m_tree->calls.raise_property_changed(element->simple(),
                                                         UIA_ValueValuePropertyId, none, words);
@@ -795,16 +791,10 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
         m_tree->calls.free_string(words.bstrVal);
     }
 
-    void announced(const std::string& text, forms::Announcement when) override {
-        KillTimer(m_window, kSettleTimer);
+    void announced(const std::string& text) override {
         // Nobody has asked for the tree: nobody reads the words.
         if (!m_tree) return;
-        if (when == forms::Announcement::Now) {
-            say(text, uia::NotificationProcessing::All);
-            return;
-        }
-        m_pending = text;
-        SetTimer(m_window, kSettleTimer, kSettleMs, nullptr);
+        say(text, uia::NotificationProcessing::MostRecent);
     }
 
     void focused(forms::HWND control) override {
@@ -840,20 +830,15 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
     }
 
     // The words go to the live region, where a client finds them later too,
-    // and are said to those who listen.
+    // and are said to those who listen, by one event: a client that reads
+    // the live region reads its name when it changes.
     void say(const std::string& text, uia::NotificationProcessing processing) {
         if (!m_tree || text.empty()) return;
         const std::wstring words = widen(text);
-        const std::wstring said_before = m_tree->last_said;
         m_tree->last_said = words;
         if (!m_tree->listening()) return;
         Calls& calls = m_tree->calls;
         IRawElementProviderSimple* notice = m_tree->notice->simple();
-        VARIANT before = string_variant(*m_tree, said_before);
-        VARIANT after = string_variant(*m_tree, words);
-        parked([&] { return calls.raise_property_changed(notice, UIA_NamePropertyId, before, after); });
-        calls.free_string(before.bstrVal);
-        calls.free_string(after.bstrVal);
         if (calls.raise_notification) {
             BSTR said = calls.alloc_string(words.c_str());
             BSTR activity = calls.alloc_string(L"Kestavar");
@@ -874,7 +859,6 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
     Tree* m_tree = nullptr; // made when a client first asks
     bool m_closed = false;
     bool m_unavailable = false; // the system has no UI Automation
-    std::string m_pending; // the words of a run of changes, said once it pauses
 };
 
 } // namespace

@@ -13,4 +13,8 @@ Point centred_position(const gfx::IntRect& work_area, int width, int height) {
     return p;
 }
 
+bool asks_for_ui_automation(std::intptr_t lparam) {
+    return std::int32_t(std::uint32_t(std::uintptr_t(lparam))) == kUiaRootObjectId;
+}
+
 } // namespace win32

@@ -5,6 +5,8 @@
 
 #include "platform/gfx/bitmap.h"
 
+#include <cstdint>
+
 namespace win32 {
 
 // The top-left corner that centres a window of `width` x `height` (outer size,
@@ -19,5 +21,13 @@ Point centred_position(const gfx::IntRect& work_area, int width, int height);
 // One notch of the wheel, in the units WM_MOUSEWHEEL reports (positive away
 // from the user).
 constexpr int kWheelDelta = 120;
+
+// Whether WM_GETOBJECT's lParam asks for a UI Automation provider: its low
+// 32 bits read as a signed 32-bit number are UiaRootObjectId (-25), however
+// the client widened it to 64 bits. Windows' own guidance compares it as a
+// `long`: a 32-bit client on 64-bit Windows may send 0x00000000FFFFFFE7,
+// a 64-bit one 0xFFFFFFFFFFFFFFE7.
+constexpr int kUiaRootObjectId = -25;
+bool asks_for_ui_automation(std::intptr_t lparam);
 
 } // namespace win32

@@ -13,24 +13,29 @@ namespace {
 
 class Heard : public forms::AccessibilityListener {
   public:
-    void announced(const std::string& text, forms::Announcement when) override {
-        said.push_back({text, when});
-    }
+    void announced(const std::string& text) override { said.push_back({text}); }
     struct Said {
         std::string text;
-        forms::Announcement when;
     };
     std::vector<Said> said;
 };
 
 class WordsTest : public WindowTest {
   protected:
-    void SetUp() override { forms::SetAccessibilityListener(&heard); }
+    void SetUp() override {
+        forms::say_due_announcement(UINT64_MAX); // nothing left over from before
+        forms::AddAccessibilityListener(&heard);
+    }
     void TearDown() override {
-        forms::SetAccessibilityListener(nullptr);
+        forms::RemoveAccessibilityListener(&heard);
         WindowTest::TearDown();
     }
     const std::string& text(const forms::Control& c) { return forms::AccessibleText(c.hWnd()); }
+    // The run of changes pauses: what waited for it is said.
+    void settle() {
+        backend.advance(forms::kSettleMs);
+        forms::say_due_announcement(backend.now_ms());
+    }
     Heard heard;
 };
 
@@ -48,9 +53,17 @@ TEST_F(WordsTest, APhaseChangeIsSaidOnceTheSliderSettles) {
     set_phase(211);
     EXPECT_EQ(ui().illumination_readout().Caption(), "Illumination 49 %");
     EXPECT_EQ(text(ui().slider()), "Waning, 49 % illuminated");
+    EXPECT_TRUE(heard.said.empty());
+    EXPECT_EQ(forms::announcement_due_ms(), backend.now_ms() + forms::kSettleMs);
+    set_phase(212);
+    backend.advance(forms::kSettleMs - 1);
+    forms::say_due_announcement(backend.now_ms());
+    EXPECT_TRUE(heard.said.empty());
+    settle();
     ASSERT_EQ(heard.said.size(), 1u);
-    EXPECT_EQ(heard.said[0].text, "Waning, 49 % illuminated");
-    EXPECT_EQ(heard.said[0].when, forms::Announcement::WhenSettled);
+    EXPECT_EQ(heard.said[0].text, text(ui().slider()));
+    settle();
+    EXPECT_EQ(heard.said.size(), 1u);
 }
 
 TEST_F(WordsTest, AMoveOnTheMapGivesTheReadOutsInWordsAndAMoveOffItTheEdgeItLeftBy) {
@@ -59,18 +72,18 @@ TEST_F(WordsTest, AMoveOnTheMapGivesTheReadOutsInWordsAndAMoveOffItTheEdgeItLeft
     EXPECT_EQ(ui().latitude_readout().Caption(), "45° NB");
     EXPECT_EQ(ui().longitude_readout().Caption(), "179,5° W");
     EXPECT_EQ(text(ui().small_map()), "45° north, 179,5° west");
+    settle();
     ASSERT_EQ(heard.said.size(), 1u);
     EXPECT_EQ(heard.said[0].text, "45° north, 179,5° west");
-    EXPECT_EQ(heard.said[0].when, forms::Announcement::WhenSettled);
 
     // Off the map the read-outs show the nearest point of its edge, and the
     // words say the same place, as what is shown and what is heard must agree.
     move_on_map(-300, 675);
     EXPECT_EQ(ui().longitude_readout().Caption(), "179° W");
     EXPECT_EQ(text(ui().small_map()), "45° north, 179° west");
+    settle();
     ASSERT_EQ(heard.said.size(), 2u);
     EXPECT_EQ(heard.said[1].text, "45° north, 179° west");
-    EXPECT_EQ(heard.said[1].when, forms::Announcement::WhenSettled);
 }
 
 TEST_F(WordsTest, APressIsSaidAtOnceWithEveryCaptionsAngle) {
@@ -79,9 +92,11 @@ TEST_F(WordsTest, APressIsSaidAtOnceWithEveryCaptionsAngle) {
         set_phase(phase);
         heard.said.clear();
         press_on_map(1000, 2250);
+        // At once, and what the phase and the move waited to say is dropped:
+        // the press's words are what the pupil waits for.
         ASSERT_EQ(heard.said.size(), 1u);
+        EXPECT_EQ(forms::announcement_due_ms(), std::nullopt);
         const std::string& words = heard.said[0].text;
-        EXPECT_EQ(heard.said[0].when, forms::Announcement::Now);
         EXPECT_TRUE(words.starts_with("60° south: January ")) << words;
         // Month by month, the number the caption shows under the thumbnail.
         std::size_t at = 0;

@@ -192,11 +192,11 @@ class FocusListener : public AccessibilityListener {
 
 TEST_F(Keyboard, AScreenReadersListenerHearsWhereTheFocusGoes) {
     FocusListener listener;
-    SetAccessibilityListener(&listener);
+    AddAccessibilityListener(&listener);
     key(Key::Tab);
     key(Key::Escape);
     key(Key::Escape); // already there: nothing to tell
-    SetAccessibilityListener(nullptr);
+    RemoveAccessibilityListener(&listener);
     EXPECT_EQ(listener.focus, (std::vector<HWND>{picture->hWnd(), bar->hWnd()}));
 }
 

@@ -20,6 +20,7 @@
 #include "platform/win32/win32_fonts.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -182,6 +183,16 @@ void read_tree() {
         return;
     }
     line.add("root", name_of(h.root)).add("root_rect", rect_of(h.root));
+    // The window answers WM_GETOBJECT for the root however a client widened
+    // its id: sign-extended as a 64-bit client sends it, zero-extended as a
+    // 32-bit one on 64-bit Windows may.
+    HWND window = FindWindowW(nullptr, L"Kestavar");
+    const LRESULT sign_extended =
+        SendMessageW(window, WM_GETOBJECT, 0, LPARAM(std::intptr_t(-25)));
+    const LRESULT zero_extended =
+        SendMessageW(window, WM_GETOBJECT, 0, LPARAM(std::intptr_t(0x00000000FFFFFFE7ll)));
+    line.add("answers_sign_extended", sign_extended ? "true" : "false")
+        .add("answers_zero_extended", zero_extended ? "true" : "false");
     std::string children = "[";
     std::vector<IRawElementProviderSimple*> found;
     for (IRawElementProviderSimple* child = go(h.root, NavigateDirection_FirstChild); child;

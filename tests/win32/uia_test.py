@@ -101,6 +101,9 @@ try:
             steps[step["step"]] = step
     read = steps.get("read", {})
     check(read.get("root") == "Kestavar", "the root is the window Kestavar (%r)" % read.get("root"))
+    check(read.get("answers_sign_extended") is True and read.get("answers_zero_extended") is True,
+          "WM_GETOBJECT is answered for the root id sign-extended (%s) and zero-extended (%s)"
+          % (read.get("answers_sign_extended"), read.get("answers_zero_extended")))
     check(read.get("root_rect") == [left, top, width, height],
           "the root covers the window's client area on the screen (%s)" % read.get("root_rect"))
     children = read.get("children", [])

@@ -34,3 +34,29 @@ TEST(CentredPosition, CentresTheWholeWindowOnTheWorkArea) {
 }
 
 } // namespace
+
+namespace {
+
+// WM_GETOBJECT's lParam as clients send it: the root's id however it was
+// widened, and ids that are not it, also those that share its low byte or
+// its high half.
+TEST(AsksForUiAutomation, TheRootIdIsReadFromTheLow32BitsAsALong) {
+    const struct {
+        std::uint64_t lparam;
+        bool root;
+    } cases[] = {
+        {0xFFFFFFFFFFFFFFE7ull, true},  // sign-extended: a 64-bit client
+        {0x00000000FFFFFFE7ull, true},  // zero-extended: a 32-bit client on 64-bit Windows
+        {0x12345678FFFFFFE7ull, true},  // whatever lies above the low 32 bits
+        {0xFFFFFFFFFFFFFFFCull, false}, // OBJID_CLIENT, which MSAA asks for
+        {0x00000000000000E7ull, false},
+        {0xFFFFFFFF000000E7ull, false},
+        {0x0000000000000000ull, false},
+        {0x00000000FFFFFFE6ull, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(win32::asks_for_ui_automation(std::intptr_t(c.lparam)), c.root)
+            << std::hex << c.lparam;
+}
+
+} // namespace
