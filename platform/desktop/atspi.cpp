@@ -537,6 +537,14 @@ const gchar* description(AtkObject* object) {
     return node->description.c_str();
 }
 
+// The language of the words, so that a reader picks its voice for them.
+const gchar* object_locale(AtkObject*) {
+    static std::string kept;
+    kept = forms::AccessibleLanguage();
+    std::replace(kept.begin(), kept.end(), '-', '_'); // POSIX spells it ru_RU
+    return kept.empty() ? nullptr : kept.c_str();
+}
+
 gint n_children(AtkObject* object) {
     return gint(bridge_of(object)->children_of(node_of(object)).size());
 }
@@ -664,6 +672,7 @@ void accessible_class_init(gpointer klass, gpointer) {
     auto* object_class = ATK_OBJECT_CLASS(klass);
     object_class->get_name = name;
     object_class->get_description = description;
+    object_class->get_object_locale = object_locale;
     object_class->get_n_children = n_children;
     object_class->ref_child = ref_child;
     object_class->get_index_in_parent = index_in_parent;

@@ -350,6 +350,13 @@ class Element final : public IRawElementProviderSimple,
             case UIA_OrientationPropertyId:
                 if (m_part == Part::Slider) *out = int_variant(uia::kHorizontal);
                 break;
+            case UIA_CulturePropertyId: {
+                // The language of the words, so that a reader picks its voice.
+                const std::wstring tag = widen(forms::AccessibleLanguage());
+                const LCID culture = tag.empty() ? 0 : LocaleNameToLCID(tag.c_str(), 0);
+                if (culture != 0) *out = int_variant(int(culture));
+                break;
+            }
             case UIA_LiveSettingPropertyId:
                 if (m_part == Part::Notice) *out = int_variant(uia::kLivePolite);
                 break;

@@ -76,9 +76,12 @@ def events_received(start, end):
     return kinds
 
 
+orca = None
+
+
 def wait_for(pattern, since, timeout):
     deadline = time.time() + timeout
-    while time.time() < deadline:
+    while time.time() < deadline and orca.poll() is None:
         for t, words in utterances(since):
             if re.fullmatch(pattern, words):
                 return t, words
@@ -141,6 +144,11 @@ with ScreenReaderSession(work) as session:
             "start": start,
         })
         time.sleep(0.5)
+        if orca.poll() is not None:
+            # Killed from outside (another Orca started with --replace
+            # somewhere on the machine): what follows would hear nothing.
+            check(False, "Orca ended during run %d (status %s)" % (run + 1, orca.returncode))
+            break
 
     status = session.close_program(delete_window)
     check(status == 0, "the window closes with status %s" % status)

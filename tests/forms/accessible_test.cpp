@@ -82,7 +82,7 @@ TEST_F(AccessibleTest, TheListIsTheWindowThenTheTabOrderWithEachControlsRoleBoxA
     SetAccessibleName(bar->hWnd(), "Phase");
     SetAccessibleText(bar->hWnd(), "Waxing, 20 % illuminated");
     SetAccessibleName(map->hWnd(), "World map");
-    SetAccessibleDescription(map->hWnd(), "The arrow keys move the point.");
+    SetAccessibleHelp(map->hWnd(), "The arrow keys move the point.");
     SetAccessibleText(map->hWnd(), "Equator, 0° east");
 
     const std::vector<AccessibleNode> nodes = accessible_nodes(form);
