@@ -15,16 +15,17 @@ namespace {
 
 class Heard : public forms::AccessibilityListener {
   public:
-    void announced(const std::string& text, forms::Announcement) override { said.push_back(text); }
+    void announced(const std::string& text) override { said.push_back(text); }
     std::vector<std::string> said;
 };
 
 class StripFollowsPhase : public WindowTest {
   protected:
     void TearDown() override {
-        forms::SetAccessibilityListener(nullptr);
+        forms::RemoveAccessibilityListener(&heard);
         WindowTest::TearDown();
     }
+    Heard heard;
     void restart() {
         host.reset();
         window.reset();
@@ -103,8 +104,7 @@ TEST_F(StripFollowsPhase, BeforeTheFirstPressTheStripStaysAsItStarts) {
 TEST_F(StripFollowsPhase, NoYieldNoCyanSurroundAndTheWordsSayThePhaseOnly) {
     start();
     press_on_map(1000, 450);
-    Heard heard;
-    forms::SetAccessibilityListener(&heard);
+    forms::AddAccessibilityListener(&heard);
     // A press waiting in the queue is not run by the phase change: it has no yield.
     const auto map = ui().small_map().rect_on_form();
     host->post(forms::mouse_event(forms::Event::Type::MouseDown, map.left + 10, map.top + 90,
@@ -118,6 +118,7 @@ TEST_F(StripFollowsPhase, NoYieldNoCyanSurroundAndTheWordsSayThePhaseOnly) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_NE(image.pixel(x, y), gfx::RGB(0, 255, 255)) << x << "," << y;
+    forms::say_due_announcement(UINT64_MAX); // the phase, once it has settled
     ASSERT_EQ(heard.said.size(), 1u);
     EXPECT_EQ(heard.said[0], "Waning, 58 % illuminated");
 }
