@@ -195,16 +195,15 @@ TEST_F(WindowTest, OrdinaryPressCopiesOnlyTheDisc) {
 }
 
 // Each press ends by announcing its months: what is heard, and what slot 0
-// shows at that moment.
+// shows at that moment. (The moves' words wait for the clock to show they
+// have settled, and the tests' clock stands still.)
 class PressesHeard : public forms::AccessibilityListener {
   public:
     explicit PressesHeard(std::function<std::string()> first_slot) : m_first_slot(first_slot) {
-        forms::SetAccessibilityListener(this);
+        forms::AddAccessibilityListener(this);
     }
-    ~PressesHeard() override { forms::SetAccessibilityListener(nullptr); }
-    void announced(const std::string& text, forms::Announcement when) override {
-        if (when == forms::Announcement::Now) ended.push_back({text, m_first_slot()});
-    }
+    ~PressesHeard() override { forms::RemoveAccessibilityListener(this); }
+    void announced(const std::string& text) override { ended.push_back({text, m_first_slot()}); }
     struct Ended {
         std::string words, first_slot;
     };
