@@ -14,6 +14,7 @@
 // engine serves every test.
 
 import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -49,6 +50,18 @@ function waitForLine(child, pattern, ms, what) {
 }
 
 const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A port no one listens on now, for a driver that must be told one.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
 
 // --- Chromium: playwright-core, as the other page tests.
 export async function chromium() {
@@ -193,7 +206,7 @@ export async function webkit() {
     xvfb.stdio[3].once('data', (d) => resolve(d.toString().trim()));
     xvfb.once('exit', () => reject(new Error('Xvfb did not start')));
   });
-  const port = 4400 + Math.floor(Math.random() * 1000);
+  const port = await freePort();
   const driver = spawn(process.env.WEBKIT_WEBDRIVER || '/usr/bin/WebKitWebDriver', [`--port=${port}`],
                        { env: { ...process.env, DISPLAY: `:${display}` }, stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
