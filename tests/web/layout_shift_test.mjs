@@ -21,6 +21,10 @@ const SCREENS = [
   // The program hands the page its words in the language a link chooses: its
   // text changes, and nothing moves.
   { name: 'laptop in German', viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1, query: '&language=de' },
+  // Right to left, on touch alone: the Keys button takes its Arabic word and
+  // the page its direction, and the button keeps its box.
+  { name: 'phone in Arabic', viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75, isMobile: true,
+    hasTouch: true, query: '&language=ar' },
 ];
 
 // The layout shifts the browser counted since the page opened.
