@@ -26,8 +26,10 @@ check(re.search(r"^Magic\s+020b", headers, re.M) is not None, "a 64-bit program 
 check(re.search(r"^Subsystem\s+00000002", headers, re.M) is not None,
       "a windowed program: no console opens beside it")
 dlls = sorted(set(name.lower() for name in re.findall(r"DLL Name: (\S+)", headers)))
-# usp10.dll is Uniscribe, Windows' shaper since Windows 2000.
-windows_own = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "usp10.dll"}
+# usp10.dll is Uniscribe, Windows' shaper since Windows 2000; advapi32.dll
+# holds the registry calls that remember the chosen language under HKCU.
+windows_own = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "usp10.dll",
+               "advapi32.dll"}
 check(dlls and set(dlls) <= windows_own, "imports only Windows' own DLLs: %s" % ", ".join(dlls))
 
 data = open(exe, "rb").read()
