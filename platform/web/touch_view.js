@@ -272,6 +272,13 @@ var LibraryKestavarView = {
     start: function() {
       var button = document.getElementById('kestavar-fit');
       if (button) button.addEventListener('click', View.fit);
+      // The elements for the keyboard and screen readers lie over the whole
+      // window's controls: the focus going to one of them shows the whole
+      // window again, so that each lies over what it stands for.
+      var controls = document.getElementById('kestavar-controls');
+      if (controls) controls.addEventListener('focusin', function(e) {
+        if (e.target.tagName !== 'BUTTON' && View.zoomed()) View.fit();
+      });
       View.foldKeys();
       Page.status.view = View.state;
     },

@@ -295,6 +295,20 @@ try {
       at = await look(page);
       check(button.shown && at.view.zoom === 1, `${name}: zoomed, the Fit button shows; a tap on it returns to ` +
             `the whole window (zoom ${at.view.zoom})`);
+      // Zoomed again, the focus going to the slider that lies over the scroll
+      // bar (a keyboard, a screen reader) shows the whole window under it.
+      if (width === 360) {
+        await fingers.two(start, path);
+        await settle(page);
+        const zoomedIn = (await look(page)).view.zoom;
+        await page.focus('#kestavar-controls [role="slider"]');
+        await settle(page);
+        const focused = await look(page);
+        check(zoomedIn > 1 && focused.view.zoom === 1,
+              `${name}: zoomed ${zoomedIn.toFixed(2)} times, the focus on the phase slider returns to the whole window ` +
+              `(zoom ${focused.view.zoom})`);
+      }
+      at = await look(page);
       check(at.scroll.join() === before.scroll.join() && at.zoom === before.zoom,
             `${name}: the page itself never scrolled or zoomed (scrolled ${at.scroll}, zoom ${at.zoom})`);
       await context.close();
