@@ -206,7 +206,13 @@ var LibraryKestavarView = {
         return true;
       }
       if (View.pending && id === View.pending.pointerId) {
-        if (View.pending.doubleTap && e.type === 'pointerup') {
+        if (e.type === 'pointercancel') {
+          // The browser took the finger before it pressed anything: nothing to undo.
+          clearTimeout(View.pendingTimer);
+          View.pending = null;
+          return true;
+        }
+        if (View.pending.doubleTap) {
           clearTimeout(View.pendingTimer);
           View.pending = null;
           View.lastTap = null;
