@@ -4,7 +4,10 @@
 // performance (first contentful and largest paint, layout shift, blocking time,
 // speed index). Each setting is run ROUNDS times, the runs taking turns, and
 // the medians printed; with several page folders, each round runs them one
-// after another, so that before and after are measured side by side.
+// after another, so that before and after are measured side by side. The
+// files are served as a real server serves them, gzipped and kept by the
+// browser: the phone setting's slow network otherwise takes the module's
+// uncompressed size.
 // The goals:
 //   performance >= 95 on the phone setting, 100 on the desktop one
 //   layout shift 0 on both
@@ -14,10 +17,11 @@
 
 import { execFile } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
+import { dirname, extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serve } from '../tests/web/page.mjs';
+import { gzipSync } from 'node:zlib';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const CLI = join(here, '..', 'node_modules', 'lighthouse', 'cli', 'index.js');
@@ -30,6 +34,36 @@ const MEASURES = [['first-contentful-paint', 'first contentful paint', 'ms'],
                   ['cumulative-layout-shift', 'layout shift', ''],
                   ['total-blocking-time', 'blocking time', 'ms'],
                   ['speed-index', 'speed index', 'ms']];
+
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+                '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
+                '.png': 'image/png' };
+
+// Serves `dir` on 127.0.0.1, each file gzipped (level 9) when the browser takes it so.
+async function serve(dir) {
+  const server = createServer((req, res) => {
+    const path = new URL(req.url, 'http://localhost').pathname;
+    const file = normalize(join(dir, path === '/' ? 'index.html' : path));
+    let body;
+    try {
+      if (!file.startsWith(normalize(dir))) throw new Error('outside');
+      body = readFileSync(file);
+    } catch {
+      res.writeHead(404).end();
+      return;
+    }
+    const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+                      'Cache-Control': 'max-age=3600', 'Vary': 'Accept-Encoding' };
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+      body = gzipSync(body, { level: 9 });
+      headers['Content-Encoding'] = 'gzip';
+    }
+    res.writeHead(200, headers).end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { origin: `http://127.0.0.1:${server.address().port}`,
+           close: () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); }) };
+}
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -55,8 +89,6 @@ function run(url, preset) {
         const result = {};
         for (const c of CATEGORIES) result[c] = Math.round(100 * (lhr.categories[c]?.score ?? 0));
         for (const [id] of MEASURES) result[id] = lhr.audits[id]?.numericValue ?? NaN;
-        result.lcpElement = lhr.audits['largest-contentful-paint-element']?.details?.items?.[0]
-          ?.items?.[0]?.node?.snippet ?? '';
         result.failed = Object.values(lhr.audits)
           .filter((a) => a.score !== null && a.score < 1 && ['binary', 'numeric'].includes(a.scoreDisplayMode) &&
                          !MEASURES.some(([id]) => id === a.id))
@@ -89,7 +121,6 @@ try {
         const v = median(r[preset].map((x) => x[id]));
         return unit ? `${v.toFixed(0)} ${unit}` : v.toFixed(3);
       }));
-    row('largest paint', results.map((r) => r[preset][0].lcpElement.slice(0, 60)));
     row('audits not passed', results.map((r) => [...new Set(r[preset].flatMap((x) => x.failed))].join(' ') || '-'));
   }
 } finally {

@@ -50,6 +50,7 @@ const where = (page) => page.evaluate(() => {
     canvas: rect('kestavar'), controls: rect('kestavar-controls'),
     keys: rect(folded ? 'kestavar-keys-button' : 'kestavar-keys'), folded,
     keysShown: shown(help) || folded,
+    full: shown(document.getElementById('kestavar-full')) ? rect('kestavar-full') : null,
     started: typeof window.kestavar === 'object' && typeof window.kestavar.idle === 'function',
   };
 });
@@ -93,6 +94,9 @@ try {
           `under the canvas before the program runs (${before.keys})`);
     check(JSON.stringify(before.keys) === JSON.stringify(after.keys),
           `${name}: the keys' help stays where it was (${before.keys} then ${after.keys})`);
+    if (!query)
+      check(before.full !== null && JSON.stringify(before.full) === JSON.stringify(after.full),
+            `${name}: the Full screen button stands from the first paint where it stays (${before.full} then ${after.full})`);
     check(shifts.length === 0, `${name}: no layout shift counted (${shifts.join(', ') || 'none'})`);
     await context.close();
   }
