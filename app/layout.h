@@ -4,6 +4,7 @@
 // window's state holds it. The designer names of the original forms project
 // appear only here, as each control's name string.
 
+#include "app/twips.h"
 #include "app/window_state.h"
 #include "assets/assets.h"
 #include "phase/tilt.h"
@@ -144,6 +145,24 @@ constexpr bool rows_follow_their_latitudes() {
 }
 static_assert(rows_follow_their_latitudes(), "row i of kLatitudeRows is latitude i");
 
+
+// A place in pixels, for a container that measures in twips.
+constexpr At in_twips(const At& at) {
+    return {at.name, to_twips(at.left), to_twips(at.top)};
+}
+constexpr Box in_twips(const Box& box) {
+    return {box.name, to_twips(box.left), to_twips(box.top), to_twips(box.width),
+            to_twips(box.height)};
+}
+// Between the form's units (twips) and pixels, for its own controls: where
+// one goes for a place in pixels, and how large one is in pixels. The only
+// place the window converts; the small map measures in pixels itself.
+constexpr double on_form(double pixels) {
+    return to_twips(pixels);
+}
+constexpr double from_form(double units) {
+    return to_pixels(units);
+}
 
 // The layout in pixels, from the tables and the pictures' own sizes (the
 // disc and the maps size themselves to their pictures).

@@ -5,7 +5,7 @@
 
 #include "app/catalogue.h"
 #include "app/description.h"
-#include "app/twips.h"
+#include "app/layout.h"
 #include "map/binoculars.h"
 #include "platform/forms/accessible.h"
 
@@ -15,12 +15,12 @@ using namespace gfx;
 
 MapView::MapView(const Controls& controls, WindowEvents events)
     : m_controls(controls), m_events(events) {
-    // The small map's events carry its twips; the window counts in pixels.
+    // The small map measures in pixels (make_views): its events carry them.
     m_controls.small_map->MouseMove = [this](int, int, double x, double y) {
-        m_events.map_moved(to_pixels(float(x)), to_pixels(float(y)));
+        m_events.map_moved(float(x), float(y));
     };
     m_controls.small_map->MouseDown = [this](int, int, double, double y) {
-        m_events.map_pressed(to_pixels(float(y)));
+        m_events.map_pressed(float(y));
     };
 }
 
@@ -66,7 +66,7 @@ void MapView::show_changes(const WindowState& state) {
     const Magnified& magnified = spot.magnified;
     if (moved) {
         // In one step: the map's old and new places are each marked for repainting once.
-        c.large_map->Move(to_twips(magnified.left), to_twips(magnified.top));
+        c.large_map->Move(layout::on_form(magnified.left), layout::on_form(magnified.top));
         c.large_map->SetVisible(magnified.over_map);
         // Over the map the small map keeps the mouse even when it strays beyond.
         if (spot.pointer_on_map)
@@ -94,7 +94,7 @@ void cut_binocular_lenses(forms::HWND window) {
     const forms::Control* panel = forms::control_of(window);
     if (!panel) return;
     const gfx::Region shape =
-        binocular_shape(to_pixels(panel->Width()), to_pixels(panel->Height()));
+        binocular_shape(layout::from_form(panel->Width()), layout::from_form(panel->Height()));
     forms::SetWindowRgn(window, create_region(shape), TRUE);
 }
 

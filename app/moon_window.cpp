@@ -14,7 +14,6 @@
 
 #include "app/layout.h"
 #include "app/pictures.h"
-#include "app/twips.h"
 #include "platform/system/services.h"
 
 namespace kestavar {
@@ -33,15 +32,6 @@ using gfx::RGB;
 // The slider's range until the first show sets the state's: the largest a
 // 16-bit slider takes.
 constexpr int kSliderMaxBeforeStart = 32767;
-
-// A place in pixels, for a container that measures in twips.
-constexpr At in_twips(const At& at) {
-    return {at.name, to_twips(at.left), to_twips(at.top)};
-}
-constexpr Box in_twips(const Box& box) {
-    return {box.name, to_twips(box.left), to_twips(box.top), to_twips(box.width),
-            to_twips(box.height)};
-}
 
 constexpr At at(const char* name, const Place& p) {
     return {name, p.left, p.top};
@@ -111,27 +101,6 @@ Image* add_image(forms::Container& parent, const At& at, Id id) {
 }
 
 } // namespace
-
-WindowLayout layout::in_pixels() {
-    WindowLayout l;
-    const gfx::Bitmap& dark = picture(Id::DarkDisc)->pixels;
-    // The disc's panel sizes itself to the dark picture, with a user scale of
-    // one unit per pixel across the table's width: the phase scale.
-    l.disc.width = float(dark.width());
-    l.disc.height = float(dark.height());
-    l.disc.scale = kUpperArea.shadow_disc.width;
-    l.phase_min = 0;
-    l.phase_max = gfx::round_to_i16(l.disc.scale * 2);
-    const gfx::Bitmap& small = picture(Id::WorldSmall)->pixels;
-    const gfx::Bitmap& large = picture(Id::WorldLarge)->pixels;
-    l.map = MapLayout{double(small.width()),
-                      double(small.height()),
-                      double(large.width()),
-                      double(large.height()),
-                      to_pixels(kForm.crosshair_vertical.left),
-                      to_pixels(kForm.crosshair_horizontal.top)};
-    return l;
-}
 
 MoonWindow::MoonWindow()
     : forms::Form("Form1", 965, 611),
@@ -222,6 +191,8 @@ MoonWindow::Views MoonWindow::make_views(MoonWindow& window) {
     phase.shadow_disc->SetScaleWidth(kUpperArea.shadow_disc.width);
 
     map.small_map = add_picture_panel(*upper_area, in_twips(kUpperArea.small_map), Id::WorldSmall);
+    // Its mouse events in pixels, as the window counts.
+    map.small_map->SetScaleMode(forms::ScaleMode::Pixels);
 
     latitudes.strip = add_panel(*upper_area, in_twips(kUpperArea.month_strip));
     latitudes.strip->SetBackColor(RGB(0, 0, 128));

@@ -1,7 +1,7 @@
 #pragma once
-// The toolkit measures the form and its frames in twips, 15 to the pixel, and
-// so do the mouse events of a panel on them; the models count in pixels. The
-// window converts where it hands a value over.
+// The toolkit measures the form and its frames in twips, 15 to the pixel; the
+// models count in pixels. Only the layout (app/layout.h) converts: its tables
+// are written in each container's own unit.
 
 #include "platform/forms/control.h"
 

@@ -47,7 +47,7 @@ class WindowTesting {
 
     // The slider moved to `v`, as code moving it does: it raises its events.
     void slide_to(int v) { phase().slider->SetValue(v); }
-    // Small-map events as the toolkit delivers them: x, y in the map's twips.
+    // Small-map events as the toolkit delivers them: x, y in the map's pixels.
     void move_on_map(double x, double y) { map().small_map->MouseMove(0, 0, x, y); }
     void press_on_map(double x, double y) {
         map().small_map->MouseDown(forms::vbLeftButton, 0, x, y);

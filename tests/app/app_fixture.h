@@ -36,7 +36,7 @@ class WindowTest : public ::testing::Test {
     // Moves the slider as code would: the Change handler runs.
     void set_phase(int v) { ui().slide_to(v); }
 
-    // Small-map events as the toolkit delivers them: x, y in the map's twips.
+    // Small-map events as the toolkit delivers them: x, y in the map's pixels.
     void move_on_map(float x, float y) { ui().move_on_map(x, y); }
     void press_on_map(float x, float y) { ui().press_on_map(x, y); }
 

@@ -23,9 +23,9 @@ TEST_F(WindowTest, MagnifierReadOutsAndCaptureFollowTheMouse) {
         // On the map's outer column and row the pointer is off it: the
         // binoculars show the nearest point the magnifier shows, (1, 1).
         {0, 0, 7170, 7530, false, "89° NB", "179° W"},
-        {1500, 675, -1740, 3570, true, "45° NB", "80° W"},
-        {2700, 1350, -8940, -480, true, "Equator", "0° E"},
-        {5400, 1350, -25050, -480, false, "Equator", "179° E"},
+        {100, 45, -1740, 3570, true, "45° NB", "80° W"},
+        {180, 90, -8940, -480, true, "Equator", "0° E"},
+        {360, 90, -25050, -480, false, "Equator", "179° E"},
     };
     for (const Case& c : cases) {
         move_on_map(c.x, c.y);
@@ -50,23 +50,23 @@ TEST_F(WindowTest, ReadOutsStartAsStarsAndTheLargeMapWaitsAtItsPlace) {
 
 TEST_F(WindowTest, LongitudeUsesTheLocaleDecimalSeparator) {
     start(3, ",");
-    move_on_map(7.5f, 1000);
+    move_on_map(0.5f, 67);
     EXPECT_EQ(ui().longitude_readout().Caption(), "179,5° W");
 }
 
 TEST_F(WindowTest, LeavingTheMapReleasesTheMouseAndKeepsTheEdgeInTheBinoculars) {
     start();
-    move_on_map(1500, 675);
+    move_on_map(100, 45);
     EXPECT_TRUE(ui().large_map().Visible());
     EXPECT_EQ(forms::GetCapture(), ui().small_map().hWnd());
-    move_on_map(-300, 675);
+    move_on_map(-20, 45);
     EXPECT_TRUE(ui().large_map().Visible());
     EXPECT_EQ(forms::GetCapture(), 0u);
     EXPECT_EQ(ui().latitude_readout().Caption(), "45° NB");
     EXPECT_EQ(ui().longitude_readout().Caption(), "179° W");
     EXPECT_DOUBLE_EQ(ui().large_map().Left(), 7260 - 15 * 6);
     EXPECT_DOUBLE_EQ(ui().large_map().Top(), 7620 - 675 * 6);
-    move_on_map(1500, 675);
+    move_on_map(100, 45);
     EXPECT_TRUE(ui().large_map().Visible());
     EXPECT_EQ(forms::GetCapture(), ui().small_map().hWnd());
     EXPECT_EQ(ui().longitude_readout().Caption(), "80° W");
@@ -132,7 +132,7 @@ TEST_F(WindowTest, MonthNamesAreLaidOutAtStartup) {
 TEST_F(WindowTest, PressWritesEverySlotsAngleForTheRowAndPhase) {
     start(3, ",");
     set_phase(141);
-    press_on_map(1234, 1350);
+    press_on_map(82, 90);
     EXPECT_EQ(slot_caption_of(ui(), 0), "Degree 78,25");
     EXPECT_EQ(slot_caption_of(ui(), 5), "Degree 90");
     EXPECT_EQ(slot_caption_of(ui(), 6), "Degree 101,75");
@@ -142,7 +142,7 @@ TEST_F(WindowTest, StripFillsTwelveSlotsAndIsNeverCleared) {
     start();
     const gfx::COLORREF navy = gfx::RGB(0, 0, 128);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(slot(ui(), i).pixel(40, 40), navy);
-    press_on_map(100, 1350);
+    press_on_map(7, 90);
     for (int i = 0; i < 12; ++i) {
         EXPECT_NE(slot(ui(), i).pixel(40, 40), navy) << i;
         EXPECT_EQ(slot(ui(), i).pixel(0, 0), navy) << i; // corners outside the disc
@@ -153,7 +153,7 @@ TEST_F(WindowTest, StripFillsTwelveSlotsAndIsNeverCleared) {
     // A second press at another phase paints over the discs.
     const gfx::Bitmap first = ui().strip().bitmap();
     set_phase(250);
-    press_on_map(100, 450);
+    press_on_map(7, 30);
     EXPECT_FALSE(ui().strip().bitmap() == first);
 }
 
@@ -164,12 +164,12 @@ TEST_F(WindowTest, OrdinaryPressLeavesWhatAnEarlierPressDrewAroundTheDisc) {
     start();
     set_phase(100);
     host->post({forms::Event::Type::KeyDown, 0, 0, 0, 0, 0, forms::Key::End});
-    press_on_map(100, 1350);
+    press_on_map(7, 90);
     const gfx::COLORREF corner = slot(ui(), 0).pixel(8, 8);
     const gfx::COLORREF first_disc_middle = slot(ui(), 0).pixel(40, 40);
     ASSERT_NE(corner, gfx::RGB(0, 0, 128));
     set_phase(200);
-    press_on_map(100, 450);
+    press_on_map(7, 30);
     EXPECT_EQ(slot(ui(), 0).pixel(8, 8), corner);
     EXPECT_NE(slot(ui(), 0).pixel(40, 40), first_disc_middle);
 }
@@ -179,7 +179,7 @@ TEST_F(WindowTest, PhaseChangeAtTheYieldIsUsedByThePress) {
     set_phase(100);
     // The change waits in the queue; the press's yield handles it before the slots are drawn.
     host->post({forms::Event::Type::KeyDown, 0, 0, 0, 0, 0, forms::Key::End});
-    press_on_map(100, 1350);
+    press_on_map(7, 90);
     EXPECT_EQ(ui().slider().Value(), 280);
     EXPECT_EQ(slot_caption_of(ui(), 0), "Degree 78.25");
     // The rebuilt image had no cyan surround: the dark square around its disc was
@@ -190,7 +190,7 @@ TEST_F(WindowTest, PhaseChangeAtTheYieldIsUsedByThePress) {
 TEST_F(WindowTest, OrdinaryPressCopiesOnlyTheDisc) {
     start();
     set_phase(280);
-    press_on_map(100, 1350);
+    press_on_map(7, 90);
     EXPECT_EQ(slot(ui(), 0).pixel(8, 8), gfx::RGB(0, 0, 128));
 }
 
@@ -219,7 +219,7 @@ TEST_F(WindowTest, SecondPressAtTheYieldRunsNestedAndTheFirstPressWins) {
     // A press at the equator row waits while the first press (60 N) yields.
     const auto map = ui().small_map().rect_on_form();
     host->post({forms::Event::Type::MouseDown, map.left + 10, map.top + 90, forms::vbLeftButton});
-    press_on_map(100, 450);
+    press_on_map(7, 30);
     ASSERT_EQ(heard.ended.size(), 2u);
     // The nested press ran to its end first, then the outer one to its last slot.
     EXPECT_EQ(heard.ended[0].words.rfind("Equator: January 101.75°", 0), 0u) << heard.ended[0].words;
@@ -237,7 +237,7 @@ TEST_F(WindowTest, BurstOfPressesAtTheYieldIsHandledWithoutRunningDeep) {
         host->post({forms::Event::Type::MouseDown, map.left + 10, map.top + i % 180, 1});
         host->post({forms::Event::Type::MouseUp, map.left + 10, map.top + i % 180, 1});
     }
-    press_on_map(100, 450);
+    press_on_map(7, 30);
     host->do_events();
     // The 200 waiting presses and the one that yielded to them.
     EXPECT_EQ(heard.ended.size(), 201u);
@@ -251,7 +251,7 @@ TEST_F(WindowTest, CloseAtTheYieldLetsThePressFinishAndDropsTheRest) {
     const auto map = ui().small_map().rect_on_form();
     host->post({forms::Event::Type::Close});
     host->post({forms::Event::Type::MouseDown, map.left + 10, map.top + 90, 1});
-    press_on_map(100, 450);
+    press_on_map(7, 30);
     EXPECT_TRUE(host->close_requested());
     EXPECT_EQ(host->pending(), 0u);
     EXPECT_EQ(slot_caption_of(ui(), 11), "Degree 30"); // the press ran to its end

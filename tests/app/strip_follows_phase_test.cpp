@@ -43,18 +43,18 @@ TEST_F(StripFollowsPhase, APhaseChangeAfterAPressDrawsWhatAFreshPressWould) {
     // A latitude, the phase pressed at and the phases it then goes through:
     // waxing to waxing, across full Moon to waning and back, to the ends.
     struct Case {
-        float y; // the row pressed, in the map's twips
+        float y; // the row pressed, in the map's pixels
         int pressed_at;
         std::vector<int> phases; // each set in turn, the last compared
     } cases[] = {
-        {450, 29, {100}},   {1350, 29, {250}},   {2250, 250, {29}},       {0, 140, {141}},
-        {2685, 141, {140}}, {675, 70, {0, 280}}, {1365, 210, {211, 209}}, {900, 5, {30, 60, 90}},
+        {30, 29, {100}},   {90, 29, {250}},   {150, 250, {29}},       {0, 140, {141}},
+        {179, 141, {140}}, {45, 70, {0, 280}}, {91, 210, {211, 209}}, {60, 5, {30, 60, 90}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "row " << c.y << ", pressed at " << c.pressed_at);
         restart();
         set_phase(c.pressed_at);
-        press_on_map(1000, c.y);
+        press_on_map(67, c.y);
         for (const int v : c.phases)
             set_phase(v);
         const gfx::Bitmap followed = window->framebuffer();
@@ -64,10 +64,10 @@ TEST_F(StripFollowsPhase, APhaseChangeAfterAPressDrawsWhatAFreshPressWould) {
         // The same, then a fresh press at the same latitude: nothing changes.
         restart();
         set_phase(c.pressed_at);
-        press_on_map(1000, c.y);
+        press_on_map(67, c.y);
         for (const int v : c.phases)
             set_phase(v);
-        press_on_map(3000, c.y); // another column of the same row
+        press_on_map(200, c.y); // another column of the same row
         EXPECT_TRUE(ui().strip().bitmap() == strip);
         EXPECT_TRUE(window->framebuffer() == followed);
         EXPECT_EQ(captions(), followed_captions);
@@ -76,7 +76,7 @@ TEST_F(StripFollowsPhase, APhaseChangeAfterAPressDrawsWhatAFreshPressWould) {
 
 TEST_F(StripFollowsPhase, TheStripShowsTheNewPhaseNotTheOld) {
     start();
-    press_on_map(1000, 1350);
+    press_on_map(67, 90);
     const gfx::Bitmap waxing = ui().strip().bitmap();
     const std::vector<std::string> waxing_captions = captions();
     set_phase(250);
@@ -103,7 +103,7 @@ TEST_F(StripFollowsPhase, BeforeTheFirstPressTheStripStaysAsItStarts) {
 
 TEST_F(StripFollowsPhase, NoYieldNoCyanSurroundAndTheWordsSayThePhaseOnly) {
     start();
-    press_on_map(1000, 450);
+    press_on_map(67, 30);
     forms::AddAccessibilityListener(&heard);
     // A press waiting in the queue is not run by the phase change: it has no yield.
     const auto map = ui().small_map().rect_on_form();

@@ -58,10 +58,10 @@ TEST_F(WindowTest, TheLocaleIsAskedOnceAtStartAndNeverByAnEvent) {
     EXPECT_GT(at_start, 0);
     for (int i = 0; i < 5; ++i) {
         set_phase(20 * i);
-        move_on_map(300 + 600 * i, 900);
-        press_on_map(300, 150 * i);
+        move_on_map(20 + 40 * i, 60);
+        press_on_map(20, 10 * i);
     }
-    move_on_map(7.5f, 1000);
+    move_on_map(0.5f, 67);
     EXPECT_EQ(counting.asked, at_start);
     // The separator asked at the start is the one the read-outs use.
     EXPECT_EQ(ui().longitude_readout().Caption(), "179,5° W");
@@ -73,8 +73,8 @@ TEST_F(WindowTest, TheLatitudesTakeTheClocksMonthAtEachChangeOfPhase) {
     start(3);
     const gfx::Bitmap march = ui().latitude_panel().bitmap();
     services.month = 6;
-    move_on_map(1500, 675);
-    press_on_map(1500, 675);
+    move_on_map(100, 45);
+    press_on_map(100, 45);
     EXPECT_EQ(ui().state().month, 3);
     EXPECT_TRUE(ui().latitude_panel().bitmap() == march);
     set_phase(30);
@@ -88,9 +88,9 @@ TEST_F(WindowTest, TheLatitudesTakeTheClocksMonthAtEachChangeOfPhase) {
 TEST_F(WindowTest, ALanguageChosenAtRunTimeShowsTheWindowAsAStartInItDoes) {
     const auto drive = [this] {
         set_phase(100);
-        move_on_map(1500, 675);
-        press_on_map(1500, 675);
-        move_on_map(2000, 900);
+        move_on_map(100, 45);
+        press_on_map(100, 45);
+        move_on_map(133, 60);
     };
     const auto whole = [this] {
         gfx::Bitmap out(965, 611);

@@ -68,7 +68,7 @@ TEST_F(WordsTest, APhaseChangeIsSaidOnceTheSliderSettles) {
 
 TEST_F(WordsTest, AMoveOnTheMapGivesTheReadOutsInWordsAndAMoveOffItTheEdgeItLeftBy) {
     start(3, ",");
-    move_on_map(7.5f, 675);
+    move_on_map(0.5f, 45);
     EXPECT_EQ(ui().latitude_readout().Caption(), "45° NB");
     EXPECT_EQ(ui().longitude_readout().Caption(), "179,5° W");
     EXPECT_EQ(text(ui().small_map()), "45° north, 179,5° west");
@@ -78,7 +78,7 @@ TEST_F(WordsTest, AMoveOnTheMapGivesTheReadOutsInWordsAndAMoveOffItTheEdgeItLeft
 
     // Off the map the read-outs show the nearest point of its edge, and the
     // words say the same place, as what is shown and what is heard must agree.
-    move_on_map(-300, 675);
+    move_on_map(-20, 45);
     EXPECT_EQ(ui().longitude_readout().Caption(), "179° W");
     EXPECT_EQ(text(ui().small_map()), "45° north, 179° west");
     settle();
@@ -91,7 +91,7 @@ TEST_F(WordsTest, APressIsSaidAtOnceWithEveryCaptionsAngle) {
         start(3, ",");
         set_phase(phase);
         heard.said.clear();
-        press_on_map(1000, 2250);
+        press_on_map(67, 150);
         // At once, and what the phase and the move waited to say is dropped:
         // the press's words are what the pupil waits for.
         ASSERT_EQ(heard.said.size(), 1u);
@@ -131,7 +131,7 @@ TEST_F(WordsTest, APressNamesTheMonthsTheStripShows) {
     window = std::make_unique<MoonWindow>();
     host = std::make_unique<forms::Host>(*window, backend);
     window->Load();
-    press_on_map(1000, 2250);
+    press_on_map(67, 150);
     ASSERT_EQ(heard.said.size(), 1u);
     const std::string& words = heard.said[0].text;
     std::size_t at = 0;
