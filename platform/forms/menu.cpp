@@ -101,6 +101,7 @@ char32_t first_letter(const std::string& text) {
 
 Menu::~Menu() {
     if (m_form) m_form->hide_popup(this);
+    if (m_told) SetAccessibleParts({});
 }
 
 int Menu::row_height() const {
@@ -196,6 +197,7 @@ void Menu::open(Form& form, std::vector<MenuItem> items, int x, int y, bool from
     m_form = &form;
     m_items = std::move(items);
     m_levels.push_back(lay_out(m_items, x, y, nullptr));
+    m_told_levels = 0; // new items: the list is told again
     form.show_popup(this);
     mark(m_levels.back().box);
     if (from_keys) {
@@ -226,7 +228,92 @@ void Menu::mark(const IntRect& box) {
 }
 
 void Menu::changed() {
+    tell_screen_readers();
     if (Changed) Changed();
+}
+
+namespace {
+
+AccessibleId menu_node_id(std::size_t level) {
+    return kFirstPartId + (AccessibleId(level) << 16);
+}
+
+AccessibleId item_node_id(std::size_t level, int row) {
+    return menu_node_id(level) + 1 + AccessibleId(row);
+}
+
+AccessibleRole role_of(const MenuItem& item) {
+    switch (item.kind) {
+    case MenuItem::Kind::Check:
+        return AccessibleRole::CheckMenuItem;
+    case MenuItem::Kind::Radio:
+        return AccessibleRole::RadioMenuItem;
+    default:
+        return AccessibleRole::MenuItem;
+    }
+}
+
+} // namespace
+
+void Menu::accessible_nodes(std::vector<AccessibleNode>& nodes) const {
+    for (std::size_t l = 0; l < m_levels.size(); ++l) {
+        const Level& level = m_levels[l];
+        AccessibleNode menu;
+        menu.id = menu_node_id(l);
+        menu.role = AccessibleRole::Menu;
+        menu.box = level.box;
+        if (l > 0) {
+            const Level& from = m_levels[l - 1];
+            menu.parent = item_node_id(l - 1, from.highlighted);
+            menu.name = (*from.items)[std::size_t(from.highlighted)].text;
+        }
+        nodes.push_back(std::move(menu));
+        for (std::size_t r = 0; r < level.items->size(); ++r) {
+            const MenuItem& item = (*level.items)[r];
+            if (item.kind == MenuItem::Kind::Separator) continue;
+            AccessibleNode node;
+            node.id = item_node_id(l, int(r));
+            node.parent = menu_node_id(l);
+            node.role = role_of(item);
+            node.box = level.rows[r];
+            node.name = item.text;
+            node.focusable = true;
+            node.checked = item.checked && (item.kind == MenuItem::Kind::Check ||
+                                            item.kind == MenuItem::Kind::Radio);
+            node.has_popup = item.kind == MenuItem::Kind::Submenu;
+            node.expanded =
+                node.has_popup && level.highlighted == int(r) && l + 1 < m_levels.size();
+            nodes.push_back(std::move(node));
+        }
+    }
+}
+
+AccessibleId Menu::accessible_focus() const {
+    for (std::size_t l = m_levels.size(); l-- > 0;)
+        if (m_levels[l].highlighted >= 0) return item_node_id(l, m_levels[l].highlighted);
+    return m_levels.empty() ? kWindowNode : menu_node_id(m_levels.size() - 1);
+}
+
+// Screen readers hear the menu appear, each level open and close, the focus
+// move with the highlight, and the menu go, the focus back on the control
+// that had it.
+void Menu::tell_screen_readers() {
+    if (!is_open()) {
+        if (!m_told) return;
+        m_told = false;
+        SetAccessibleParts({});
+        AccessiblePartFocused(kWindowNode);
+        return;
+    }
+    if (!m_told) {
+        m_told = true;
+        m_told_levels = m_levels.size();
+        SetAccessibleParts([this](std::vector<AccessibleNode>& nodes) { accessible_nodes(nodes); });
+    } else if (m_told_levels != m_levels.size()) {
+        m_told_levels = m_levels.size();
+        AccessiblePartsChanged();
+    }
+    AccessiblePartFocused(accessible_focus());
 }
 
 void Menu::close_below(int level) {

@@ -13,6 +13,7 @@
 //     closes it (and does nothing else).
 // The words are the program's: the toolkit draws whatever it is handed.
 
+#include "platform/forms/accessible.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/popup.h"
@@ -87,6 +88,14 @@ class Menu final : public Popup {
     Then mouse(const Event& e) override;
     void dismissed() override;
 
+    // The open menu for screen readers: a Menu node per open level (the
+    // first the window's child, a submenu its item's), with a node per item
+    // (separators left out); `focus` the item lit deepest, else the deepest
+    // menu. Ids from kFirstPartId on: level L's menu kFirstPartId + (L << 16),
+    // its row R one more than that plus R.
+    void accessible_nodes(std::vector<AccessibleNode>& nodes) const;
+    AccessibleId accessible_focus() const;
+
     // Called whenever what the menu shows changes: it opens, a highlight
     // moves, a submenu opens or closes, it closes (for screen readers). It
     // runs inside the menu's handling of an event and must not yield.
@@ -101,12 +110,17 @@ class Menu final : public Popup {
     Then choose(int level, int row);
     void mark(const gfx::IntRect& box);
     void changed();
+    void tell_screen_readers();
     void paint_level(gfx::Bitmap& frame, const gfx::IntRect& clip, const Level& level) const;
 
     Form* m_form = nullptr;
     Font m_font;
     std::vector<MenuItem> m_items;
     std::vector<Level> m_levels;
+    // What screen readers were last told: whether the menu's nodes are in the
+    // list, and how many levels were open.
+    bool m_told = false;
+    std::size_t m_told_levels = 0;
 };
 
 } // namespace forms

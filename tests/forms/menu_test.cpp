@@ -422,6 +422,78 @@ TEST_F(MenuTest, AMarkShowsTheCheckedItemsAndAnArrowTheSubmenu) {
     EXPECT_EQ(white, 16);
 }
 
+// What a screen reader's backend hears.
+struct Heard : AccessibilityListener {
+    std::vector<AccessibleId> focus;
+    int structure = 0;
+    void focused(AccessibleId id) override { focus.push_back(id); }
+    void structure_changed() override { ++structure; }
+};
+
+TEST_F(MenuTest, ScreenReadersFindAMenuWithItsItemsAndTheFocusOnTheLitOne) {
+    Heard heard;
+    AddAccessibilityListener(&heard);
+    const auto parts = [&] {
+        std::vector<AccessibleNode> out;
+        for (const AccessibleNode& n : accessible_nodes(form))
+            if (n.id >= kFirstPartId) out.push_back(n);
+        return out;
+    };
+    EXPECT_TRUE(parts().empty());
+    menu.open(form, fruit(), 20, 20, true);
+    std::vector<AccessibleNode> nodes = parts();
+    ASSERT_EQ(nodes.size(), 5u); // the menu and four items: the line is left out
+    EXPECT_EQ(nodes[0].role, AccessibleRole::Menu);
+    EXPECT_EQ(nodes[0].parent, kWindowNode);
+    EXPECT_EQ(nodes[0].box, menu.levels()[0].box);
+    const struct {
+        const char* name;
+        AccessibleRole role;
+        bool checked, has_popup;
+    } items[] = {{"Apple", AccessibleRole::MenuItem, false, false},
+                 {"Banana", AccessibleRole::CheckMenuItem, true, false},
+                 {"Cherry", AccessibleRole::MenuItem, false, true},
+                 {"Date", AccessibleRole::MenuItem, false, false}};
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        const AccessibleNode& n = nodes[i + 1];
+        EXPECT_EQ(n.name, items[i].name);
+        EXPECT_EQ(n.role, items[i].role) << n.name;
+        EXPECT_EQ(n.parent, nodes[0].id) << n.name;
+        EXPECT_EQ(n.checked, items[i].checked) << n.name;
+        EXPECT_EQ(n.has_popup, items[i].has_popup) << n.name;
+        EXPECT_TRUE(n.focusable) << n.name;
+        EXPECT_FALSE(n.expanded) << n.name;
+    }
+    // The focus is the lit item's, and follows it.
+    EXPECT_EQ(accessible_focus(form), nodes[1].id);
+    EXPECT_TRUE(nodes[1].focused);
+    run("End Up");
+    EXPECT_EQ(accessible_focus(form), nodes[3].id);
+    // A submenu: a menu of its own under its item, which says it is expanded.
+    run("Right");
+    nodes = parts();
+    ASSERT_EQ(nodes.size(), 5u + 4u);
+    EXPECT_TRUE(nodes[3].expanded);
+    EXPECT_EQ(nodes[5].role, AccessibleRole::Menu);
+    EXPECT_EQ(nodes[5].parent, nodes[3].id);
+    EXPECT_EQ(nodes[5].name, "Cherry");
+    EXPECT_EQ(nodes[6].role, AccessibleRole::RadioMenuItem);
+    EXPECT_TRUE(nodes[6].checked);
+    EXPECT_FALSE(nodes[7].checked);
+    EXPECT_EQ(accessible_focus(form), nodes[6].id);
+    run("Escape");
+    EXPECT_EQ(parts().size(), 5u);
+    // Closed: the nodes go, and the focus is the control's again.
+    heard.focus.clear();
+    run("Escape");
+    EXPECT_TRUE(parts().empty());
+    EXPECT_EQ(accessible_focus(form), GetFocus());
+    ASSERT_FALSE(heard.focus.empty());
+    EXPECT_LT(heard.focus.back(), kFirstPartId);
+    EXPECT_GE(heard.structure, 3); // opened, submenu opened and closed, closed
+    RemoveAccessibilityListener(&heard);
+}
+
 TEST_F(MenuTest, AMenuWithoutItemsOrWithOddItemsHarmsNothing) {
     menu.open(form, {}, 10, 10, true);
     run("Down Up Home End Right Left Return type a");
