@@ -13,6 +13,14 @@ var LibraryKestavarAccessible = {
   $Access__deps: ['$Page'],
   $Access: {
     elements: [],     // by place in the Tab order
+    // The window's menu while it is open: a role=menu element per open level
+    // and one per item, by the program's node ids; the element that had the
+    // browser's focus before, which has it again once the menu closes.
+    menus: [],
+    menuItems: [],
+    menuById: {},
+    menuNext: null,
+    menuReturn: null,
     box: null,        // lies over the canvas, in window pixels as per cent of the window
 
     // A key for the program by the page's name for it, pressed and let go.
@@ -47,6 +55,8 @@ var LibraryKestavarAccessible = {
       }
     },
     onFocusIn: function(e) {
+      // Back from the menu, the program's focus is where it was.
+      if (Access.restoring) return;
       var order = Access.elements.indexOf(e.currentTarget);
       if (order >= 0) Access.focusTo(order);
     },
@@ -55,7 +65,8 @@ var LibraryKestavarAccessible = {
       // canvas, which stands for the whole window) leaves the program's
       // focus on its first control, where it starts, with no mark.
       var next = e.relatedTarget;
-      if (next && (Access.elements.indexOf(next) >= 0 || next === Page.canvas)) return;
+      if (next && (Access.elements.indexOf(next) >= 0 || next === Page.canvas ||
+                   Access.menus.indexOf(next) >= 0 || Access.menuItems.indexOf(next) >= 0)) return;
       Page.post('focusout', { buttons: Page.held });
     },
 
@@ -114,6 +125,83 @@ var LibraryKestavarAccessible = {
       Access.box.classList.toggle('kestavar-shrunk', Page.scaleX < 1 || Page.scaleY < 1);
     },
 
+    // Every key on the menu is the program's (Escape closes a level there,
+    // letters jump); Tab stays in the menu, as in a desktop's.
+    onMenuKey: function(e) {
+      // Once, from the element that has the focus, not again from its menu.
+      e.stopPropagation();
+      if (e.altKey || e.ctrlKey || e.metaKey) return;
+      if (e.key === 'Tab') {
+        e.preventDefault();
+        return;
+      }
+      var key = Page.code.key[e.key];
+      if (key) {
+        e.preventDefault();
+        Page.post(e.type, { buttons: Page.held, shift: Page.shift(e), key: key });
+      } else {
+        Page.typed(e);
+      }
+    },
+
+    // The menu's elements made afresh from the nodes the program listed
+    // (menuNext): each level a role=menu element over its box, each item one
+    // of role menuitem, menuitemcheckbox or menuitemradio over its row.
+    showMenu: function() {
+      var nodes = Access.menuNext || [];
+      Access.menuNext = null;
+      var hadFocus = Access.menus.length > 0;
+      Access.menus.concat(Access.menuItems).forEach(function(el) { el.remove(); });
+      Access.menus = [];
+      Access.menuItems = [];
+      Access.menuById = {};
+      if (!nodes.length) {
+        var back = Access.menuReturn;
+        Access.menuReturn = null;
+        if (hadFocus && back && back.isConnected) {
+          Access.restoring = true;
+          back.focus({ preventScroll: true });
+          Access.restoring = false;
+        }
+        return;
+      }
+      if (!hadFocus) Access.menuReturn = document.activeElement;
+      if (!Access.box) Access.box = document.getElementById('kestavar-controls');
+      var per = function(v, of) { return (100 * v / of) + '%'; };
+      var roles = ['menu', 'menuitem', 'menuitemcheckbox', 'menuitemradio'];
+      nodes.forEach(function(n) {
+        var el = document.createElement('div');
+        el.id = 'kestavar-menu-' + n.id;
+        el.tabIndex = -1;
+        el.setAttribute('role', roles[n.role]);
+        el.setAttribute('aria-label', n.name);
+        el.style.left = per(n.x, Page.width);
+        el.style.top = per(n.y, Page.height);
+        el.style.width = per(n.width, Page.width);
+        el.style.height = per(n.height, Page.height);
+        if (n.role === 2 || n.role === 3) el.setAttribute('aria-checked', n.checked ? 'true' : 'false');
+        if (n.popup) {
+          el.setAttribute('aria-haspopup', 'menu');
+          el.setAttribute('aria-expanded', n.expanded ? 'true' : 'false');
+        }
+        el.addEventListener('keydown', Access.onMenuKey);
+        el.addEventListener('keyup', Access.onMenuKey);
+        el.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+        Access.menuById[n.id] = el;
+        // An item goes into its menu; a menu into the box, beside the others,
+        // owned by the item that opened it.
+        var parent = Access.menuById[n.parent];
+        if (n.role === 0) {
+          Access.box.appendChild(el);
+          Access.menus.push(el);
+          if (parent) parent.setAttribute('aria-controls', el.id);
+        } else {
+          (parent || Access.box).appendChild(el);
+          Access.menuItems.push(el);
+        }
+      });
+    },
+
     say: function(text) {
       var status = document.getElementById('kestavar-status');
       if (!status) {
@@ -150,6 +238,30 @@ var LibraryKestavarAccessible = {
       Access.align();
       Page.onFit = Access.align;
     }
+  },
+
+  // The program lists the open menu's nodes between a begin and an end
+  // (role 0 a menu, 1 an item, 2 a check item, 3 a radio item); none: closed.
+  kestavar_menu_begin__deps: ['$Access'],
+  kestavar_menu_begin: function() {
+    Access.menuNext = [];
+  },
+  kestavar_menu_node__deps: ['$Access'],
+  kestavar_menu_node: function(id, parent, role, x, y, width, height, name, checked, popup, expanded) {
+    if (!Access.menuNext) Access.menuNext = [];
+    Access.menuNext.push({ id: id >>> 0, parent: parent >>> 0, role: role, x: x, y: y, width: width,
+                           height: height, name: UTF8ToString(name), checked: !!checked,
+                           popup: !!popup, expanded: !!expanded });
+  },
+  kestavar_menu_end__deps: ['$Access'],
+  kestavar_menu_end: function() {
+    Access.showMenu();
+  },
+  // The browser's focus goes to the menu's element `id`, as the program's did.
+  kestavar_menu_focus__deps: ['$Access'],
+  kestavar_menu_focus: function(id) {
+    var el = Access.menuById[id >>> 0];
+    if (el) el.focus({ preventScroll: true });
   },
 
   kestavar_announce__deps: ['$Access'],

@@ -16,6 +16,14 @@ void kestavar_describe(int order, int kind, int x, int y, int width, int height,
 // Says `text` in the page's status region, now: the toolkit has waited for
 // a run of changes to pause.
 void kestavar_announce(const char* text);
+// The window's menu while it is open, node by node between a begin and an
+// end (`role` 0 a menu, 1 an item, 2 a check item, 3 a radio item; none:
+// closed), and the browser's focus on the node the program's focus is on.
+void kestavar_menu_begin();
+void kestavar_menu_node(unsigned id, unsigned parent, int role, int x, int y, int width, int height,
+                        const char* name, int checked, int popup, int expanded);
+void kestavar_menu_end();
+void kestavar_menu_focus(unsigned id);
 }
 
 namespace web {
@@ -52,6 +60,36 @@ class PageAccessibility final : public forms::AccessibilityListener {
             if (nodes[i].id == id) describe(nodes[i], int(i - 1));
     }
     void announced(const std::string& text) override { kestavar_announce(text.c_str()); }
+    void structure_changed() override {
+        if (!g_form) return;
+        kestavar_menu_begin();
+        for (const forms::AccessibleNode& n : forms::accessible_nodes(*g_form)) {
+            const int role = menu_role(n.role);
+            if (n.id < forms::kFirstPartId || role < 0) continue;
+            kestavar_menu_node(n.id, n.parent, role, n.box.left, n.box.top, n.box.width(),
+                               n.box.height(), n.name.c_str(), n.checked, n.has_popup, n.expanded);
+        }
+        kestavar_menu_end();
+    }
+    void focused(forms::AccessibleId id) override {
+        if (id >= forms::kFirstPartId) kestavar_menu_focus(id);
+    }
+
+  private:
+    static int menu_role(forms::AccessibleRole role) {
+        switch (role) {
+        case forms::AccessibleRole::Menu:
+            return 0;
+        case forms::AccessibleRole::MenuItem:
+            return 1;
+        case forms::AccessibleRole::CheckMenuItem:
+            return 2;
+        case forms::AccessibleRole::RadioMenuItem:
+            return 3;
+        default:
+            return -1;
+        }
+    }
 };
 
 } // namespace

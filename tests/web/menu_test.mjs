@@ -18,6 +18,10 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { canvasPixels, checks, launch, open, pagePoint, serve, settle } from './page.mjs';
 import { PNG } from 'pngjs';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const AXE = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 const [pageDir, snapshotTool, outDir] = process.argv.slice(2);
 mkdirSync(outDir, { recursive: true });
@@ -189,6 +193,67 @@ try {
     }
     menus = await page.evaluate(() => window.menusShown);
     check(menus === 0, `Shift+F10 on the slider brings no browser menu (${menus})`);
+
+    // For a screen reader: the open menu is a role=menu element with its
+    // items, the browser's focus on the lit one; closed, it is gone and the
+    // focus is back on the slider.
+    const aria = () => page.evaluate(() => {
+      const active = document.activeElement;
+      const menus = [...document.querySelectorAll('#kestavar-controls [role="menu"]')];
+      return {
+        menus: menus.map((m) => [...m.children].map((i) => `${i.getAttribute('role')}:${i.getAttribute('aria-label')}` +
+                                                        (i.hasAttribute('aria-checked') ? `=${i.getAttribute('aria-checked')}` : '') +
+                                                        (i.hasAttribute('aria-haspopup') ? `>${i.getAttribute('aria-expanded')}` : ''))),
+        active: active ? `${active.getAttribute('role')}:${active.getAttribute('aria-label')}` : '',
+      };
+    });
+    await page.keyboard.press('Shift+F10');
+    await settle(page);
+    let seen = await aria();
+    check(seen.menus.length === 1 &&
+          seen.menus[0].join() === 'menuitem:Language>false,menuitemcheckbox:Full screen=false,menuitem:Keys,menuitem:About',
+          `the open menu is a role=menu element with its items: ${JSON.stringify(seen.menus)}`);
+    check(seen.active === 'menuitem:Language', `the browser's focus is on the lit item (${seen.active})`);
+    await page.keyboard.press('ArrowDown');
+    await settle(page);
+    seen = await aria();
+    check(seen.active === 'menuitemcheckbox:Full screen', `Down: the focus follows (${seen.active})`);
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowRight');
+    await settle(page);
+    seen = await aria();
+    const radios = seen.menus[1] || [];
+    check(seen.menus.length === 2 && radios.length >= 31 && radios.every((r) => r.startsWith('menuitemradio:')) &&
+          radios.filter((r) => r.endsWith('=true')).length === 1 && seen.menus[0][0] === 'menuitem:Language>true',
+          `Right: the languages are a second menu of radio items, one checked, and Language says it is expanded ` +
+          `(${radios.length} items, ${seen.menus[0] && seen.menus[0][0]})`);
+    check(seen.active === radios[0].replace(/=.*/, ''), `the focus is on the first language (${seen.active})`);
+    if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.evaluate(AXE);
+    const found = await page.evaluate(async () => (await window.axe.run(document)).violations.map((v) => v.id));
+    check(found.length === 0, `axe-core finds no violation with the menu open` + (found.length ? ': ' + found.join('; ') : ''));
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    await settle(page);
+    seen = await aria();
+    check(seen.menus.length === 0 && seen.active.startsWith('slider:'),
+          `Escape twice: the menu's elements are gone and the focus is back on the slider (${seen.active})`);
+
+    // The Keys note chosen from the menu stays up until a key (the focus
+    // going back to the slider says nothing to the program).
+    for (const k of ['Shift+F10', 'End', 'ArrowUp', 'Enter']) await page.keyboard.press(k);
+    await settle(page);
+    const lines2 = ['key Escape', 'key Shift+F10', 'key Down', 'key Escape', 'key Up', 'key Right', 'key Escape',
+                    'key Escape', 'key Shift+F10', 'key End', 'key Up', 'key Return'];
+    const script = join(outDir, 'keys_note_by_keys.script'), png = join(outDir, 'menu_keys_note_by_keys.expected.png');
+    writeFileSync(script, lines2.join('\n') + '\n');
+    const env = { ...process.env, KESTAVAR_MONTH: '3', LANG: 'en_US.UTF-8' };
+    for (const v of ['LC_ALL', 'LC_TIME', 'LC_NUMERIC', 'LANGUAGE']) delete env[v];
+    execFileSync(snapshotTool, [png, script], { env, stdio: ['ignore', 'inherit', 'inherit'] });
+    const shown = await canvasPixels(page);
+    const count = differing(shown, PNG.sync.read(readFileSync(png)));
+    if (count) writeFileSync(join(outDir, 'menu_keys_note_by_keys.page.png'), PNG.sync.write(shown));
+    check(count === 0, `the Keys note chosen from the slider shows as in the snapshot` +
+          (count ? ` (${count < 0 ? 'size' : count + ' pixels'} differ)` : ''));
     await context.close();
   }
 } finally {
