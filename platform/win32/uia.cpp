@@ -89,7 +89,9 @@ struct Calls {
 };
 
 // What an element stands for.
-enum class Part { Window, Slider, Map, Notice };
+// A part of the window that is no control (the window's menu, its items)
+// is a MenuPart, named by its node's id.
+enum class Part { Window, Slider, Map, Notice, MenuPart };
 
 class Element;
 
@@ -107,8 +109,10 @@ struct Tree {
     Element* notice = nullptr;
     std::wstring last_said;
 
-    std::vector<Element*> children(); // the Tab order's controls, then the notice
+    std::vector<Element*> children(); // the Tab order's controls, an open menu, then the notice
+    std::vector<Element*> children_of(forms::AccessibleId part); // a menu's items, an item's menu
     Element* element_of(forms::HWND control);
+    Element* part_element(forms::AccessibleId id);
     bool listening() const; // whether a client listens for events
 };
 
@@ -330,10 +334,27 @@ class Element final : public IRawElementProviderSimple,
                 break;
             case UIA_ControlTypePropertyId: {
                 static const CONTROLTYPEID types[] = {uia::kWindowControl, uia::kSliderControl,
-                                                      uia::kImageControl, uia::kTextControl};
-                *out = int_variant(types[int(m_part)]);
+                                                      uia::kImageControl, uia::kTextControl,
+                                                      uia::kMenuItemControl};
+                CONTROLTYPEID type = types[int(m_part)];
+                if (control && control->role == forms::AccessibleRole::Menu)
+                    type = uia::kMenuControl;
+                *out = int_variant(type);
                 break;
             }
+            // A menu's items: whether a check item is on, which of a radio
+            // group is chosen, whether a submenu is open.
+            case uia::kToggleStateProperty:
+                if (control && control->role == forms::AccessibleRole::CheckMenuItem)
+                    *out = int_variant(control->checked ? 1 : 0);
+                break;
+            case uia::kIsSelectedProperty:
+                if (control && control->role == forms::AccessibleRole::RadioMenuItem)
+                    *out = bool_variant(control->checked);
+                break;
+            case uia::kExpandCollapseStateProperty:
+                if (control && control->has_popup) *out = int_variant(control->expanded ? 1 : 0);
+                break;
             case UIA_IsKeyboardFocusablePropertyId:
                 *out = bool_variant(control && control->focusable);
                 break;
@@ -391,15 +412,25 @@ class Element final : public IRawElementProviderSimple,
             *out = nullptr;
             if (!alive()) return kGone;
             Element* to = nullptr;
-            if (m_part == Part::Window) {
-                const std::vector<Element*> children = m_tree->children();
+            // A part of the menu stands under the node it names as its parent.
+            const std::optional<forms::AccessibleNode> self =
+                m_part == Part::MenuPart ? node() : std::nullopt;
+            const forms::AccessibleId parent = self ? self->parent : forms::kWindowNode;
+            if (m_part == Part::Window || m_part == Part::MenuPart) {
+                const std::vector<Element*> children =
+                    m_part == Part::Window ? m_tree->children() : m_tree->children_of(m_control);
                 if (!children.empty() && direction == NavigateDirection_FirstChild) to = children.front();
                 if (!children.empty() && direction == NavigateDirection_LastChild) to = children.back();
+            }
+            if (m_part == Part::Window) {
+                // The root has no parent nor siblings here: UI Automation knows its window's.
             } else if (direction == NavigateDirection_Parent) {
-                to = m_tree->root;
+                to = parent == forms::kWindowNode ? m_tree->root : m_tree->part_element(parent);
             } else if (direction == NavigateDirection_NextSibling ||
                        direction == NavigateDirection_PreviousSibling) {
-                const std::vector<Element*> children = m_tree->children();
+                const std::vector<Element*> children = parent == forms::kWindowNode
+                                                           ? m_tree->children()
+                                                           : m_tree->children_of(parent);
                 const auto at = std::find(children.begin(), children.end(), this);
                 if (at != children.end()) {
                     if (direction == NavigateDirection_NextSibling && at + 1 != children.end())
@@ -425,11 +456,13 @@ class Element final : public IRawElementProviderSimple,
             if (m_part == Part::Window) return S_OK;
             // Each control's handle is its own for the process's life; the
             // announcements' element takes one no control has.
-            const int id[2] = {uia::kAppendRuntimeId,
-                               m_part == Part::Notice ? 0 : int(m_control & 0x7FFFFFFF) + 1};
-            SAFEARRAY* array = m_tree->calls.create_vector(VT_I4, 0, 2);
+            // A menu's part takes one more number, so that none is a control's.
+            const int id[3] = {uia::kAppendRuntimeId,
+                               m_part == Part::Notice ? 0 : int(m_control & 0x7FFFFFFF) + 1, 1};
+            const LONG count = m_part == Part::MenuPart ? 3 : 2;
+            SAFEARRAY* array = m_tree->calls.create_vector(VT_I4, 0, ULONG(count));
             if (!array) return E_OUTOFMEMORY;
-            for (LONG i = 0; i < 2; ++i)
+            for (LONG i = 0; i < count; ++i)
                 m_tree->calls.put_element(array, &i, const_cast<int*>(&id[i]));
             *out = array;
             return S_OK;
@@ -489,6 +522,12 @@ class Element final : public IRawElementProviderSimple,
             for (Element* child : m_tree->children())
                 if (child->part() != Part::Notice && child->screen_box().contains(px, py))
                     found = child;
+            // Over the open menu: the last of its parts there, an item in the
+            // deepest submenu before its menu.
+            if (found && found->part() == Part::MenuPart)
+                for (const forms::AccessibleNode& n : forms::accessible_nodes(*m_tree->form))
+                    if (n.id >= forms::kFirstPartId && m_tree->to_screen(n.box).contains(px, py))
+                        if (Element* part = m_tree->part_element(n.id)) found = part;
             if (!found && screen_box().contains(px, py)) found = this;
             if (found) {
                 found->AddRef();
@@ -606,6 +645,10 @@ class Element final : public IRawElementProviderSimple,
             return widen(m_tree->form->Caption());
         case Part::Notice:
             return m_tree->last_said;
+        case Part::MenuPart: {
+            const std::optional<forms::AccessibleNode> n = node();
+            return n ? widen(n->name) : std::wstring();
+        }
         default:
             return widen(forms::AccessibleName(m_control));
         }
@@ -696,7 +739,12 @@ IUnknown* Element::words() {
 std::vector<Element*> Tree::children() {
     std::vector<Element*> out;
     for (const forms::AccessibleNode& node : forms::accessible_nodes(*form)) {
-        // The controls'; the menu's nodes are not in this tree yet.
+        // An open menu stands after the controls.
+        if (node.id >= forms::kFirstPartId) {
+            if (node.parent == forms::kWindowNode)
+                if (Element* part = part_element(node.id)) out.push_back(part);
+            continue;
+        }
         if (node.role != forms::AccessibleRole::Slider && node.role != forms::AccessibleRole::Picture)
             continue;
         auto it = controls.find(node.id);
@@ -710,8 +758,27 @@ std::vector<Element*> Tree::children() {
     return out;
 }
 
+std::vector<Element*> Tree::children_of(forms::AccessibleId part) {
+    std::vector<Element*> out;
+    for (const forms::AccessibleNode& node : forms::accessible_nodes(*form))
+        if (node.id >= forms::kFirstPartId && node.parent == part)
+            if (Element* child = part_element(node.id)) out.push_back(child);
+    return out;
+}
+
+// The element of a menu's part, made when first met; its id is never a
+// control's, and names the same part for as long as that is open.
+Element* Tree::part_element(forms::AccessibleId id) {
+    if (id < forms::kFirstPartId) return nullptr;
+    auto it = controls.find(id);
+    if (it == controls.end()) it = controls.emplace(id, new Element(this, Part::MenuPart, id)).first;
+    return it->second;
+}
+
 Element* Tree::element_of(forms::HWND control) {
     if (!control) return nullptr;
+    if (control >= forms::kFirstPartId)
+        return forms::accessible_node(*form, control) ? part_element(control) : nullptr;
     children();
     const auto it = controls.find(control);
     return it == controls.end() ? nullptr : it->second;
@@ -810,6 +877,21 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
             parked([&] { return m_tree->calls.raise_event(element->simple(), uia::kFocusChangedEvent); });
     }
 
+    // A menu opened: readers hear it by UI Automation's own event for it.
+    void structure_changed() override {
+        if (!m_tree || !m_tree->listening()) return;
+        for (const forms::AccessibleNode& node : forms::accessible_nodes(m_form)) {
+            if (node.id < forms::kFirstPartId || node.role != forms::AccessibleRole::Menu) continue;
+            if (m_menus_told.count(node.id)) continue;
+            if (Element* menu = m_tree->part_element(node.id))
+                parked([&] { return m_tree->calls.raise_event(menu->simple(), uia::kMenuOpenedEvent); });
+        }
+        m_menus_told.clear();
+        for (const forms::AccessibleNode& node : forms::accessible_nodes(m_form))
+            if (node.id >= forms::kFirstPartId && node.role == forms::AccessibleRole::Menu)
+                m_menus_told.insert(node.id);
+    }
+
     IUnknown* root_for_testing() {
         if (m_closed || m_unavailable || (!m_tree && !start())) return nullptr;
         m_tree->root->AddRef();
@@ -866,6 +948,7 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
     Tree* m_tree = nullptr; // made when a client first asks
     bool m_closed = false;
     bool m_unavailable = false; // the system has no UI Automation
+    std::set<forms::AccessibleId> m_menus_told; // the menus open when last told
 };
 
 } // namespace

@@ -37,9 +37,17 @@ using HUIANODE = NodeHandle*;
 // ---- Events (UIA_...EventId) ----
 inline constexpr EVENTID kFocusChangedEvent = 20005;         // AutomationFocusChanged
 inline constexpr EVENTID kLiveRegionChangedEvent = 20024;    // LiveRegionChanged
+inline constexpr EVENTID kMenuOpenedEvent = 20003;           // MenuOpened
+
+// ---- Properties of the patterns a menu's items would have ----
+inline constexpr PROPERTYID kToggleStateProperty = 30086;      // Toggle.ToggleState
+inline constexpr PROPERTYID kIsSelectedProperty = 30079;       // SelectionItem.IsSelected
+inline constexpr PROPERTYID kExpandCollapseStateProperty = 30070; // ExpandCollapse.ExpandCollapseState
 
 // ---- Control types (UIA_...ControlTypeId) ----
 inline constexpr CONTROLTYPEID kImageControl = 50006;
+inline constexpr CONTROLTYPEID kMenuControl = 50009;
+inline constexpr CONTROLTYPEID kMenuItemControl = 50011;
 inline constexpr CONTROLTYPEID kSliderControl = 50015;
 inline constexpr CONTROLTYPEID kTextControl = 50020;
 inline constexpr CONTROLTYPEID kWindowControl = 50032;

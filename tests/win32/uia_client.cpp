@@ -9,7 +9,9 @@
 //
 //   uia_client serve     for each line "tree" on stdin, the window and its
 //                        children as one line of JSON on stdout, with the
-//                        properties this system could not read
+//                        properties this system could not read; for each
+//                        line "walk", the tree walked afresh four levels
+//                        down (an open menu, its items, a submenu, its items)
 //
 // Exits 0 at the end of stdin when every call it made succeeded, 1
 // otherwise, with what failed on stderr.
@@ -158,6 +160,9 @@ std::string properties_json(uia::HUIANODE node) {
         {"range_read_only", UIA_RangeValueIsReadOnlyPropertyId},
         {"bounds", UIA_BoundingRectanglePropertyId},
         {"runtime_id", UIA_RuntimeIdPropertyId},
+        {"toggle", uia::kToggleStateProperty},
+        {"selected", uia::kIsSelectedProperty},
+        {"expand_collapse", uia::kExpandCollapseStateProperty},
     };
     std::string out = "{";
     for (const Named& p : properties)
@@ -190,6 +195,21 @@ std::string tree_json(const Tree& tree) {
     for (const PROPERTYID id : g_not_implemented)
         missing += (missing.empty() ? "" : ",") + std::to_string(id);
     return out + "],\"not_implemented\":[" + missing + "]}";
+}
+
+// The tree walked afresh from `node`, `depth` levels down: what is open now
+// (the window's menu) is found too. Its nodes are kept, as the tree's.
+std::string walk_json(uia::HUIANODE node, int depth) {
+    std::string out = properties_json(node) + "\"children\":[";
+    if (depth > 0) {
+        bool first = true;
+        for (uia::HUIANODE child = navigate(node, NavigateDirection_FirstChild); child;
+             child = navigate(child, NavigateDirection_NextSibling)) {
+            out += (first ? "" : ",") + walk_json(child, depth - 1);
+            first = false;
+        }
+    }
+    return out + "]}";
 }
 
 void print_line(const std::string& line) {
@@ -229,7 +249,10 @@ int wmain(int argc, wchar_t** argv) {
     const Tree tree = find_tree(root);
     char request[64];
     while (std::fgets(request, sizeof request, stdin))
-        if (std::string(request).rfind("tree", 0) == 0) print_line(tree_json(tree));
+        if (std::string(request).rfind("tree", 0) == 0)
+            print_line(tree_json(tree));
+        else if (std::string(request).rfind("walk", 0) == 0)
+            print_line(walk_json(root, 4));
     // The nodes are not released (see Tree); the process's end lets them go.
     std::fflush(stdout);
     return g_failures == 0 ? 0 : 1;
