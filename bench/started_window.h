@@ -2,6 +2,7 @@
 // The program's window after its start-up, in March, on a screen that drops
 // every frame: what the benchmarks of the window's work run on.
 
+#include "tests/fixed_services.h"
 #include "app/fonts.h"
 #include "app/moon_window.h"
 #include "platform/system/services.h"

@@ -13,7 +13,7 @@
 // else is pixman's word.
 
 #include "platform/gfx/gdi.h"
-#include "platform/gfx/gdi_testing.h"
+#include "tests/gfx/handle_calls.h"
 
 #include <pixman.h>
 

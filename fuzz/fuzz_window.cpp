@@ -10,15 +10,17 @@
 // had then (fuzz/window_state.h) with a fresh host and the same handle
 // numbers, so an input that fails replays alone.
 
+#include "tests/fixed_services.h"
 #include "app/fonts.h"
 #include "app/window_testing.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/window_state.h"
 #include "fuzz/workbench.h"
 #include "phase/turn.h"
+#include "tests/phase/whole_turn.h"
 #include "platform/fonts_fc/system_fonts.h"
 #include "platform/forms/font_fallback.h"
-#include "platform/gfx/gdi_testing.h"
+#include "tests/gfx/handle_calls.h"
 #include "platform/system/services.h"
 #include "tests/gfx/region_bands.h"
 

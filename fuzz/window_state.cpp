@@ -6,7 +6,7 @@
 
 #include "fuzz/window_state.h"
 #include "platform/forms/form_testing.h"
-#include "platform/gfx/gdi_testing.h"
+#include "tests/gfx/handle_calls.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 
 #include "platform/forms/font_fallback.h"
 #include "platform/forms/text.h"
-#include "platform/gfx/gdi_testing.h"
+#include "tests/gfx/handle_calls.h"
 #include "tests/gfx/region_bands.h"
 
 #include <cmath>

@@ -38,21 +38,6 @@ gfx::HDC reading_dc(const gfx::Bitmap& image) {
 
 } // namespace
 
-void turn_phase_image(const gfx::Bitmap& image, std::int32_t angle, const Disc& disc,
-                      gfx::Bitmap& turned) {
-    turned.fill(kMagenta);
-    const gfx::XFORM xform = turn_about_centre(angle, disc);
-    const gfx::HDC src = reading_dc(image);
-    const gfx::HDC dst = gfx::create_dc(&turned);
-    gfx::SetGraphicsMode(dst, gfx::GM_ADVANCED);
-    gfx::SetWorldTransform(dst, &xform);
-    const std::int32_t w = round_to_i32(disc.width);
-    const std::int32_t h = round_to_i32(disc.height);
-    gfx::TransparentBlt(dst, w / -2, h / -2, w, h, src, 0, 0, w, h, kCyan);
-    gfx::release_dc(dst);
-    gfx::release_dc(src);
-}
-
 const ThumbnailTurns::Sources& ThumbnailTurns::sources(const gfx::Bitmap& image,
                                                        std::int32_t angle, const Disc& disc,
                                                        int w, int h, int size) {
@@ -82,7 +67,7 @@ const ThumbnailTurns::Sources& ThumbnailTurns::sources(const gfx::Bitmap& image,
 
     // The shrink reads, in each of its rows and columns, the pixel under the
     // centre of its step; only those pixels of the turn are worked out, by
-    // the very copy turn_phase_image makes (a bitmap of the turn's size
+    // the very copy a whole turn of the image makes (a bitmap of the turn's size
     // stands for its target, never drawn on).
     const auto step_centre = [size](std::int32_t length, int i) {
         return int((2LL * i + 1) * length / (2LL * size));

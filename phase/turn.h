@@ -11,12 +11,6 @@
 
 namespace kestavar {
 
-// Turns `image` about the disc's centre onto `turned` (a bitmap of the disc's
-// size, filled magenta first), counter-clockwise on screen for positive angles
-// in degrees. Cyan pixels of the image are not copied.
-void turn_phase_image(const gfx::Bitmap& image, std::int32_t angle, const Disc& disc,
-                      gfx::Bitmap& turned);
-
 // Draws the phase image turned and shrunk into thumbnails, keeping for the
 // turns drawn last where each thumbnail takes its pixels from: that depends on
 // the angle and the sizes alone, not on the picture, and a phase update mostly

@@ -2,6 +2,7 @@
 // window, checking that no region leaks and that memory stays flat.
 // usage: kestavar-soak [UPDATES] [PRESSES]
 
+#include "tests/fixed_services.h"
 #include "app/fonts.h"
 #include "app/window_testing.h"
 #include "platform/headless/headless.h"

@@ -1,7 +1,6 @@
 // Region handles, drawing contexts and the shape calls.
 
 #include "platform/gfx/gdi.h"
-#include "platform/gfx/gdi_testing.h"
 
 #include "platform/gfx/context.h"
 
@@ -153,11 +152,6 @@ using detail::context_table;
 using detail::region_table;
 
 namespace {
-int region_type(const Region& r) {
-    if (r.empty()) return NULLREGION;
-    return r.is_rect() ? SIMPLEREGION : COMPLEXREGION;
-}
-
 Region* find_region(HRGN h) {
     auto it = region_table().find(h);
     return it == region_table().end() ? nullptr : &it->second;
@@ -173,6 +167,10 @@ HRGN create_region(Region r) {
 }
 
 const Region* region_of(HRGN rgn) {
+    return find_region(rgn);
+}
+
+Region* region_to_change(HRGN rgn) {
     return find_region(rgn);
 }
 
@@ -196,10 +194,6 @@ int live_region_count() {
     return int(region_table().size());
 }
 
-HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-    return create_region(Region::rect(left, top, right, bottom));
-}
-
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
     if (!Region::fits_shape_box(left, top, right, bottom)) return 0;
     return create_region(Region::ellipse(left, top, right, bottom));
@@ -208,49 +202,6 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int w, int h) {
     if (!Region::fits_shape_box(left, top, right, bottom)) return 0;
     return create_region(Region::round_rect(left, top, right, bottom, w, h));
-}
-
-int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
-    Region* d = find_region(dest);
-    const Region* ra = find_region(a);
-    if (!d || !ra) return RGN_ERROR;
-    if (mode == RGN_COPY) {
-        if (d != ra) *d = *ra;
-        return region_type(*d);
-    }
-    const Region* rb = find_region(b);
-    if (!rb) return RGN_ERROR;
-    Region result;
-    switch (mode) {
-    case RGN_AND:
-        result = ra->intersected(*rb);
-        break;
-    case RGN_OR:
-        result = ra->united(*rb);
-        break;
-    case RGN_XOR:
-        result = ra->xored(*rb);
-        break;
-    case RGN_DIFF:
-        result = ra->subtracted(*rb);
-        break;
-    default:
-        return RGN_ERROR;
-    }
-    *d = std::move(result);
-    return region_type(*d);
-}
-
-int OffsetRgn(HRGN rgn, int dx, int dy) {
-    Region* r = find_region(rgn);
-    if (!r) return RGN_ERROR;
-    r->translate_by(dx, dy);
-    return region_type(*r);
-}
-
-BOOL PtInRegion(HRGN rgn, int x, int y) {
-    const Region* r = find_region(rgn);
-    return r && r->contains(x, y) ? TRUE : FALSE;
 }
 
 BOOL DeleteObject(HGDIOBJ handle) {
@@ -325,13 +276,6 @@ BOOL SetWorldTransform(HDC dc, const XFORM* xform) {
     return TRUE;
 }
 
-BOOL GetWorldTransform(HDC dc, XFORM* xform) {
-    const DeviceContext* c = detail::context_of(dc);
-    if (!c || !xform) return FALSE;
-    *xform = c->xform;
-    return TRUE;
-}
-
 namespace {
 // The shape fills with the brush inside the pen, and the pen takes the rest of
 // the shape: a frame on the inside of the box, so the two together cover
@@ -373,14 +317,6 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     return draw_shape(dc, left, top, right, bottom, false);
-}
-
-BOOL FillRgn(HDC dc, HRGN rgn, COLORREF colour) {
-    DeviceContext* c = detail::context_of(dc);
-    const Region* r = find_region(rgn);
-    if (!c || !c->target || !r) return FALSE;
-    detail::note_drawn(*c, c->effective_xform(), r->bounds());
-    return detail::paint_region(*c->target, *r, c->effective_xform(), colour) ? TRUE : FALSE;
 }
 
 } // namespace gfx

@@ -1,6 +1,6 @@
 #pragma once
 // The drawing calls the program uses, by the names its authors know them by.
-// Those only tests, fuzzers and benchmarks make stand in gdi_testing.h.
+// Those only tests, fuzzers and benchmarks make stand in tests/gfx/handle_calls.h.
 // Handles are 32-bit values into tables owned here; a handle that names nothing
 // (never created, or already deleted) makes the call fail and change nothing.
 
@@ -40,6 +40,7 @@ BOOL DeleteObject(HGDIOBJ handle);
 // Region handles hand out and take back values for the layers above.
 HRGN create_region(Region r);
 const Region* region_of(HRGN rgn); // nullptr when the handle names nothing
+Region* region_to_change(HRGN rgn); // the same, to change in place
 int live_region_count();
 // New region and context handles are numbered upward from a mark, skipping
 // live ones. Whoever rebuilds the same state (a test, the fuzzer) may set the

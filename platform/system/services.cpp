@@ -8,8 +8,16 @@ namespace sys {
 namespace {
 Services* g_installed = nullptr;
 
+// January, the English names and a full stop.
+class Neutral : public Services {
+  public:
+    int current_month() override { return 1; }
+    std::string month_name(int m) override { return month_names::english(m); }
+    std::string decimal_separator() override { return "."; }
+};
+
 Services& neutral() {
-    static FixedServices fixed;
+    static Neutral fixed;
     return fixed;
 }
 } // namespace

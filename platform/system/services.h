@@ -25,19 +25,4 @@ Services& services();
 // Installs `s` (not owned); nullptr restores the neutral answers.
 void set_services(Services* s);
 
-// Fixed answers, for tests.
-class FixedServices : public Services {
-  public:
-    FixedServices() {
-        for (int m = 1; m <= 12; ++m)
-            names[m - 1] = month_names::english(m);
-    }
-    int month = 1;
-    std::string separator = ".";
-    std::string names[12];
-    int current_month() override { return month; }
-    std::string month_name(int m) override { return (m >= 1 && m <= 12) ? names[m - 1] : ""; }
-    std::string decimal_separator() override { return separator; }
-};
-
 } // namespace sys

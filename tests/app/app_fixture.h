@@ -1,6 +1,7 @@
 #pragma once
 // A started window without a screen, with a fixed month and locale.
 
+#include "tests/fixed_services.h"
 #include "app/window_testing.h"
 #include "platform/headless/headless.h"
 #include "platform/system/services.h"

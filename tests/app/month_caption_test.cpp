@@ -1,6 +1,7 @@
 // The month strip names the months in the user's language when some font can
 // show the names, and numbers them when none can.
 
+#include "tests/fixed_services.h"
 #include "app/month_caption.h"
 #include "app_fixture.h"
 #include "platform/fonts_fc/system_fonts.h"

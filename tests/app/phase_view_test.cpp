@@ -5,6 +5,7 @@
 #include "phase/phase.h"
 #include "phase/tilt.h"
 #include "phase/turn.h"
+#include "tests/phase/whole_turn.h"
 
 namespace kestavar::testing {
 namespace {

@@ -1,6 +1,7 @@
 // What reaches the screen is what the window composes, however the changes
 // arrive: some handlers Refresh one panel at once while others only mark theirs.
 
+#include "tests/fixed_services.h"
 #include "app_fixture.h"
 #include "platform/forms/form_testing.h"
 

@@ -1,6 +1,7 @@
 // The window's state: its layout agrees with the controls the tables make,
 // the locale is asked once, and each event changes its own part and counts it.
 
+#include "tests/fixed_services.h"
 #include "app/catalogue.h"
 #include "app/languages.h"
 #include "app/layout.h"

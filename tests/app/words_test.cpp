@@ -2,6 +2,7 @@
 // follow what the window shows, and an announcement for each change the pupil
 // makes, never for start-up.
 
+#include "tests/fixed_services.h"
 #include "app_fixture.h"
 #include "platform/forms/accessible.h"
 

@@ -3,7 +3,7 @@
 
 #include "form_fixture.h"
 #include "platform/forms/form_testing.h"
-#include "platform/gfx/gdi_testing.h"
+#include "tests/gfx/handle_calls.h"
 
 namespace forms_test {
 namespace {

@@ -2,7 +2,7 @@
 // yield to pending events.
 
 #include "form_fixture.h"
-#include "platform/gfx/gdi_testing.h"
+#include "tests/gfx/handle_calls.h"
 
 #include <memory>
 #include <string>

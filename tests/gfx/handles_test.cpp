@@ -2,7 +2,7 @@
 // region outlives the code that made it.
 
 #include "platform/gfx/gdi.h"
-#include "platform/gfx/gdi_testing.h"
+#include "tests/gfx/handle_calls.h"
 
 #include <gtest/gtest.h>
 

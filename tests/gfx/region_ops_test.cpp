@@ -3,7 +3,7 @@
 
 #include "pixels.h"
 #include "platform/gfx/gdi.h"
-#include "platform/gfx/gdi_testing.h"
+#include "tests/gfx/handle_calls.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "discs.h"
 #include "phase/phase_image.h"
 #include "phase/turn.h"
+#include "tests/phase/whole_turn.h"
 
 #include <gtest/gtest.h>
 
