@@ -97,11 +97,32 @@ void LatitudesView::fill_strip(const WindowState& state, const PressedLatitude& 
                                const gfx::Bitmap& image, bool slot_by_slot) {
     Controls& c = m_controls;
     const std::string& separator = state.language.strip_separator;
+    // Each slot shows its month's disc alone: cleared to the strip's ground
+    // first, so that no rim of an earlier turn stays around it and the strip
+    // depends on its latitude and phase only, as a link carries them. Drawn
+    // slot by slot, each is cleared as it is drawn: the slots to its right
+    // stay as they were until their turn.
+    const gfx::HDC strip = c.strip->hDC();
+    const gfx::COLORREF ground = c.strip->BackColor();
+    gfx::SetDCPen(strip, ground, 1);
+    gfx::SetDCBrush(strip, ground, true);
+    if (!slot_by_slot) gfx::Rectangle(strip, 0, 0, kSlotWidth * kMonthSlots, kSlotWidth);
+    // The captions depend on the row, the waxing or waning and the words: a
+    // phase change within the same half of the month keeps them. Benchmark:
+    // bench/instructions.py, "phase update, the strip filled", 1.21 M
+    // instructions writing them each time against 1.16 M.
+    StripCaptions captions{pressed.row, state.phase.thumbnails_waning(),
+                           state.language.words.language, separator};
+    const bool same_captions = m_strip_captions == captions;
+    m_strip_captions = std::move(captions);
     for (int slot = 0; slot < kMonthSlots; ++slot) {
         const SlotTurn& turn = pressed.months[std::size_t(slot)];
-        c.slot_angles(slot).SetCaption(slot_caption(state.language.words, turn, separator));
-        m_thumbnail_turns.draw(image, turn.turn, state.layout.disc, c.strip->hDC(),
-                               kSlotWidth * slot, 0, kSlotWidth);
+        if (slot_by_slot)
+            gfx::Rectangle(strip, kSlotWidth * slot, 0, kSlotWidth * (slot + 1), kSlotWidth);
+        if (!same_captions)
+            c.slot_angles(slot).SetCaption(slot_caption(state.language.words, turn, separator));
+        m_thumbnail_turns.draw(image, turn.turn, state.layout.disc, strip, kSlotWidth * slot, 0,
+                               kSlotWidth);
         if (slot_by_slot) c.strip->Refresh();
     }
     if (!slot_by_slot) c.strip->Refresh();

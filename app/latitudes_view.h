@@ -12,6 +12,8 @@
 #include "platform/forms/forms.h"
 
 #include <array>
+#include <optional>
+#include <string>
 
 namespace kestavar {
 
@@ -70,6 +72,14 @@ class LatitudesView {
     // The latitudes' and the strip's thumbnails, with the turns they drew last kept.
     ThumbnailTurns m_thumbnail_turns;
     WipedPhaseImage m_strip_image; // the phase image with its surround wiped, for the strip
+    // What the strip's captions were last written for.
+    struct StripCaptions {
+        double row;
+        bool waning;
+        std::string language, separator;
+        bool operator==(const StripCaptions&) const = default;
+    };
+    std::optional<StripCaptions> m_strip_captions;
     Revisions m_shown;
 };
 

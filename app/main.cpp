@@ -31,5 +31,6 @@ int main(int argc, char** argv) {
     forms::text::set_font_fallback(fonts.get());
     kestavar::hand_fonts_to_toolkit();
     kestavar::MoonWindow window;
+    window.open_with(options.opening);
     return desktop::run(window);
 }

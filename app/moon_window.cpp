@@ -115,6 +115,39 @@ MoonWindow::MoonWindow()
 void MoonWindow::start() {
     show();
     m_views.map.start(m_state);
+    show_opening();
+}
+
+void MoonWindow::show_opening() {
+    if (m_opening.phase) on_phase(*m_opening.phase);
+    if (m_opening.months) {
+        // As a press on the latitude's row, but without its yield: nothing waits yet.
+        m_state.start_press();
+        show();
+        m_state.press(map_position(*m_opening.months, 0).y);
+        show();
+    }
+    if (m_opening.point) {
+        const MapPosition p = map_position(m_opening.point->latitude, m_opening.point->longitude);
+        on_map_move(p.x, p.y);
+        // The mouse is not over the map: nothing holds it.
+        forms::ReleaseCapture();
+        forms::MoveKeyboardPoint(m_views.map.small_map_window(), int(p.x), int(p.y));
+    }
+}
+
+Opening MoonWindow::now_as_opening() const {
+    Opening now;
+    now.phase = m_state.phase.value();
+    const std::optional<MapSpot>& spot = m_state.spot;
+    if (spot && spot->magnified.over_map && spot->point.latitude) {
+        const Degrees d = signed_degrees(spot->point);
+        now.point = MapPlace{d.latitude, d.longitude};
+    }
+    if (m_state.pressed) now.months = 90 - gfx::round_to_i32(m_state.pressed->row);
+    const std::string& language = m_state.language.words.language;
+    if (!language.empty()) now.language = language;
+    return now;
 }
 
 void MoonWindow::show() {

@@ -8,6 +8,7 @@
 
 #include "app/latitudes_view.h"
 #include "app/map_view.h"
+#include "app/options.h"
 #include "app/phase_view.h"
 #include "app/window_menu.h"
 #include "app/window_state.h"
@@ -29,6 +30,18 @@ class MoonWindow : public forms::Form {
     // other parts of the window add their items to.
     WindowMenu& menu() { return *m_menu; }
 
+    // What a teacher's link or shortcut asks the window to open with
+    // (app/options.h), set before it runs and shown at the end of start-up:
+    // the phase, then the twelve months at a latitude as a press there
+    // draws them, then the point in the binoculars and read-outs as the
+    // mouse leaves them when it has moved there and gone, with no capture
+    // held and no focus mark; the keys' point starts there too.
+    void open_with(const Opening& opening) { m_opening = opening; }
+    // The window as a link carries it: the phase, the point the read-outs
+    // show (once they show one), the latitude pressed (once pressed) and
+    // the language chosen.
+    Opening now_as_opening() const;
+
   private:
     friend class WindowTesting;
     friend class WindowEvents;
@@ -45,6 +58,7 @@ class MoonWindow : public forms::Form {
     void on_language();
 
     void show();
+    void show_opening();
 
     struct Views {
         PhaseView phase;
@@ -58,6 +72,7 @@ class MoonWindow : public forms::Form {
     WindowState m_state;
     Views m_views;
     std::optional<WindowMenu> m_menu; // made once the small map is
+    Opening m_opening;
 };
 
 } // namespace kestavar

@@ -8,6 +8,7 @@
 #include "app/fonts.h"
 #include "app/languages.h"
 #include "app/moon_window.h"
+#include "app/options.h"
 #include "platform/system/services.h"
 #include "platform/web/page_words.h"
 #include "platform/web/web.h"
@@ -46,7 +47,12 @@ int main() {
     static auto fonts = web::make_page_fonts();
     forms::text::set_font_fallback(fonts.get());
     kestavar::hand_fonts_to_toolkit();
+    // A teacher's link: ?phase=100&point=40,-20&months=40&language=de.
+    const kestavar::Options link = kestavar::parse_link(web::page_query());
+    if (!link.problem.empty()) web::show_page_note(link.problem);
     static kestavar::MoonWindow window;
+    window.open_with(link.opening);
+    web::set_link_source([] { return kestavar::link_query(window.now_as_opening()); });
     web::run(window);
     return 0;
 }

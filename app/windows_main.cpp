@@ -12,6 +12,8 @@
 #include "platform/win32/win32.h"
 #include "platform/win32/win32_fonts.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
     auto system = win32::make_services();
     sys::set_services(system.get());
@@ -23,9 +25,11 @@ int main(int argc, char** argv) {
         win32::print_to_console(*answer);
         return 0;
     }
+    if (!options.problem.empty()) std::fprintf(stderr, "%s\n", options.problem.c_str());
     auto fonts = win32::make_system_fonts();
     forms::text::set_font_fallback(fonts.get());
     kestavar::hand_fonts_to_toolkit();
     kestavar::MoonWindow window;
+    window.open_with(options.opening);
     return win32::run(window);
 }

@@ -6,6 +6,8 @@
 #include "map/number_format.h"
 #include "platform/gfx/gdi.h"
 
+#include <algorithm>
+
 namespace kestavar {
 
 using gfx::round_to_i32;
@@ -38,6 +40,21 @@ MapPosition nearest_on_map(float x, float y, double map_width, double map_height
     const float right = float(map_width) - 1, bottom = float(map_height) - 1;
     if (!(right >= 1 && bottom >= 1)) return {x, y};
     return {nearest_within(x, map_width, 1, right), nearest_within(y, map_height, 1, bottom)};
+}
+
+MapPosition map_position(int latitude, int longitude) {
+    return {float(180 + longitude), float(90 - latitude)};
+}
+
+Degrees signed_degrees(const MapPoint& point) {
+    Degrees d;
+    if (point.latitude) {
+        const std::int64_t lat = std::clamp<std::int64_t>(point.latitude->degrees, -1000, 1000);
+        d.latitude = int(point.latitude->north ? lat : -lat);
+    }
+    const std::int32_t lon = round_to_i32(point.longitude.degrees);
+    d.longitude = point.longitude.west ? -lon : lon;
+    return d;
 }
 
 std::optional<MapLatitude> map_latitude(float y, double map_height) {

@@ -43,6 +43,10 @@ struct MapPosition {
 };
 MapPosition nearest_on_map(float x, float y, double map_width, double map_height);
 
+// A place in whole degrees, north and east positive, and where it lies on the
+// small map, one pixel to the degree: column 180 + longitude, row 90 - latitude.
+MapPosition map_position(int latitude, int longitude);
+
 // A point of the small map in degrees, as the read-outs and the words tell
 // it: made once from the point's position, then written in words by the window: the read-outs'
 // captions and the words for screen readers (app/catalogue.h, app/description.h).
@@ -64,6 +68,13 @@ struct MapPoint {
 
 std::optional<MapLatitude> map_latitude(float y, double map_height);
 MapPoint map_point(float x, float y, double map_width, double map_height);
+
+// The whole degrees, north and east positive, that a point of the map reads:
+// its latitude and its longitude rounded to the nearest whole degree.
+struct Degrees {
+    int latitude = 0, longitude = 0;
+};
+Degrees signed_degrees(const MapPoint& point);
 
 // The numbers as the read-outs write them: whole degrees of latitude, and the
 // longitude in the locale's decimal notation.

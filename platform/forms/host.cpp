@@ -272,6 +272,16 @@ void Host::point_with_keys(Control& picture, const Event& e) {
     }
 }
 
+void Host::move_keyboard_point(HWND picture, int x, int y) {
+    Control* c = control_of(picture);
+    if (!c || !keyboard_pointer_area(picture)) return;
+    point_of(*c).follow(x, y);
+}
+
+void MoveKeyboardPoint(HWND picture, int x, int y) {
+    if (Host* h = Host::current()) h->move_keyboard_point(picture, x, y);
+}
+
 bool Host::wants_window_capture() const {
     return GetCapture() != 0 && !m_keys_point;
 }

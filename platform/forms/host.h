@@ -66,6 +66,9 @@ class Host {
     // control away from the keyboard's point.
     bool wants_window_capture() const;
 
+    // See MoveKeyboardPoint (keyboard.h).
+    void move_keyboard_point(HWND picture, int x, int y);
+
     // How deeply yields may nest before further events wait for an outer one.
     static constexpr int kMaxYieldDepth = 32;
     // How often a held mouse button lets a control repeat what it is doing

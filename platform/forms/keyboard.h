@@ -18,6 +18,10 @@ namespace forms {
 // client pixels, right and bottom outside). A picture without it takes no keys.
 void SetKeyboardPointer(HWND picture, const gfx::IntRect& area);
 std::optional<gfx::IntRect> keyboard_pointer_area(HWND control);
+// Puts the keys' point over `picture` at (x, y), its client pixels, as the
+// mouse moved there would take it: the keys go on from there. Nothing when
+// no window runs, the picture takes no keys or the place lies off its area.
+void MoveKeyboardPoint(HWND picture, int x, int y);
 
 // The controls that take the keyboard focus in turn, in the order Tab goes:
 // the visible, enabled scroll bars and pictures the keyboard points at, in

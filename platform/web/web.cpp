@@ -33,6 +33,11 @@ double kestavar_now_ms();
 void kestavar_wait_input(int timeout_ms); // -1: until something arrives
 void kestavar_yield();                    // lets the browser deliver what is waiting
 void kestavar_wait_frame();               // until the browser has shown a frame
+// Writes the address's query into `out` (at most `capacity` bytes, with its
+// terminating zero); returns its length in bytes without the zero.
+int kestavar_page_query(char* out, int capacity);
+void kestavar_page_note(const char* text);
+void kestavar_page_link(const char* query); // the link's query for the window as it is now
 }
 
 namespace web {
@@ -96,6 +101,17 @@ void tell_the_page_its_codes() {
 // seen.
 bool g_just_waited = false;
 bool g_refreshed_since_frame = false;
+
+std::function<std::string()> g_link_source;
+std::string g_link_told;
+
+void tell_the_page_the_link() {
+    if (!g_link_source) return;
+    std::string link = g_link_source();
+    if (link == g_link_told) return;
+    g_link_told = std::move(link);
+    kestavar_page_link(g_link_told.c_str());
+}
 
 class PageBackend final : public forms::Backend {
   public:
@@ -165,6 +181,7 @@ class PageBackend final : public forms::Backend {
             kestavar_present(reinterpret_cast<const std::uint8_t*>(m_rgba.data()), area.left, top,
                              area.width(), bottom - top);
         }
+        tell_the_page_the_link();
     }
 
     std::uint64_t now_ms() override { return std::uint64_t(kestavar_now_ms()); }
@@ -227,6 +244,26 @@ struct KeptWhole {
 };
 [[gnu::used]] KeptWhole g_kept_whole{&forms::run, &forms::Host::do_events, &forms::call_handler,
                                      &forms::call_handler, &forms::call_handler};
+
+std::string page_query() {
+    std::string query(256, '\0');
+    int length = kestavar_page_query(query.data(), int(query.size()));
+    if (length >= int(query.size()) && length < (1 << 20)) {
+        query.assign(std::size_t(length) + 1, '\0');
+        length = kestavar_page_query(query.data(), int(query.size()));
+    }
+    query.resize(std::size_t(std::clamp(length, 0, int(query.size()) - 1)));
+    return query;
+}
+
+void show_page_note(const std::string& text) {
+    kestavar_page_note(text.c_str());
+}
+
+void set_link_source(std::function<std::string()> source) {
+    g_link_source = std::move(source);
+    g_link_told.clear();
+}
 
 void run(forms::Form& form) {
     static PageBackend backend(form); // the page keeps it for as long as it is open

@@ -6,7 +6,9 @@
 #include "platform/forms/forms.h"
 #include "platform/system/services.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace web {
 
@@ -20,5 +22,17 @@ void run(forms::Form& form);
 // and the decimal separator in the page's language (?lang=ru-RU, else the
 // browser's own).
 std::unique_ptr<sys::Services> make_browser_services();
+
+// The query of the page's address ("?phase=100&point=40,-20"), as the browser has it.
+std::string page_query();
+
+// One line on the page, under the window, not a dialog: what the address
+// asked for that the program could not show.
+void show_page_note(const std::string& text);
+
+// The query of a link that opens the form as it is now, which the page's
+// "Copy link" and "Save picture" buttons take: asked each time a frame is
+// presented, and handed to the page when it changed.
+void set_link_source(std::function<std::string()> source);
 
 } // namespace web

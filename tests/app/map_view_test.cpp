@@ -138,7 +138,7 @@ TEST_F(WindowTest, PressWritesEverySlotsAngleForTheRowAndPhase) {
     EXPECT_EQ(slot_caption_of(ui(), 6), "Degree 101,75");
 }
 
-TEST_F(WindowTest, StripFillsTwelveSlotsAndIsNeverCleared) {
+TEST_F(WindowTest, StripFillsTwelveSlotsEachWithItsMonthsDiscAlone) {
     start();
     const gfx::COLORREF navy = gfx::RGB(0, 0, 128);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(slot(ui(), i).pixel(40, 40), navy);
@@ -150,11 +150,19 @@ TEST_F(WindowTest, StripFillsTwelveSlotsAndIsNeverCleared) {
     // Past the last slot the strip keeps its navy.
     EXPECT_EQ(ui().strip().bitmap().pixel(961, 40), navy);
 
-    // A second press at another phase paints over the discs.
+    // A second press at another phase and latitude draws each slot afresh:
+    // nothing of the first press's turns stays around the new discs, so the
+    // strip is what one press there draws on a window that had none.
     const gfx::Bitmap first = ui().strip().bitmap();
     set_phase(250);
     press_on_map(7, 30);
     EXPECT_FALSE(ui().strip().bitmap() == first);
+    const gfx::Bitmap second = ui().strip().bitmap();
+    TearDown();
+    start();
+    set_phase(250);
+    press_on_map(100, 450);
+    EXPECT_TRUE(ui().strip().bitmap() == second);
 }
 
 // A press whose phase changes at its yield copies the dark square around the
