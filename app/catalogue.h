@@ -104,6 +104,12 @@ struct Words {
     std::string keys_full_screen =
         "F11 shows the window as large as the screen takes, for a projector; F11 again leaves.";
     std::string keys_menu = "Shift+F10 or the Menu key opens this menu.";
+    // Save picture: the window as a PNG file in the user's pictures folder.
+    // Not yet translated: English in every language.
+    std::string save_picture = "Save picture";
+    std::string picture_saved = "The picture of the window is saved as\n%s"; // %s: the file
+    std::string picture_not_saved = "The picture could not be saved in %s.";  // %s: the folder
+    std::string no_pictures_folder = "There is no folder to save the picture in.";
 
     // --- The command line's --help.
     std::string help_usage = "Usage: kestavar [OPTION]...";

@@ -6,10 +6,13 @@
 #include "app/fonts.h"
 #include "app/languages.h"
 #include "app/moon_window.h"
+#include "app/options.h"
+#include "app/window_picture.h"
 #include "platform/desktop/desktop.h"
 #include "platform/fonts_fc/system_fonts.h"
 #include "platform/forms/font_fallback.h"
 #include "platform/system/services.h"
+#include "platform/system/pictures_folder.h"
 #include "platform/system/system_services.h"
 #include "platform/system/user_settings.h"
 
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
     auto fonts = make_system_font_fallback();
     forms::text::set_font_fallback(fonts.get());
     kestavar::hand_fonts_to_toolkit();
+    kestavar::set_pictures_folder(sys::pictures_folder);
     kestavar::MoonWindow window;
     window.open_with(options.opening);
     return desktop::run(window);

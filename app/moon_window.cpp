@@ -14,6 +14,7 @@
 
 #include "app/layout.h"
 #include "app/pictures.h"
+#include "app/window_picture.h"
 #include "platform/system/services.h"
 
 namespace kestavar {
@@ -110,6 +111,22 @@ MoonWindow::MoonWindow()
     Load = [this] { start(); };
     m_menu.emplace(*this, m_views.map.small_map_window());
     m_menu->LanguageChosen = [this] { on_language(); };
+    m_menu->add([this] {
+        forms::MenuItem item;
+        item.text = m_state.language.words.save_picture;
+        item.chosen = [this] { save_picture(); };
+        return item;
+    });
+}
+
+void MoonWindow::save_picture() {
+    // The window as it shows now: the menu has closed before this runs.
+    const SavedPicture saved = save_window_picture(framebuffer(), m_state.phase.value());
+    const Words& w = m_state.language.words;
+    const std::string text = saved.saved           ? fill(w.picture_saved, {saved.path})
+                             : saved.folder.empty() ? w.no_pictures_folder
+                                                    : fill(w.picture_not_saved, {saved.folder});
+    m_menu->note().open(*this, w.save_picture, text);
 }
 
 void MoonWindow::start() {

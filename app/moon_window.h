@@ -42,6 +42,10 @@ class MoonWindow : public forms::Form {
     // the language chosen.
     Opening now_as_opening() const;
 
+    // The menu's "Save picture": the window's pixels as a PNG file in the
+    // user's pictures folder (app/window_picture.h), and a note that says where.
+    void save_picture();
+
   private:
     friend class WindowTesting;
     friend class WindowEvents;

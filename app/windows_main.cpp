@@ -6,6 +6,8 @@
 #include "app/fonts.h"
 #include "app/languages.h"
 #include "app/moon_window.h"
+#include "app/options.h"
+#include "app/window_picture.h"
 #include "platform/system/services.h"
 #include "platform/system/user_settings.h"
 #include "platform/win32/console.h"
@@ -13,6 +15,23 @@
 #include "platform/win32/win32_fonts.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The user's Pictures folder, else the profile itself.
+std::string pictures_folder() {
+    const char* profile = std::getenv("USERPROFILE");
+    if (!profile || !*profile) return "";
+    std::error_code error;
+    const std::string pictures = std::string(profile) + "\\Pictures";
+    if (std::filesystem::is_directory(pictures, error)) return pictures;
+    return std::filesystem::is_directory(profile, error) ? profile : "";
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     auto system = win32::make_services();
@@ -29,6 +48,7 @@ int main(int argc, char** argv) {
     auto fonts = win32::make_system_fonts();
     forms::text::set_font_fallback(fonts.get());
     kestavar::hand_fonts_to_toolkit();
+    kestavar::set_pictures_folder(pictures_folder);
     kestavar::MoonWindow window;
     window.open_with(options.opening);
     return win32::run(window);

@@ -41,7 +41,8 @@ std::string actions(const Opening& o) {
     std::string script;
     if (o.phase) {
         script += "key Home\n";
-        for (int i = 0; i < *o.phase; ++i) script += "key Right\n";
+        for (int i = 0; i < *o.phase; ++i)
+            script += "key Right\n";
     }
     if (o.months) script += "click 352 " + std::to_string(60 + 90 - *o.months) + "\n";
     if (o.point)

@@ -112,8 +112,9 @@ TEST_F(WindowMenuTest, ItHoldsTheLanguagesFullScreenTheKeysAndAbout) {
         return item;
     });
     const std::vector<MenuItem> items = window->menu().items();
-    EXPECT_EQ(texts(items), (std::vector<std::string>{"Language", "--", "Full screen", "Added",
-                                                      "--", "Keys", "About"}));
+    EXPECT_EQ(texts(items), (std::vector<std::string>{"Language", "--", "Full screen",
+                                                      "Save picture", "Added", "--", "Keys",
+                                                      "About"}));
     ASSERT_EQ(items[0].kind, MenuItem::Kind::Submenu);
     ASSERT_FALSE(items[0].items.empty());
     // Each language a choice of a radio group, one of them the one in force.
