@@ -166,9 +166,9 @@ TEST_F(WindowTest, StripFillsTwelveSlotsEachWithItsMonthsDiscAlone) {
 }
 
 // A press whose phase changes at its yield copies the dark square around the
-// disc too; an ordinary press after it copies only the disc, and the square's
-// corner stays: nothing clears the strip between presses.
-TEST_F(WindowTest, OrdinaryPressLeavesWhatAnEarlierPressDrewAroundTheDisc) {
+// disc too; the next press, or the phase change after it, clears each slot
+// first and copies only the disc: the square's corner goes.
+TEST_F(WindowTest, APressAfterOneWithTheDarkSquareLeavesNoneOfIt) {
     start();
     set_phase(100);
     host->post({forms::Event::Type::KeyDown, 0, 0, 0, 0, 0, forms::Key::End});
@@ -177,8 +177,9 @@ TEST_F(WindowTest, OrdinaryPressLeavesWhatAnEarlierPressDrewAroundTheDisc) {
     const gfx::COLORREF first_disc_middle = slot(ui(), 0).pixel(40, 40);
     ASSERT_NE(corner, gfx::RGB(0, 0, 128));
     set_phase(200);
+    EXPECT_EQ(slot(ui(), 0).pixel(8, 8), gfx::RGB(0, 0, 128));
     press_on_map(7, 30);
-    EXPECT_EQ(slot(ui(), 0).pixel(8, 8), corner);
+    EXPECT_EQ(slot(ui(), 0).pixel(8, 8), gfx::RGB(0, 0, 128));
     EXPECT_NE(slot(ui(), 0).pixel(40, 40), first_disc_middle);
 }
 
