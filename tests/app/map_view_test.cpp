@@ -161,7 +161,7 @@ TEST_F(WindowTest, StripFillsTwelveSlotsEachWithItsMonthsDiscAlone) {
     TearDown();
     start();
     set_phase(250);
-    press_on_map(100, 450);
+    press_on_map(7, 30);
     EXPECT_TRUE(ui().strip().bitmap() == second);
 }
 

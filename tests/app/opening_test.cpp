@@ -108,9 +108,9 @@ TEST_F(OpeningTest, TheWindowAsALinkCarriesItOpensTheSameWindowAgain) {
 TEST_F(OpeningTest, ALinkTakesThePointTheReadOutsShowAfterAnExit) {
     start();
     // Off the map to the west at a jump: the read-outs show 45° N 179° W.
-    move_on_map(1500, 675);
-    move_on_map(-3000, 675);
-    press_on_map(100, 1350);
+    move_on_map(100, 45);
+    move_on_map(-200, 45);
+    press_on_map(7, 90);
     set_phase(200);
     const Opening now = window->now_as_opening();
     EXPECT_EQ(link_query(now), "phase=200&point=45,-179&months=0");

@@ -52,8 +52,8 @@ class WindowPictureTest : public WindowTest {
 TEST_F(WindowPictureTest, ThePictureIsTheWindowsPixelsNamedWithThePhase) {
     start();
     set_phase(100);
-    press_on_map(1500, 675);
-    move_on_map(1500, 675);
+    press_on_map(100, 45);
+    move_on_map(100, 45);
     const gfx::Bitmap shown = window->framebuffer();
     choose_save();
     const std::filesystem::path file = dir / "Kestavar phase 100.png";
