@@ -148,6 +148,7 @@ void wipe_around_disc(gfx::Bitmap& image, const Disc& disc) {
 }
 
 void PhaseImage::wipe_around_disc(const Disc& disc) {
+    m_spans_valid = false;
     if (!(m_surround_width == disc.width && m_surround_height == disc.height &&
           m_surround_image_width == m_image.width() &&
           m_surround_image_height == m_image.height())) {
@@ -189,8 +190,88 @@ PhaseImage::PhaseImage(gfx::Bitmap dark, gfx::Bitmap bright)
     m_image = m_bright;
 }
 
+namespace {
+
+bool same_disc(const Disc& a, const Disc& b) {
+    return a.width == b.width && a.height == b.height && a.scale == b.scale;
+}
+
+template <typename Span>
+bool covers(const Span* spans, int count, int x) {
+    for (int i = 0; i < count; ++i)
+        if (x >= spans[i].left && x < spans[i].right) return true;
+    return false;
+}
+
+// The columns that one set of spans covers and the other does not, as
+// intervals [left, right) added to `out` (at most 4 * kMost of them).
+template <typename Span, int kMost>
+void add_difference(const Span* a, int na, const Span* b, int nb, Span* out, int& count) {
+    using Edge = decltype(Span::left);
+    if (na == 1 && nb == 1) {
+        // One span each, as a row of the unlit part or the bulge mostly has:
+        // the columns between their left edges and between their right ones.
+        const int al = a->left, ar = a->right, bl = b->left, br = b->right;
+        if (ar <= bl || br <= al) {
+            out[count++] = *a;
+            out[count++] = *b;
+            return;
+        }
+        if (al != bl) out[count++] = {Edge(std::min(al, bl)), Edge(std::max(al, bl))};
+        if (ar != br) out[count++] = {Edge(std::min(ar, br)), Edge(std::max(ar, br))};
+        return;
+    }
+    int edges[4 * kMost];
+    int n = 0;
+    for (int i = 0; i < na; ++i) {
+        edges[n++] = a[i].left;
+        edges[n++] = a[i].right;
+    }
+    for (int i = 0; i < nb; ++i) {
+        edges[n++] = b[i].left;
+        edges[n++] = b[i].right;
+    }
+    std::sort(edges, edges + n);
+    // Between two neighbouring edges each set covers all the columns or none.
+    for (int i = 0; i + 1 < n; ++i)
+        if (edges[i] < edges[i + 1] && covers(a, na, edges[i]) != covers(b, nb, edges[i])) {
+            if (count > 0 && out[count - 1].right == edges[i])
+                out[count - 1].right = Edge(edges[i + 1]);
+            else
+                out[count++] = {Edge(edges[i]), Edge(edges[i + 1])};
+        }
+}
+
+} // namespace
+
+// Each row's spans of the unlit part and the bulge, clipped to the mask as
+// filling them is; false where a row has more than kRowSpans of either.
+bool PhaseImage::record_spans(const Phase& phase, std::vector<RowSpans>& rows) const {
+    const int width = m_mask.width(), height = m_mask.height();
+    rows.assign(std::size_t(std::max(0, height)), RowSpans{});
+    bool fits = true;
+    const auto add = [&](const gfx::Region& region, bool unlit) {
+        region.for_each_span([&](int top, int bottom, int left, int right) {
+            left = std::max(left, 0);
+            right = std::min(right, width);
+            if (left >= right) return;
+            for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
+                RowSpans& row = rows[std::size_t(y)];
+                std::uint8_t& count = unlit ? row.unlit_count : row.bulge_count;
+                if (count == kRowSpans) {
+                    fits = false;
+                    return;
+                }
+                (unlit ? row.unlit : row.bulge)[count++] = {std::int16_t(left), std::int16_t(right)};
+            }
+        });
+    };
+    add(phase.unlit(), true);
+    add(phase.lit_bulge(), false);
+    return fits;
+}
+
 void PhaseImage::show(const Phase& phase, const Disc& disc) {
-    paint_phase_mask(m_mask, phase, disc, m_rim);
     const std::int16_t N = gfx::round_to_i16(disc.width);
     const std::int16_t H = gfx::round_to_i16(m_mask.height());
     // When the disc fills the pictures, both copies below cover every pixel
@@ -198,12 +279,60 @@ void PhaseImage::show(const Phase& phase, const Disc& disc) {
     // Benchmark: bench/instructions.py, "phase update" 0.54 M instructions
     // through the two copies against 0.47 M.
     const auto square = [N](const gfx::Bitmap& b) { return b.width() == N && b.height() == N; };
-    if (N > 0 && square(m_mask) && square(m_dark) && square(m_bright)) {
+    const bool direct = N > 0 && square(m_mask) && square(m_dark) && square(m_bright);
+    if (direct && m_spans_valid && same_disc(disc, m_spans_disc) && m_image.sole_owner() &&
+        square(m_image) && record_spans(phase, m_next_spans)) {
+        // Only where the spans moved: there each pixel of the mask is painted
+        // as paint_phase_mask paints it (the rim's pixel, or what the mask
+        // held outside the rim, then the unlit part cyan, then the bulge
+        // magenta), and the image composed from it.
+        const gfx::Bitmap& rim = m_rim.drawn();
+        gfx::COLORREF* mask = m_mask.row(0);
+        gfx::COLORREF* image = m_image.row(0);
+        const gfx::COLORREF* dark = m_dark.rows(0, N);
+        const gfx::COLORREF* bright = m_bright.rows(0, N);
+        const gfx::COLORREF* rims = rim.rows(0, N);
+        for (int y = 0; y < N; ++y) {
+            const RowSpans& was = m_spans[std::size_t(y)];
+            const RowSpans& now = m_next_spans[std::size_t(y)];
+            Span changed[8 * kRowSpans];
+            int count = 0;
+            add_difference<Span, kRowSpans>(was.unlit, was.unlit_count, now.unlit,
+                                            now.unlit_count, changed, count);
+            add_difference<Span, kRowSpans>(was.bulge, was.bulge_count, now.bulge,
+                                            now.bulge_count, changed, count);
+            const std::size_t at = std::size_t(y) * std::size_t(N);
+            for (int k = 0; k < count; ++k) {
+                // The two sets' intervals may overlap: a pixel painted twice is painted alike.
+                const int lo = std::max<int>(changed[k].left, 0);
+                const int hi = std::min<int>(changed[k].right, N);
+                if (lo >= hi) continue;
+                for (int x = lo; x < hi; ++x) {
+                    const gfx::COLORREF drawn = rims[at + std::size_t(x)];
+                    gfx::COLORREF& m = mask[at + std::size_t(x)];
+                    m = covers(now.bulge, now.bulge_count, x)   ? kMagenta
+                        : covers(now.unlit, now.unlit_count, x) ? kCyan
+                        : drawn != kCyan                        ? drawn
+                                                                : m;
+                }
+                compose_phase_pixels(image + at + std::size_t(lo), mask + at + std::size_t(lo),
+                                     dark + at + std::size_t(lo), bright + at + std::size_t(lo),
+                                     std::size_t(hi - lo));
+            }
+        }
+        std::swap(m_spans, m_next_spans);
+        return;
+    }
+    paint_phase_mask(m_mask, phase, disc, m_rim);
+    if (direct) {
         if (!(m_image.sole_owner() && square(m_image))) m_image = gfx::Bitmap(N, N);
         compose_phase_pixels(m_image.row(0), m_mask.rows(0, N), m_dark.rows(0, N),
                              m_bright.rows(0, N), std::size_t(N) * std::size_t(N));
+        m_spans_valid = record_spans(phase, m_spans);
+        m_spans_disc = disc;
         return;
     }
+    m_spans_valid = false;
     start_from(m_lit_part, m_dark);
     start_from(m_image, m_bright);
     Painter mask(m_mask), lit_part(m_lit_part), image(m_image);

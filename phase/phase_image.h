@@ -14,6 +14,7 @@
 #include "phase/phase.h"
 #include "platform/gfx/bitmap.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace kestavar {
@@ -28,6 +29,8 @@ class RimmedDisc {
   public:
     // Paints the rimmed disc onto `mask`, as draw_circle would.
     void paint(gfx::Bitmap& mask, const Disc& disc);
+    // The disc as last painted, cyan where it paints nothing.
+    const gfx::Bitmap& drawn() const { return m_disc; }
 
   private:
     struct Run {
@@ -44,18 +47,23 @@ class PhaseImage {
     // The mask starts cyan; the other two start as their pictures.
     PhaseImage(gfx::Bitmap dark, gfx::Bitmap bright);
 
-    // Paints the mask for the phase and composes the image from it.
+    // Paints the mask for the phase and composes the image from it. From one
+    // phase to the next of the same disc, only the pixels of each row between
+    // the old and the new edges of the unlit part and the bulge change: only
+    // those are painted and composed (the same pixels as painting the whole
+    // mask and composing the whole image). Benchmark: bench/instructions.py,
+    // "phase update" 0.475 M instructions painting and composing every pixel
+    // against 0.402 M (the phase image 0.122 M against 0.049 M).
     void show(const Phase& phase, const Disc& disc);
 
     const gfx::Bitmap& mask() const { return m_mask; }
     const gfx::Bitmap& image() const { return m_image; }
-    gfx::Bitmap& image() { return m_image; }
 
     // Paints the image's surround cyan, as wipe_around_disc does, before a
     // press turns it: the pixels the rings paint depend on the disc and the
     // image's size alone, so their runs are kept and filled. Benchmark:
-    // bench/instructions.py, "press on the map" 55 k instructions less than
-    // drawing the rings each time.
+    // bench/instructions.py, "press on the map" 30 k instructions less than
+    // drawing the rings each time. The next show() composes the whole image.
     void wipe_around_disc(const Disc& disc);
 
   private:
@@ -69,6 +77,22 @@ class PhaseImage {
     std::vector<SurroundRun> m_surround;
     float m_surround_width = 0, m_surround_height = 0;
     int m_surround_image_width = -1, m_surround_image_height = -1;
+
+    // Where each row of the mask was last painted unlit and bulge, for the
+    // disc of the last show(); `m_spans_valid` while the mask and the image
+    // are as that show() left them.
+    struct Span {
+        std::int16_t left, right;
+    };
+    static constexpr int kRowSpans = 4; // more in a row: the whole mask is painted
+    struct RowSpans {
+        Span unlit[kRowSpans], bulge[kRowSpans];
+        std::uint8_t unlit_count = 0, bulge_count = 0;
+    };
+    bool record_spans(const Phase& phase, std::vector<RowSpans>& rows) const;
+    std::vector<RowSpans> m_spans, m_next_spans;
+    bool m_spans_valid = false;
+    Disc m_spans_disc{};
 };
 
 // Paints the mask for the phase over what it held (only the disc's square is

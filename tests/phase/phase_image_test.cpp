@@ -121,7 +121,7 @@ TEST(PhaseImage, IsTheDarkPictureUnderTheMaskOverTheBrightOne) {
     for (const Disc& d : {disc, Disc{100, 100, 100}}) {
         PhaseImage phase(dark, bright);
         for (int v = 0; v <= 280; ++v) {
-            if (v % 3 == 1) wipe_around_disc(phase.image(), d);
+            if (v % 3 == 1) phase.wipe_around_disc(d);
             const gfx::Bitmap held = phase.image();
             phase.show(Phase(v, d, 280), d);
             ASSERT_TRUE(phase.image() == by_two_copies(phase.mask(), dark, bright, d))
@@ -171,6 +171,42 @@ TEST(PaintPhaseMask, PaintsWhatPaintingAfreshPaints) {
             }
 }
 
+// From one phase to another the image paints and composes only what moved:
+// after every show() its mask is what painting the whole mask over the last
+// one leaves, and its image what the two copies make of that mask, through
+// single steps both ways across the whole range, jumps, a wipe, a copy of the
+// image held elsewhere, and discs that change.
+TEST(PhaseImage, ShowsWhatPaintingTheWholeMaskShows) {
+    const gfx::Bitmap dark = dark_picture(), bright = bright_picture();
+    PhaseImage phase(dark, bright);
+    gfx::Bitmap mask(dark.width(), dark.height(), kCyan);
+    RimmedDisc rim;
+    std::vector<std::pair<int, Disc>> steps;
+    for (int v = 0; v <= 280; ++v)
+        steps.push_back({v, disc});
+    for (int v = 280; v >= 0; v -= 1)
+        steps.push_back({v, disc});
+    for (int v : {0, 140, 3, 277, 70, 71, 69, 210, 211, 1, 279, 139, 141})
+        steps.push_back({v, disc});
+    for (int v = 0; v <= 280; v += 13)
+        steps.push_back({v, Disc{100, 100, 100}});
+    for (int v = 5; v <= 280; v += 11)
+        steps.push_back({v, disc});
+    int step = 0;
+    gfx::Bitmap held;
+    for (const auto& [v, d] : steps) {
+        if (step % 97 == 50) phase.wipe_around_disc(d);
+        if (step % 89 == 40) held = phase.image();
+        ++step;
+        const Phase p(v, d, 280);
+        phase.show(p, d);
+        paint_phase_mask(mask, p, d, rim);
+        ASSERT_TRUE(phase.mask() == mask) << "step " << step << ", disc " << d.width << ", v = " << v;
+        ASSERT_TRUE(phase.image() == by_two_copies(mask, dark, bright, d))
+            << "step " << step << ", disc " << d.width << ", v = " << v;
+    }
+}
+
 TEST(PhaseImage, MaskIsMagentaWhereLitAndCyanElsewhere) {
     PhaseImage phase = fresh_image();
     phase.show(Phase(70, disc, 280), disc); // first quarter: the right half lit
@@ -218,10 +254,10 @@ TEST(WipeAroundDisc, PaintsTheSamePixelsAsTheRingsOneByOne) {
     PhaseImage phase = fresh_image();
     for (int v : {0, 100, 141, 280}) {
         phase.show(Phase(v, disc, 280), disc);
-        gfx::Bitmap expected = phase.image();
+        gfx::Bitmap expected = phase.image(), got = phase.image();
         wipe_ring_by_ring(expected, disc);
-        wipe_around_disc(phase.image(), disc);
-        EXPECT_TRUE(phase.image() == expected) << "v = " << v;
+        wipe_around_disc(got, disc);
+        EXPECT_TRUE(got == expected) << "v = " << v;
     }
     // Other disc sizes and bitmaps the rings do not reach across.
     for (const Disc& other : {Disc{100, 100, 100}, Disc{140, 140, 140}, Disc{40, 40, 40}}) {
@@ -255,7 +291,7 @@ TEST(WipeAroundDisc, TurnsTheSurroundCyanAndKeepsTheDisc) {
     PhaseImage phase = fresh_image();
     phase.show(Phase(100, disc, 280), disc);
     const gfx::Bitmap before = phase.image();
-    wipe_around_disc(phase.image(), disc);
+    phase.wipe_around_disc(disc);
     for (int y = 0; y < 140; ++y)
         for (int x = 0; x < 140; ++x) {
             const double d = from_centre(x, y);
