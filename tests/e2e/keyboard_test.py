@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The real window under Xvfb, and the Windows program under Wine, driven by the
-keyboard alone: Tab to the map, twenty times Up, Return. The mouse never moves.
+keyboard alone: Tab to the map, twenty times Up, Return, Escape back to the
+slider, its page keys and ends. The mouse never moves.
 After Tab, after the first Up, and after the whole run, each window shows
-exactly what the snapshot tool renders for the same keys (the map's focus mark
-included). The first Up is where the map first keeps the mouse: the window
+exactly what the snapshot tool renders for the same keys (the map's and the
+slider's focus marks included). The first Up is where the map first keeps the mouse: the window
 system's capture then reported the real pointer, far from the window, and the
 read-out showed that place instead of the keyboard's point.
 
@@ -34,7 +35,13 @@ suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.su
 env["LSAN_OPTIONS"] = "suppressions=" + suppressions
 
 # The keys, in steps; after each step the window must show its snapshot.
-STEPS = [("tab", ["Tab"]), ("one_up", ["Up"]), ("up_and_return", ["Up"] * 19 + ["Return"])]
+STEPS = [("tab", ["Tab"]), ("one_up", ["Up"]), ("up_and_return", ["Up"] * 19 + ["Return"]),
+         # Back to the slider, whose dotted mark then shows, and its page keys
+         # (a tenth of new Moon to full Moon a press) and ends.
+         ("escape", ["Escape"]),
+         ("page_keys", ["PageDown", "PageDown", "End", "PageUp", "Home", "PageDown"])]
+# The X keysyms of the keys whose snapshot-script names differ.
+XDOTOOL_KEYS = {"PageDown": "Next", "PageUp": "Prior"}
 
 
 def expected(name):
@@ -82,7 +89,7 @@ def drive(label, command, extra_env):
         time.sleep(0.5)
         for step, keys in STEPS:
             for k in keys:
-                run("xdotool", "key", "--delay", "40", k)
+                run("xdotool", "key", "--delay", "40", XDOTOOL_KEYS.get(k, k))
             want = expected(step)
             path = os.path.join(out_dir, "keys_%s_%s.png" % (label, step))
             deadline = time.time() + 20
