@@ -135,16 +135,25 @@ std::string illumination_caption(const Words& w, int percent) {
     return fill(w.illumination, {percent_text(w, percent)});
 }
 
+std::string degrees(const Words& w, const std::string& number) {
+    // In right-to-left text the number and its degree sign are one
+    // left-to-right unit (an embedding, which every platform's bidi keeps:
+    // Wine's drops isolates), so that the sign stays after the
+    // number whatever the letters around it, on every platform's bidi.
+    if (w.right_to_left) return "\u202a" + number + "°\u202c";
+    return number + "°";
+}
+
 std::string latitude_caption(const Words& w, const MapLatitude& latitude) {
     // The middle row, 0° either way, is the Equator.
     if (latitude.equator()) return w.equator;
-    return fill(latitude.north ? w.north : w.south, {latitude_number(latitude) + "°"});
+    return fill(latitude.north ? w.north : w.south, {degrees(w, latitude_number(latitude))});
 }
 
 std::string longitude_caption(const Words& w, const MapLongitude& longitude,
                               const std::string& decimal_separator) {
     return fill(longitude.west ? w.west : w.east,
-                {longitude_number(longitude, decimal_separator) + "°"});
+                {degrees(w, longitude_number(longitude, decimal_separator))});
 }
 
 std::string slot_caption(const Words& w, const SlotTurn& turn,

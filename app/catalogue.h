@@ -134,6 +134,8 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
 
 // The window's captions, made from the map model's numbers in the words in force.
 std::string illumination_caption(const Words& w, int percent);
+// "45°": a number with its degree sign, as the captions write it.
+std::string degrees(const Words& w, const std::string& number);
 // Every key of the window, a paragraph a line, for the keys' note.
 std::string keys_text(const Words& w);
 std::string percent_text(const Words& w, int percent);

@@ -142,11 +142,11 @@ Words words_in(const Language& language) {
         w.months[m] = cldr->months[m];
     // The boxes between the poles and the Equator: their latitude in the
     // language's own abbreviation.
-    w.latitude_boxes[1] = fill(w.north, {"60°"});
-    w.latitude_boxes[2] = fill(w.north, {"30°"});
+    w.latitude_boxes[1] = fill(w.north, {degrees(w, "60")});
+    w.latitude_boxes[2] = fill(w.north, {degrees(w, "30")});
     w.latitude_boxes[3] = w.equator;
-    w.latitude_boxes[4] = fill(w.south, {"30°"});
-    w.latitude_boxes[5] = fill(w.south, {"60°"});
+    w.latitude_boxes[4] = fill(w.south, {degrees(w, "30")});
+    w.latitude_boxes[5] = fill(w.south, {degrees(w, "60")});
     return w;
 }
 

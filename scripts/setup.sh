@@ -15,7 +15,7 @@ packages=(
   firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0  # the page's other engines (tests/web/engines.mjs)
   libfontconfig-dev libharfbuzz-dev libfribidi-dev fonts-noto-cjk fonts-noto-core
   tesseract-ocr tesseract-ocr-jpn tesseract-ocr-ara tesseract-ocr-hin tesseract-ocr-tha
-  tesseract-ocr-fas
+  tesseract-ocr-fas tesseract-ocr-rus
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
   wixl msitools faketime
   libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev dbus at-spi2-core python3-pyatspi orca

@@ -92,7 +92,10 @@ class WindowsFonts final : public forms::text::FontFallback {
     WindowsFonts& operator=(const WindowsFonts&) = delete;
 
     bool has_glyph(char32_t cp) override {
-        if (is_ignorable(cp)) return true;
+        // A space is drawn by whichever family the run's letters choose: it
+        // needs none of its own (family_for leaves it out of its question),
+        // and a run of several words must keep its spaces.
+        if (is_ignorable(cp) || cp == U' ') return true;
         return family_for({&cp, 1}) != nullptr;
     }
 

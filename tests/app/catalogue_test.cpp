@@ -222,3 +222,22 @@ TEST(LanguageOption, AStartTakesTheAskedLanguageElseTheRememberedOne) {
 
 } // namespace
 } // namespace kestavar::testing
+
+namespace kestavar::testing {
+namespace {
+
+// In right-to-left text the number keeps its degree sign after it, as one
+// left-to-right unit, whatever bidi the platform has; in other text nothing is added.
+TEST(Catalogue, DegreesStayWithTheirNumberInRightToLeftText) {
+    const Language* arabic = find_language("ar");
+    const Language* german = find_language("de");
+    ASSERT_TRUE(arabic && german);
+    const Words ar = words_in(*arabic), de = words_in(*german);
+    EXPECT_EQ(degrees(de, "45"), "45°");
+    EXPECT_EQ(degrees(ar, "45"), "\u202a45°\u202c");
+    EXPECT_EQ(ar.latitude_boxes[1], fill(ar.north, {"\u202a60°\u202c"}));
+    EXPECT_EQ(degrees(document_words(), "30"), "30°");
+}
+
+} // namespace
+} // namespace kestavar::testing

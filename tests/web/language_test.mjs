@@ -7,7 +7,10 @@
 // finds nothing wrong (CLDR's German per cent has a no-break space), and a language the snapshot tool draws with the
 // embedded fonts alone gives the same canvas as the snapshot tool.
 //
-// usage: node language_test.mjs PAGE-DIR SNAPSHOT-TOOL OUT-DIR
+// The window's words in five more scripts (Cyrillic, Arabic, Devanagari, CJK,
+// Thai) are read back from the canvas with tesseract (tests/e2e/words_ocr.py).
+//
+// usage: node language_test.mjs PAGE-DIR SNAPSHOT-TOOL OUT-DIR SOURCE-DIR
 
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
@@ -18,7 +21,7 @@ import { PNG } from 'pngjs';
 
 const require = createRequire(import.meta.url);
 const AXE = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-const [pageDir, snapshotTool, outDir] = process.argv.slice(2);
+const [pageDir, snapshotTool, outDir, sourceDir] = process.argv.slice(2);
 mkdirSync(outDir, { recursive: true });
 const check = checks();
 
@@ -144,6 +147,24 @@ try {
   w = await pageWords(page);
   check(w.lang === 'en' && w.full === 'Full screen', `an unknown ?language= opens the page as usual (${w.lang})`);
   await context.close();
+  // Every script read back from the canvas, as the browser's own fonts and shaper draw it.
+  for (const [tag, model] of [['ru', 'rus'], ['ar', 'ara'], ['hi', 'hin'], ['ja', 'jpn'], ['th', 'tha']]) {
+    ({ page, context } = await open(browser, server.origin, `?month=3&language=${tag}`, log));
+    const png = join(outDir, `page_${tag}.png`);
+    writeFileSync(png, PNG.sync.write(await canvasPixels(page)));
+    await context.close();
+    let said = '', ok = true;
+    try {
+      said = execFileSync('/usr/bin/python3', [join(sourceDir, 'tests', 'e2e', 'words_ocr.py'), png, tag, model, sourceDir],
+                          { encoding: 'utf8' });
+    } catch (e) {
+      said = String(e.stdout || e.message);
+      ok = false;
+    }
+    const lines = said.trim().split('\n');
+    check(ok, `page ${tag}: ${lines.slice(-1)[0]}; ${lines.slice(-2)[0]}`);
+    if (!ok) console.log(said);
+  }
   check(log.length === 0, 'nothing on the console' + (log.length ? ': ' + log.join('; ') : ''));
 } finally {
   await browser.close();
