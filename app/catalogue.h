@@ -86,6 +86,9 @@ struct Words {
         "projector; F11 again or Escape leaves.";
     std::string full_screen = "Full screen";
     std::string language_menu = "Language";
+    // The window's menu and the page's button: the window says aloud what
+    // changes (F8). Not yet among the translated words.
+    std::string speak = "Speak";
     // On a phone's page: the whole window again after two fingers zoomed into it.
     std::string fit = "Fit";
 

@@ -15,6 +15,7 @@
 #include "app/layout.h"
 #include "app/pictures.h"
 #include "app/window_picture.h"
+#include "platform/forms/voicing.h"
 #include "platform/system/services.h"
 
 namespace kestavar {
@@ -115,6 +116,15 @@ MoonWindow::MoonWindow()
         forms::MenuItem item;
         item.text = m_state.language.words.save_picture;
         item.chosen = [this] { save_picture(); };
+        return item;
+    });
+    // Speak: the window says aloud what it announces (F8 too).
+    m_menu->add([this] {
+        forms::MenuItem item;
+        item.kind = forms::MenuItem::Kind::Check;
+        item.text = m_state.language.words.speak;
+        item.checked = forms::VoicingOn();
+        item.chosen = [] { forms::ToggleVoicing(); };
         return item;
     });
 }

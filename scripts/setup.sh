@@ -19,6 +19,7 @@ packages=(
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
   wixl msitools faketime
   libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev dbus at-spi2-core python3-pyatspi orca
+  libspeechd-dev speech-dispatcher  # Voicing: the header for the late-opened libspeechd; its tests' server
   valgrind  # make bench: instructions per phase update, press and move (callgrind)
   gettext unicode-cldr-core  # the translations' checks (msgfmt, msgcmp) and CLDR's words
   stellarium-data marble-data marble-qt-data  # other programs' translators, held against ours in a test

@@ -27,8 +27,9 @@ std::string session_bus_address() {
     return {};
 }
 
-// Whether the reply to GetAll holds IsEnabled or ScreenReaderEnabled true.
-bool says_enabled(DBusMessage* reply) {
+// Whether the reply to GetAll holds IsEnabled (unless only the screen
+// reader is asked about) or ScreenReaderEnabled true.
+bool says_enabled(DBusMessage* reply, bool screen_reader_only) {
     DBusMessageIter properties;
     if (!dbus_message_iter_init(reply, &properties) ||
         dbus_message_iter_get_arg_type(&properties) != DBUS_TYPE_ARRAY)
@@ -49,18 +50,15 @@ bool says_enabled(DBusMessage* reply) {
         if (dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_BOOLEAN) continue;
         dbus_bool_t on = FALSE;
         dbus_message_iter_get_basic(&value, &on);
-        if (on && (std::strcmp(name, "IsEnabled") == 0 ||
+        if (on && ((!screen_reader_only && std::strcmp(name, "IsEnabled") == 0) ||
                    std::strcmp(name, "ScreenReaderEnabled") == 0))
             return true;
     }
     return false;
 }
 
-} // namespace
 
-bool assistive_technology_on() {
-    if (const char* off = std::getenv("NO_AT_BRIDGE"); off && std::strcmp(off, "1") == 0)
-        return false;
+bool ask_bus(bool screen_reader_only) {
     const std::string address = session_bus_address();
     if (address.empty()) return false;
     DBusError error;
@@ -80,7 +78,7 @@ bool assistive_technology_on() {
                 dbus_message_set_auto_start(call, FALSE);
                 if (DBusMessage* reply =
                         dbus_connection_send_with_reply_and_block(bus, call, 1000, &error)) {
-                    on = says_enabled(reply);
+                    on = says_enabled(reply, screen_reader_only);
                     dbus_message_unref(reply);
                 }
             }
@@ -91,6 +89,18 @@ bool assistive_technology_on() {
     }
     dbus_error_free(&error);
     return on;
+}
+
+} // namespace
+
+bool assistive_technology_on() {
+    if (const char* off = std::getenv("NO_AT_BRIDGE"); off && std::strcmp(off, "1") == 0)
+        return false;
+    return ask_bus(false);
+}
+
+bool screen_reader_on() {
+    return ask_bus(true);
 }
 
 } // namespace desktop

@@ -10,4 +10,8 @@ namespace desktop {
 // (it is not started for the question), or when NO_AT_BRIDGE=1 is set.
 bool assistive_technology_on();
 
+// Whether a screen reader says it runs (ScreenReaderEnabled alone), asked
+// each time: Voicing keeps quiet meanwhile.
+bool screen_reader_on();
+
 } // namespace desktop

@@ -4,6 +4,7 @@
 #include "platform/desktop/desktop.h"
 
 #include "platform/desktop/atspi.h"
+#include "platform/desktop/speech.h"
 #include "platform/desktop/desktop_x11.h"
 #include "platform/desktop/scale.h"
 #include "platform/desktop/placement.h"
@@ -617,7 +618,10 @@ int run(forms::Form& form) {
             return at;
         });
     backend.listen_to(reader.get());
+    forms::SetVoiceMaker(speech_dispatcher_voice());
     forms::run(form, backend);
+    forms::SetVoicing(false);
+    forms::SetVoiceMaker({});
     closing_the_window();
     return 0;
 }

@@ -66,6 +66,8 @@ constexpr int Tab = 0x09, Return = 0x0D, Escape = 0x1B, Space = 0x20;
 // The window's menu: Shift+F10, or the Menu key that keyboards carry beside
 // the right Ctrl (Windows calls it the Applications key).
 constexpr int F10 = 0x79, Menu = 0x5D;
+// Voicing on or off (voicing.h): the window speaks by itself.
+constexpr int F8 = 0x77;
 } // namespace Key
 
 // One key the toolkit takes, by the names the window systems give it.
@@ -87,6 +89,7 @@ inline constexpr KeyName kKeys[] = {
     {Key::Tab, "Tab", "Tab"},           {Key::Return, "Return", "Enter"},
     {Key::Space, "Space", " "},         {Key::Escape, "Escape", "Escape"},
     {Key::F10, "F10", "F10"},           {Key::Menu, "Application", "ContextMenu"},
+    {Key::F8, "F8", "F8"},
     {Key::Menu, "Menu", "ContextMenu"},
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/forms/host_testing.h"
+#include "platform/forms/voicing.h"
 
 #include <algorithm>
 #include <functional>
@@ -224,6 +225,10 @@ KeyboardPoint& Host::point_of(Control& picture) {
 
 void Host::key_down(const Event& e) {
     Control* focused = focus();
+    if (e.key == Key::F8) {
+        ToggleVoicing();
+        return;
+    }
     if (e.key == Key::Menu || (e.key == Key::F10 && (e.shift & vbShiftMask))) {
         // The window's menu, at the middle of what has the keys.
         const gfx::IntRect box = focused ? focused->rect_on_form() : m_form.rect_in_parent();

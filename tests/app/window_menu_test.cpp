@@ -5,6 +5,7 @@
 #include "app/catalogue.h"
 #include "app/languages.h"
 #include "app_fixture.h"
+#include "platform/forms/voicing.h"
 
 #include <string>
 #include <vector>
@@ -113,8 +114,8 @@ TEST_F(WindowMenuTest, ItHoldsTheLanguagesFullScreenTheKeysAndAbout) {
     });
     const std::vector<MenuItem> items = window->menu().items();
     EXPECT_EQ(texts(items), (std::vector<std::string>{"Language", "--", "Full screen",
-                                                      "Save picture", "Added", "--", "Keys",
-                                                      "About"}));
+                                                      "Save picture", "Speak", "Added", "--",
+                                                      "Keys", "About"}));
     ASSERT_EQ(items[0].kind, MenuItem::Kind::Submenu);
     ASSERT_FALSE(items[0].items.empty());
     // Each language a choice of a radio group, one of them the one in force.
@@ -125,6 +126,23 @@ TEST_F(WindowMenuTest, ItHoldsTheLanguagesFullScreenTheKeysAndAbout) {
         chosen += language.checked;
     }
     EXPECT_EQ(chosen, 1);
+}
+
+TEST_F(WindowMenuTest, SpeakIsACheckItemThatSwitchesVoicingAsF8Does) {
+    start();
+    const auto speak = [&] {
+        for (const MenuItem& item : window->menu().items())
+            if (item.text == "Speak") return item;
+        return MenuItem{};
+    };
+    ASSERT_EQ(speak().kind, MenuItem::Kind::Check);
+    EXPECT_FALSE(speak().checked);
+    speak().chosen();
+    EXPECT_TRUE(forms::VoicingOn());
+    EXPECT_TRUE(speak().checked);
+    key(forms::Key::F8);
+    EXPECT_FALSE(forms::VoicingOn());
+    EXPECT_FALSE(speak().checked);
 }
 
 TEST_F(WindowMenuTest, ALanguageChosenInTheMenuIsInForceAndTheMenuSpeaksIt) {

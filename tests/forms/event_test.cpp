@@ -33,6 +33,7 @@ TEST(Keys, EveryWindowSystemsNameFindsTheSameKey) {
         {"Space", " ", 0x20, forms::Key::Space},
         {"Escape", "Escape", 0x1B, forms::Key::Escape},
         {"F10", "F10", 0x79, forms::Key::F10},
+        {"F8", "F8", 0x77, forms::Key::F8},
         // The Menu key: X11's Menu keysym is SDL's Application key, Windows'
         // VK_APPS, and the page's ContextMenu.
         {"Application", "ContextMenu", 0x5D, forms::Key::Menu},
