@@ -11,6 +11,7 @@
 #include "platform/forms/wheel.h"
 #include "platform/system/month_names.h"
 #include "platform/win32/month_lookup.h"
+#include "platform/win32/sapi_voice.h"
 #include "platform/win32/uia.h"
 #include "platform/win32/win32_scale.h"
 #include "platform/win32/window_rules.h"
@@ -582,8 +583,11 @@ int run(forms::Form& form) {
         const std::unique_ptr<UiAutomation> reader = UiAutomation::make(
             window, form, [&backend](const gfx::IntRect& box) { return backend.on_screen(box); });
         backend.listen_to(reader.get());
+        forms::SetVoiceMaker(sapi_voice());
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&backend));
         forms::run(form, backend);
+        forms::SetVoicing(false);
+        forms::SetVoiceMaker({});
         reader->window_closing();
         backend.listen_to(nullptr);
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
