@@ -27,6 +27,7 @@ void hand_words_to_page() {
         web::set_page_text("kestavar-keys", w.page_keys_tab + " " + w.page_keys_slider + " " +
                                                 w.page_keys_map + " " + w.page_keys_full_screen);
         web::set_page_text("kestavar-full", w.full_screen);
+        web::set_page_text("kestavar-speak", w.speak);
         web::set_page_text("kestavar-keys-button", w.keys);
         web::set_page_text("kestavar-fit", w.fit);
     }

@@ -264,6 +264,32 @@ var LibraryKestavarAccessible = {
     if (el) el.focus({ preventScroll: true });
   },
 
+  // Voicing through the browser's own speech (the Web Speech API): each
+  // utterance cuts off the one still being said. The Speak button is shown
+  // where the browser has speech, and sends the program its key (F8), so
+  // that the button, the key and the window's menu are one switch.
+  kestavar_speak: function(text, language) {
+    if (!window.speechSynthesis) return;
+    var utterance = new SpeechSynthesisUtterance(UTF8ToString(text));
+    var tag = UTF8ToString(language);
+    if (tag) utterance.lang = tag;
+    window.speechSynthesis.cancel();
+    window.speechSynthesis.speak(utterance);
+  },
+  kestavar_speak_stop: function() {
+    if (window.speechSynthesis) window.speechSynthesis.cancel();
+  },
+  kestavar_voicing_shown__deps: ['$Access'],
+  kestavar_voicing_shown: function(on) {
+    var button = document.getElementById('kestavar-speak');
+    if (!button) return;
+    if (button.hidden && window.speechSynthesis) {
+      button.hidden = false;
+      button.addEventListener('click', function() { Access.send('F8'); });
+    }
+    button.setAttribute('aria-pressed', on ? 'true' : 'false');
+  },
+
   kestavar_announce__deps: ['$Access'],
   kestavar_announce: function(text) {
     Access.say(UTF8ToString(text));

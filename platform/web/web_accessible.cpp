@@ -6,6 +6,9 @@
 #include "platform/web/web_accessible.h"
 
 #include "platform/forms/accessible.h"
+#include "platform/forms/voicing.h"
+
+#include <memory>
 
 extern "C" {
 // The element for node number `order` of the list (after the window's):
@@ -24,6 +27,11 @@ void kestavar_menu_node(unsigned id, unsigned parent, int role, int x, int y, in
                         const char* name, int checked, int popup, int expanded);
 void kestavar_menu_end();
 void kestavar_menu_focus(unsigned id);
+// Voicing: the browser's speech says `text` in `language`, cutting off what
+// it was saying; stops; the Speak button shows whether it is on.
+void kestavar_speak(const char* text, const char* language);
+void kestavar_speak_stop();
+void kestavar_voicing_shown(int on);
 }
 
 namespace web {
@@ -92,12 +100,27 @@ class PageAccessibility final : public forms::AccessibilityListener {
     }
 };
 
+class PageVoice final : public forms::Voice {
+  public:
+    void speak(const std::string& text, const std::string& language) override {
+        kestavar_speak(text.c_str(), language.c_str());
+    }
+    void stop() override { kestavar_speak_stop(); }
+};
+
 } // namespace
 
 void start_accessibility(forms::Form& form) {
     static PageAccessibility listener; // for as long as the page is open
     g_form = &form;
     forms::AddAccessibilityListener(&listener);
+    // The page cannot tell whether a screen reader runs: the pupil who has
+    // one leaves Speak off.
+    forms::VoiceMaker maker;
+    maker.make = [] { return std::make_unique<PageVoice>(); };
+    forms::SetVoiceMaker(std::move(maker));
+    forms::SetVoicingChanged([](bool on) { kestavar_voicing_shown(on); });
+    kestavar_voicing_shown(forms::VoicingOn());
 }
 
 void describe_every_control() {

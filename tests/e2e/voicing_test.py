@@ -116,7 +116,10 @@ try:
     processes.append(xvfb)
     env["DISPLAY"] = ":" + os.read(read_fd, 64).decode().split()[0]
     server = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0", "-c", "unix_socket",
-                               "-S", socket, "-C", conf, "-L", work], env=env,
+                               "-S", socket, "-C", conf, "-L", work,
+                               # a pid file of its own: by default a second server,
+                               # for another test, finds the first one's and stops
+                               "-P", os.path.join(work, "speechd.pid")], env=env,
                               stdout=subprocess.DEVNULL, stderr=open(os.path.join(out_dir,
                                                                                   "speechd.err"), "w"))
     processes.append(server)
