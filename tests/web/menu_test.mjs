@@ -211,7 +211,7 @@ try {
     await settle(page);
     let seen = await aria();
     check(seen.menus.length === 1 &&
-          seen.menus[0].join() === 'menuitem:Language>false,menuitemcheckbox:Full screen=false,menuitem:Keys,menuitem:About',
+          seen.menus[0].join() === 'menuitem:Language>false,menuitemcheckbox:Full screen=false,menuitem:Save picture,menuitemcheckbox:Speak=false,menuitem:Keys,menuitem:About',
           `the open menu is a role=menu element with its items: ${JSON.stringify(seen.menus)}`);
     check(seen.active === 'menuitem:Language', `the browser's focus is on the lit item (${seen.active})`);
     await page.keyboard.press('ArrowDown');
