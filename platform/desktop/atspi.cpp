@@ -35,6 +35,7 @@
 // below, which hides the library's own declaration inside namespace desktop.
 // A call that slipped past the list would not link.
 
+#include "platform/forms/form.h"
 #include "platform/desktop/atspi.h"
 
 #include "platform/desktop/assistive.h"

@@ -1,6 +1,11 @@
 // The form in an SDL2 window: the window's frame and hints, SDL's events as
 // the toolkit's, and the framebuffer put on screen.
 
+#include "platform/forms/control.h"
+#include "platform/forms/event.h"
+#include "platform/forms/form.h"
+#include "platform/forms/host.h"
+#include "platform/forms/icon.h"
 #include "platform/desktop/desktop.h"
 
 #include "platform/desktop/atspi.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Runs a form in a real window on the user's screen.
 
-#include "platform/forms/forms.h"
+#include "platform/forms/form.h"
 
 namespace desktop {
 

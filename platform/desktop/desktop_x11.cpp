@@ -1,6 +1,7 @@
 // Xlib lives in this file alone: its macros (None, Bool, Status...) would
 // collide with the toolkit's names anywhere else.
 
+#include "platform/forms/icon.h"
 #include "platform/desktop/desktop_x11.h"
 
 #include <SDL.h>

@@ -4,6 +4,7 @@
 // and conjuncts in place, Thai marks stacked), and stb_truetype rasterises
 // the glyphs HarfBuzz chose, as it does the embedded fonts'.
 
+#include "platform/forms/font_fallback.h"
 #include "platform/fonts_fc/system_fonts.h"
 
 #include <fontconfig/fontconfig.h>

@@ -7,7 +7,13 @@
 // container's own surface and its windowless children fill what is left.
 
 #include "platform/forms/edge_colours.h"
-#include "platform/forms/forms.h"
+#include "platform/forms/form.h"
+#include "platform/forms/image.h"
+#include "platform/forms/keyboard.h"
+#include "platform/forms/label.h"
+#include "platform/forms/picture_box.h"
+#include "platform/forms/scroll_bar.h"
+#include "platform/forms/shape.h"
 #include "platform/forms/text.h"
 
 #include <algorithm>

@@ -1,7 +1,9 @@
 // Controls and containers: geometry and units, visibility, and the scale a
 // container measures its children in; frames are containers with nothing more.
 
-#include "platform/forms/forms.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+#include "platform/forms/frame.h"
 #include "platform/forms/window_handles.h"
 
 #include <algorithm>

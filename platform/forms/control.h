@@ -12,6 +12,7 @@
 // bitmap and below its windowed children, the first added on top.
 
 #include "platform/forms/event.h"
+#include "platform/forms/style.h"
 #include "platform/gfx/damage.h"
 #include "platform/gfx/gdi.h"
 
@@ -24,23 +25,10 @@
 
 namespace forms {
 
-using gfx::COLORREF;
 using gfx::Damage;
 using gfx::HDC;
 using gfx::HRGN;
 using HWND = std::uint32_t;
-
-constexpr double kTwipsPerPixel = 15.0;
-
-// System colours for settings left at their defaults (the usual scheme).
-constexpr COLORREF kWindowColour = gfx::RGB(255, 255, 255);
-constexpr COLORREF kWindowTextColour = gfx::RGB(0, 0, 0);
-constexpr COLORREF kButtonFaceColour = gfx::RGB(240, 240, 240);
-
-enum class ScaleMode { Twips, Pixels, User };
-enum class FillStyle { Solid = 0, Transparent = 1 };
-enum class Alignment { Left = 0, Right = 1, Center = 2 };
-enum class ShapeKind { Rectangle = 0, RoundedRectangle = 4 };
 
 // A picture: pixels plus an optional per-pixel alpha (empty = opaque).
 // Alpha is 0 or 255 for everything but the window icon.
@@ -55,12 +43,6 @@ Picture make_picture(gfx::Bitmap pixels, std::vector<std::uint8_t> alpha = {});
 // and how far its keys move it (accessible.h).
 struct AccessibleRange {
     int min = 0, max = 0, value = 0, small_change = 1, large_change = 1;
-};
-
-struct Font {
-    std::string Name;   // one the program handed over (text.h); any other: its first
-    double Size = 8.25; // points at 96 dpi
-    bool Bold = false;
 };
 
 class Canvas;

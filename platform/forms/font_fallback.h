@@ -7,7 +7,7 @@
 // the label's colour like the glyphs of the program's fonts. With no
 // platform installed, only the program's fonts draw.
 
-#include "platform/forms/forms.h"
+#include "platform/forms/style.h"
 
 #include <cstdint>
 #include <string_view>

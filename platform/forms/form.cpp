@@ -1,6 +1,6 @@
 // The form: the window itself, its client area and its framebuffer.
 
-#include "platform/forms/forms.h"
+#include "platform/forms/form.h"
 
 #include <utility>
 

@@ -2,7 +2,8 @@
 // held-button ticks, mouse routing (capture, then the frontmost window under
 // the pointer), the keys, and putting what changed on screen.
 
-#include "platform/forms/forms.h"
+#include "platform/forms/host.h"
+#include "platform/forms/menu.h"
 #include "platform/forms/host_testing.h"
 #include "platform/forms/voicing.h"
 

@@ -1,6 +1,6 @@
 // Images: a picture, at its own size or stretched to the control's.
 
-#include "platform/forms/forms.h"
+#include "platform/forms/image.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // Labels: a caption in a font, sized to its text when asked.
 
-#include "platform/forms/forms.h"
+#include "platform/forms/label.h"
 #include "platform/forms/text.h"
 
 #include <utility>

@@ -1,7 +1,9 @@
 // Picture panels: the picture, the persistent bitmap that drawing stays on,
 // its pen and brush, and Refresh.
 
-#include "platform/forms/forms.h"
+#include "platform/forms/picture_box.h"
+#include "platform/forms/form.h"
+#include "platform/forms/host.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // at the right all the same, and every step moves "towards Max" accordingly.
 
 #include "platform/forms/edge_colours.h"
-#include "platform/forms/forms.h"
+#include "platform/forms/scroll_bar.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Shapes: rectangles and rounded rectangles, outlined and filled.
 
-#include "platform/forms/forms.h"
+#include "platform/forms/shape.h"
 
 #include <utility>
 

@@ -3,7 +3,8 @@
 // anti-aliasing. Text is painted into the framebuffer at composite time, never
 // into a panel's bitmap.
 
-#include "platform/forms/forms.h"
+#include "platform/forms/style.h"
+#include "platform/gfx/bitmap.h"
 
 #include <cstdint>
 #include <span>

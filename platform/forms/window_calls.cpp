@@ -1,7 +1,7 @@
 // The window-handle table and the calls that act on windows by handle:
 // window regions and the mouse capture.
 
-#include "platform/forms/forms.h"
+#include "platform/forms/control.h"
 #include "platform/forms/window_handles.h"
 
 #include <unordered_map>

@@ -1,3 +1,5 @@
+#include "platform/forms/event.h"
+#include "platform/forms/host.h"
 #include "platform/headless/headless.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION

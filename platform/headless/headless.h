@@ -3,7 +3,7 @@
 // which counts the frames presented and keeps the last one; PNG files; and a
 // backend whose input is a script.
 
-#include "platform/forms/forms.h"
+#include "platform/forms/host.h"
 
 #include <cstdint>
 #include <iosfwd>

@@ -1,6 +1,8 @@
 // The script backend: one line of input at a time, each handled by the event
 // loop before the next is read.
 
+#include "platform/forms/event.h"
+#include "platform/forms/form.h"
 #include "platform/headless/headless.h"
 #include "platform/unicode/utf8.h"
 

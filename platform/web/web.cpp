@@ -1,6 +1,10 @@
 // The form on a canvas: the page's input as the toolkit's events, the waits
 // that hand control back to the browser, and the frame copied into the canvas.
 
+#include "platform/forms/control.h"
+#include "platform/forms/event.h"
+#include "platform/forms/form.h"
+#include "platform/forms/host.h"
 #include "platform/web/web.h"
 
 #include "platform/forms/icon.h"

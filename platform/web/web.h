@@ -3,7 +3,7 @@
 // the page, and the browser's clock and language. The only code that calls
 // into JavaScript (web.cpp, web_services.cpp and the page's library.js).
 
-#include "platform/forms/forms.h"
+#include "platform/forms/form.h"
 #include "platform/system/services.h"
 
 #include <functional>

@@ -3,6 +3,7 @@
 // with for a picture. Their keys come back as the program's own keys
 // (accessible.js), and this file only tells the page what to show and say.
 
+#include "platform/forms/form.h"
 #include "platform/web/web_accessible.h"
 
 #include "platform/forms/accessible.h"

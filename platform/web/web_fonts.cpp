@@ -1,5 +1,6 @@
 // Runs of text drawn by the browser, handed over as coverage.
 
+#include "platform/forms/font_fallback.h"
 #include "platform/web/web_fonts.h"
 
 #include <cstdint>

@@ -24,6 +24,8 @@
 // they share a record of the tree with the window, which the window empties
 // as it closes; from then on they answer that their element is gone.
 
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
 #include "platform/win32/uia.h"
 #include "platform/win32/uia_testing.h"
 

@@ -6,6 +6,9 @@
 // GM_ADVANCED, ...) would rewrite the drawing layer's own names, so every
 // header of ours is read before it, and nothing below uses those names.
 
+#include "platform/forms/event.h"
+#include "platform/forms/form.h"
+#include "platform/forms/host.h"
 #include "platform/win32/win32.h"
 
 #include "platform/forms/wheel.h"

@@ -2,7 +2,7 @@
 // Runs a form in a native Windows window, and answers the clock and locale
 // questions from Windows itself.
 
-#include "platform/forms/forms.h"
+#include "platform/forms/form.h"
 #include "platform/system/services.h"
 
 #include <memory>

@@ -5,6 +5,7 @@
 //
 // Like win32.cpp, every header of ours is read before windows.h.
 
+#include "platform/forms/font_fallback.h"
 #include "platform/win32/win32_fonts.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The screenless backend, PNG files and the script backend.
 
 #include "platform/headless/headless.h"
+#include "platform/forms/forms.h"
 #include "tests/png_file.h"
 
 #include <gtest/gtest.h>

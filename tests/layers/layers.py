@@ -75,10 +75,49 @@ def include_faults(root):
                 for match in INCLUDE.finditer(text):
                     target = resolve(root, path, match.group(2), match.group(1) == '"')
                     rule = breaks(path, target) if target else None
-                    if rule:
+                    why = rule[0] if rule else (forms_fault(path, target) if target else None)
+                    if why:
                         line = text.count("\n", 0, match.start()) + 1
-                        faults.append("%s:%d includes %s: %s" % (path, line, target, rule[0]))
+                        faults.append("%s:%d includes %s: %s" % (path, line, target, why))
     return faults
+
+
+# Inside the toolkit, each header stands at a level and includes only headers
+# at its level or below: the look of a control and the events at the bottom,
+# then the text service, the controls, the form, and the host with what
+# answers through it (screen readers, the menu, notes); forms.h, the umbrella,
+# is for the program alone, never included inside the platform. The text
+# service's own sources are held to its level too, so text stands below every
+# control and the host.
+FORMS_LEVELS = {
+    "style.h": 0, "event.h": 0, "wheel.h": 0, "edge_colours.h": 0,
+    "text.h": 1, "font_fallback.h": 1, "glyphs.h": 1,
+    "text.cpp": 1, "font_fallback.cpp": 1, "glyphs.cpp": 1, "truetype.cpp": 1,
+    "control.h": 2, "popup.h": 2, "backend.h": 2, "icon.h": 2, "window_handles.h": 2,
+    "frame.h": 2, "image.h": 2, "label.h": 2, "shape.h": 2, "scroll_bar.h": 2,
+    "picture_box.h": 2, "keyboard.h": 2,
+    "form.h": 3,
+    "host.h": 4, "accessible.h": 4, "menu.h": 4, "note.h": 4, "form_testing.h": 4,
+    "host_testing.h": 4,
+}
+FORMS = "platform/forms/"
+UMBRELLA = FORMS + "forms.h"
+
+
+def forms_fault(source, target):
+    """What an include of `target` by `source` breaks inside the platform, or None."""
+    if not source.startswith("platform/"):
+        return None
+    if target == UMBRELLA:
+        return "forms.h is for the program alone"
+    if not (source.startswith(FORMS) and target.startswith(FORMS)):
+        return None
+    own = FORMS_LEVELS.get(source[len(FORMS):])
+    theirs = FORMS_LEVELS.get(target[len(FORMS):])
+    if own is None or theirs is None or theirs <= own:
+        return None
+    return "inside the toolkit an include runs down, never back up (level %d includes %d)" % (
+        own, theirs)
 
 
 def link_faults(targets_file):

@@ -32,6 +32,16 @@ INCLUDES = [
     ("platform/forms/compose.cpp", '// #include "app/moon_window.h"', False),
     ("app/main.cpp", '#include "platform/forms/forms.h"', False),
     ("tests/app/screen_test.cpp", '#include "app/moon_window.h"', False),
+    # Inside the toolkit: down, never back up; the umbrella for the program alone.
+    ("platform/forms/form.h", '#include "platform/forms/control.h"', False),
+    ("platform/forms/host.h", '#include "platform/forms/form.h"', False),
+    ("platform/forms/text.h", '#include "platform/forms/style.h"', False),
+    ("platform/forms/text.h", '#include "platform/forms/host.h"', True),
+    ("platform/forms/glyphs.cpp", '#include "platform/forms/control.h"', True),
+    ("platform/forms/control.h", '#include "platform/forms/form.h"', True),
+    ("platform/forms/label.cpp", '#include "platform/forms/forms.h"', True),
+    ("platform/desktop/desktop.h", '#include "platform/forms/forms.h"', True),
+    ("app/moon_window.h", '#include "platform/forms/forms.h"', False),
 ]
 
 # (library, its folders, a library it links with its folders, whether that runs the wrong way)
