@@ -160,9 +160,6 @@ std::string properties_json(uia::HUIANODE node) {
         {"range_read_only", UIA_RangeValueIsReadOnlyPropertyId},
         {"bounds", UIA_BoundingRectanglePropertyId},
         {"runtime_id", UIA_RuntimeIdPropertyId},
-        {"toggle", uia::kToggleStateProperty},
-        {"selected", uia::kIsSelectedProperty},
-        {"expand_collapse", uia::kExpandCollapseStateProperty},
     };
     std::string out = "{";
     for (const Named& p : properties)
@@ -199,8 +196,14 @@ std::string tree_json(const Tree& tree) {
 
 // The tree walked afresh from `node`, `depth` levels down: what is open now
 // (the window's menu) is found too. Its nodes are kept, as the tree's.
+// Only what the menu's checks read: each call crosses to the window's
+// process, and Wine 8.0's UI Automation is slow, and can stall, under many.
 std::string walk_json(uia::HUIANODE node, int depth) {
-    std::string out = properties_json(node) + "\"children\":[";
+    std::string out = "{\"name\":" + property(node, UIA_NamePropertyId) +
+                      ",\"control_type\":" + property(node, UIA_ControlTypePropertyId) +
+                      ",\"focused\":" + property(node, UIA_HasKeyboardFocusPropertyId) +
+                      ",\"toggle\":" + property(node, uia::kToggleStateProperty) +
+                      ",\"children\":[";
     if (depth > 0) {
         bool first = true;
         for (uia::HUIANODE child = navigate(node, NavigateDirection_FirstChild); child;

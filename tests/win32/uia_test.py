@@ -255,7 +255,7 @@ try:
     deadline = time.time() + 15
     walked = walk()
     while not menus(walked) and time.time() < deadline:
-        time.sleep(0.3)
+        time.sleep(1)
         walked = walk()
     found = menus(walked)
     items = [(c["name"], c["control_type"]) for c in found[0]["children"]] if found else []
@@ -271,7 +271,7 @@ try:
     deadline = time.time() + 15
     walked = walk()
     while len(menus(walked)) < 2 and time.time() < deadline:
-        time.sleep(0.3)
+        time.sleep(1)
         walked = walk()
     found = menus(walked)
     languages = found[1]["children"] if len(found) > 1 else []
@@ -285,7 +285,7 @@ try:
     deadline = time.time() + 15
     walked = walk()
     while menus(walked) and time.time() < deadline:
-        time.sleep(0.3)
+        time.sleep(1)
         walked = walk()
     check(not menus(walked) and focused_anywhere(walked) == ["World map"],
           "Escape twice: no menu is left and the focus is on the World map again (%s)"
