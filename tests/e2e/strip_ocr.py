@@ -23,6 +23,11 @@ import tempfile
 
 from PIL import Image, ImageOps
 
+# Tesseract spreads each read over every core (OpenMP); the tests read many
+# small crops at once, side by side with other tests, and a read that takes
+# every core for a line of text only makes them all wait for each other.
+ONE_THREAD = dict(os.environ, OMP_THREAD_LIMIT="1")
+
 STRIP = (2, 302)  # the strip's top-left in the window
 NAME = (6, 84, 69, 19)  # Label7(0): left, top, width, height in the strip
 ANGLE = (4, 102, 76, 16)  # Label8(0), as wide as its longest caption
@@ -55,7 +60,7 @@ def read_names(image, language):
     with open(listing, "w") as f:
         f.write("\n".join(paths) + "\n")
     out = subprocess.run(["tesseract", listing, "-", "-l", language, "--psm", "7"],
-                         capture_output=True, text=True, check=True).stdout
+                         env=ONE_THREAD, capture_output=True, text=True, check=True).stdout
     pages = [clean(p) for p in out.split("\f")]
     return (pages + [""] * 12)[:12]
 

@@ -22,6 +22,11 @@ import tempfile
 
 from PIL import Image, ImageOps
 
+# Tesseract spreads each read over every core (OpenMP); the tests read many
+# small crops at once, side by side with other tests, and a read that takes
+# every core for a line of text only makes them all wait for each other.
+ONE_THREAD = dict(os.environ, OMP_THREAD_LIMIT="1")
+
 SCALE = 4
 
 # Each place: its box in window pixels, the msgctxt and msgid of its word,
@@ -85,7 +90,7 @@ def ocr(image, language, psm):
         path = os.path.join(work, "crop.png")
         image.save(path)
         return subprocess.run(["tesseract", path, "-", "-l", language, "--psm", str(psm)],
-                              capture_output=True, text=True, check=True).stdout
+                              env=ONE_THREAD, capture_output=True, text=True, check=True).stdout
 
 
 def ink(image, colour):
