@@ -121,6 +121,23 @@ struct Words {
     std::string help_version = "print the version, and open no window";
     std::string help_languages = "Languages:";
     std::string unknown_language = "no language %s; --help lists them";
+    // The other options' help, and what is wrong with a command line or a link.
+    std::string help_phase = "opens at this phase: 0 new Moon, 70 first quarter, 140 full Moon";
+    std::string help_point =
+        "shows this point of the map in the binoculars, whole degrees, north and east positive";
+    std::string help_months = "shows the twelve months at this latitude, north positive";
+    std::string wrong_phase =
+        "the phase is a whole number from 0 (new Moon) through 140 (full Moon) to 280, not %s";
+    std::string wrong_point = "the point is LATITUDE,LONGITUDE in whole degrees, north and east "
+                              "positive, from -89 to 89 and from -179 to 179, not %s";
+    std::string wrong_months =
+        "the months' latitude is a whole number of degrees from -89 (south) to 89 (north), not %s";
+    std::string given_twice = "%s is given twice";
+    std::string takes_no_value = "%s takes no value";
+    std::string needs_value = "%s needs a value: %s";
+    std::string unknown_option = "unknown option %s (--help lists them)";
+    std::string opens_as_usual = "%s; the window opens as usual.";
+    std::string link_problem = "The link's %s";
 };
 
 // The document's own words.

@@ -20,8 +20,19 @@ std::string help_text() {
     return text;
 }
 
+void choose_language_from_command_line(int argc, const char* const* argv) {
+    // The last --language= the program knows; a wrong one is the parser's to
+    // report, and leaves the remembered language.
+    std::optional<std::string> asked;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i] ? argv[i] : "";
+        if (arg.starts_with("--language=") && find_language(arg.substr(11)))
+            asked = std::string(arg.substr(11));
+    }
+    choose_language_at_start(asked);
+}
+
 std::optional<std::string> start_from_command_line(const Options& options) {
-    choose_language_at_start(options.opening.language);
     if (options.help) return help_text();
     if (options.version) return std::string("Kestavar ") + KESTAVAR_VERSION + "\n";
     return std::nullopt;

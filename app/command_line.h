@@ -10,8 +10,13 @@
 
 namespace kestavar {
 
-// Chooses the opening's language and returns what --help or --version print
-// (in the language chosen), or nothing when the window is to open.
+// The language a command line asks for (its --language=CODE, if the program
+// knows that language), chosen before the rest is read so that what the
+// program says about the rest is said in it; else the remembered one.
+void choose_language_from_command_line(int argc, const char* const* argv);
+
+// What --help or --version print (in the language chosen), or nothing when
+// the window is to open.
 std::optional<std::string> start_from_command_line(const Options& options);
 
 // The usage, the options and every language in its own name.

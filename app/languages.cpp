@@ -187,7 +187,8 @@ bool choose_and_remember_language(std::string_view tag) {
 void choose_language_at_start(const std::optional<std::string>& asked) {
     if (asked && choose_language(*asked)) return;
     // A remembered tag the program no longer knows is passed over.
-    if (g_memory.read) choose_language(g_memory.read());
+    if (g_memory.read && choose_language(g_memory.read())) return;
+    choose_language("");
 }
 
 } // namespace kestavar

@@ -52,9 +52,7 @@ std::optional<int> in_range(std::string_view text, int lo, int hi) {
 std::optional<std::string> read_phase(std::string_view value, Options& options) {
     const auto v = in_range(value, kPhaseMin, kPhaseMax);
     if (!v)
-        return "the phase is a whole number from 0 (new Moon) through 140 (full Moon) to 280, "
-               "not " +
-               quoted(value);
+        return fill(words().wrong_phase, {quoted(value)});
     options.opening.phase = *v;
     return std::nullopt;
 }
@@ -68,9 +66,7 @@ std::optional<std::string> read_point(std::string_view value, Options& options) 
         comma == value.npos ? std::nullopt
                             : in_range(value.substr(comma + 1), -kLongitudeLimit, kLongitudeLimit);
     if (!latitude || !longitude)
-        return "the point is LATITUDE,LONGITUDE in whole degrees, north and east positive, "
-               "from -89 to 89 and from -179 to 179, not " +
-               quoted(value);
+        return fill(words().wrong_point, {quoted(value)});
     options.opening.point = MapPlace{*latitude, *longitude};
     return std::nullopt;
 }
@@ -78,9 +74,7 @@ std::optional<std::string> read_point(std::string_view value, Options& options) 
 std::optional<std::string> read_months(std::string_view value, Options& options) {
     const auto v = in_range(value, -kLatitudeLimit, kLatitudeLimit);
     if (!v)
-        return "the months' latitude is a whole number of degrees from -89 (south) to 89 (north), "
-               "not " +
-               quoted(value);
+        return fill(words().wrong_months, {quoted(value)});
     options.opening.months = *v;
     return std::nullopt;
 }
@@ -104,13 +98,9 @@ std::optional<std::string> read_version(std::string_view, Options& options) {
 
 // The rows without help words of their own take them from the catalogue (options_help).
 constexpr OptionRow kRows[] = {
-    {"phase", "0..280", "opens at this phase: 0 new Moon, 70 first quarter, 140 full Moon",
-     read_phase, true},
-    {"point", "LAT,LON",
-     "shows this point of the map in the binoculars, whole degrees, north and east positive",
-     read_point, true},
-    {"months", "LAT", "shows the twelve months at this latitude, north positive", read_months,
-     true},
+    {"phase", "0..280", nullptr, read_phase, true},
+    {"point", "LAT,LON", nullptr, read_point, true},
+    {"months", "LAT", nullptr, read_months, true},
     {"language", "CODE", nullptr, read_language, true},
     {"help", nullptr, nullptr, read_help, false},
     {"version", nullptr, nullptr, read_version, false},
@@ -120,9 +110,12 @@ const char* help_of(const OptionRow& row) {
     if (row.help) return row.help;
     const Words& w = words();
     const std::string_view name = row.name;
-    return name == "language" ? w.help_language.c_str()
-           : name == "help"   ? w.help_help.c_str()
-                              : w.help_version.c_str();
+    return name == "phase"      ? w.help_phase.c_str()
+           : name == "point"    ? w.help_point.c_str()
+           : name == "months"   ? w.help_months.c_str()
+           : name == "language" ? w.help_language.c_str()
+           : name == "help"     ? w.help_help.c_str()
+                                : w.help_version.c_str();
 }
 
 const OptionRow* row_named(std::string_view name) {
@@ -137,29 +130,29 @@ void read_option(const OptionRow& row, std::optional<std::string_view> value,
                  std::vector<const OptionRow*>& seen, const std::string& shown, Options& options) {
     if (!options.problem.empty()) return;
     if (std::find(seen.begin(), seen.end(), &row) != seen.end()) {
-        options.problem = shown + " is given twice";
+        options.problem = fill(words().given_twice, {shown});
         return;
     }
     seen.push_back(&row);
     if (!row.value) {
         if (value)
-            options.problem = shown + " takes no value";
+            options.problem = fill(words().takes_no_value, {shown});
         else
             row.read({}, options);
         return;
     }
     if (!value) {
-        options.problem = shown + " needs a value: " + shown + "=" + row.value;
+        options.problem = fill(words().needs_value, {shown, shown + "=" + row.value});
         return;
     }
     if (auto wrong = row.read(*value, options)) options.problem = shown + ": " + *wrong;
 }
 
 // Every problem leaves the window as it always opens.
-Options settled(Options options, const char* where) {
+Options settled(Options options, std::string_view where) {
     if (options.problem.empty()) return options;
     Options plain;
-    plain.problem = std::string(where) + options.problem + "; the window opens as usual.";
+    plain.problem = fill(words().opens_as_usual, {fill(where, {options.problem})});
     return plain;
 }
 
@@ -203,7 +196,7 @@ Options parse_command_line(int argc, const char* const* argv) {
         const std::string_view name = arg.substr(0, equals);
         const OptionRow* row = name.starts_with("--") ? row_named(name.substr(2)) : nullptr;
         if (!row) {
-            options.problem = "unknown option " + quoted(name) + " (--help lists them)";
+            options.problem = fill(words().unknown_option, {quoted(name)});
             break;
         }
         const auto value = equals == arg.npos
@@ -211,7 +204,7 @@ Options parse_command_line(int argc, const char* const* argv) {
                                : std::optional<std::string_view>(arg.substr(equals + 1));
         read_option(*row, value, seen, std::string(name), options);
     }
-    return settled(std::move(options), "kestavar: ");
+    return settled(std::move(options), "kestavar: %s");
 }
 
 Options parse_link(std::string_view query) {
@@ -230,7 +223,7 @@ Options parse_link(std::string_view query) {
         read_option(*row, row->value ? std::optional<std::string_view>(value) : std::nullopt, seen,
                     name, options);
     }
-    return settled(std::move(options), "The link's ");
+    return settled(std::move(options), words().link_problem);
 }
 
 // Built by appending, a piece at a time: GCC 12 warns of overlapping copies

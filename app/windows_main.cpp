@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     kestavar::set_language_memory(
         {[] { return sys::read_user_setting("language"); },
          [](const std::string& tag) { sys::write_user_setting("language", tag); }});
+    kestavar::choose_language_from_command_line(argc, argv);
     const kestavar::Options options = kestavar::parse_command_line(argc, argv);
     if (const auto answer = kestavar::start_from_command_line(options)) {
         win32::print_to_console(*answer);

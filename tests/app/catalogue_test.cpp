@@ -3,6 +3,7 @@
 
 #include "app/catalogue.h"
 #include "app/languages.h"
+#include "app/command_line.h"
 #include "app/options.h"
 #include "app/translations.h"
 #include "platform/system/services.h"
@@ -237,6 +238,32 @@ TEST(Catalogue, DegreesStayWithTheirNumberInRightToLeftText) {
     EXPECT_EQ(degrees(ar, "45"), "\u202a45°\u202c");
     EXPECT_EQ(ar.latitude_boxes[1], fill(ar.north, {"\u202a60°\u202c"}));
     EXPECT_EQ(degrees(document_words(), "30"), "30°");
+}
+
+} // namespace
+} // namespace kestavar::testing
+
+namespace kestavar::testing {
+namespace {
+
+// What the program says about a command line is said in the language the
+// same command line asks for.
+TEST(LanguageOption, TheCommandLinesProblemsAreSaidInItsLanguage) {
+    const char* line[] = {"kestavar", "--language=de", "--phase=999"};
+    choose_language_from_command_line(3, line);
+    const Options o = parse_command_line(3, line);
+    EXPECT_EQ(words().language, "de");
+    EXPECT_NE(o.problem.find("die Phase ist eine ganze Zahl"), std::string::npos) << o.problem;
+    EXPECT_NE(o.problem.find("das Fenster öffnet wie gewohnt"), std::string::npos) << o.problem;
+    EXPECT_NE(help_text().find("öffnet bei dieser Phase"), std::string::npos);
+    // An unknown language is the parser's to report, in the document's words.
+    const char* unknown[] = {"kestavar", "--language=xx"};
+    choose_language_from_command_line(2, unknown);
+    EXPECT_EQ(words().language, "");
+    EXPECT_EQ(parse_command_line(2, unknown).problem,
+              "kestavar: --language: no language \"xx\"; --help lists them; the window opens as "
+              "usual.");
+    choose_language("");
 }
 
 } // namespace

@@ -6,9 +6,10 @@ dark text on white and enlarged four times. Each is held against the chosen
 language's own words (po/<tag>.po); a word counts as read when tesseract's
 reading is within a third of its characters of it (small glyphs, and a
 script's OCR model, are not perfect), and every place but one must read.
-Then none of the document's default words may be left: the whole window read
-as English and as Russian must find no "Illumination", "Equator", "North",
-"South", "Degree", "Широта" or "Долгота" (unless the language writes it so).
+Then none of the document's default words may be left: every place the window
+writes words (these, the strip's captions, the read-outs) read as English and
+as Russian must show no "Illumination", "Equator", "North", "South",
+"Degree", "Широта" or "Долгота" (unless the language writes it so).
 
 usage: words_ocr.py WINDOW.png TAG TESSERACT-LANGUAGE SOURCE-DIR
 (prints what was read; exit status 0 when the words read back)
@@ -102,7 +103,12 @@ def ink(image, colour):
     for y in range(rgb.height):
         for x in range(rgb.width):
             r, g, b = px[x, y]
-            amount = g - max(r, b) if colour == "green" else min(r, g) - b
+            if colour == "green":
+                amount = g - max(r, b)
+            elif colour == "yellow":
+                amount = min(r, g) - b
+            else:  # white on the strip's navy
+                amount = min(r, g, b)
             po[x, y] = 255 - max(0, min(255, amount))
     return out
 
@@ -132,9 +138,13 @@ def judge(image, tag, language, source):
         lines.append("%s %s: read %r for %r" % ("ok:" if ok else "--:", what, got.strip(),
                                                  expected.strip()))
     # The document's words left anywhere, read as English and as Russian.
-    box = (0, 0, image.width, image.height)
-    seen = "".join(clean(ocr(prepared(image, box, colour), model, 11))
-                   for colour in ("green", "yellow") for model in ("eng", "rus"))
+    # Every place the window writes a word, read as English and as Russian:
+    # the places above, the strip's captions and the binoculars' read-outs
+    # (smaller pictures than the whole window, which tesseract reads slowly).
+    bands = [(box, colour) for _, box, _, _, _, colour in PLACES] + [
+        ((0, 384, 965, 422), "white"), ((0, 384, 965, 422), "yellow"), ((290, 420, 965, 442), "green")]
+    seen = "".join(clean(ocr(prepared(image, box, colour, 2), model, 6))
+                   for box, colour in bands for model in ("eng", "rus"))
     own = clean("".join(words.values()))
     left = [d for d in DEFAULTS if clean(d) in seen and clean(d) not in own]
     lines.append("the document's words left: %s" % (", ".join(left) or "none"))
