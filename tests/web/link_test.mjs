@@ -169,6 +169,25 @@ try {
     await context.close();
   }
 
+  // --- The slider's keys on the page: Tab to it (the program's Escape, its
+  // dotted mark on the canvas), the page keys and the ends.
+  {
+    const { page, context } = await open(browser, server.origin, '?month=3&lang=en-US', log);
+    await page.keyboard.press('Tab');
+    const keys = ['PageDown', 'PageDown', 'End', 'PageUp', 'Home', 'PageDown'];
+    const values = [];
+    for (const k of keys) {
+      await page.keyboard.press(k);
+      await settle(page);
+      values.push(await page.evaluate(() => document.activeElement.getAttribute('aria-valuenow')));
+    }
+    check(values.join() === '43,57,280,266,0,14', `Page Down, Page Down, End, Page Up, Home, Page Down: ${values.join(', ')}`);
+    sameAs('slider_keys', await canvasPixels(page),
+           snapshot('slider_keys', ['key Escape', ...keys.map((k) => `key ${k}`)]),
+           'the canvas shows the snapshot of the same keys, the slider\'s dotted mark included');
+    await context.close();
+  }
+
   // --- Copy link and Save picture.
   {
     const { page, context } = await open(browser, server.origin, '?month=3&lang=en-US', log,
