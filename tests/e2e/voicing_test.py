@@ -17,6 +17,7 @@ For English (the document's words) and Russian (--language=ru):
 - twenty quick Up keys: the point once, when they pause;
 - Return: the twelve months;
 - F8 again: nothing more is said.
+And while a screen reader says it runs, Voicing says nothing.
 
 usage: voicing_test.py PROGRAM DELETE-WINDOW-HELPER OUT-DIR
 """
@@ -196,6 +197,43 @@ try:
             app.kill()
             status = "killed"
         check(status == 0, "%s: the window closes with status %s" % (language, status))
+
+    # A screen reader says it runs (the accessibility bus's ScreenReaderEnabled,
+    # as Orca sets it): Voicing keeps quiet, switched on or not.
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    processes.append(launcher)
+
+    def a11y(*args):
+        return subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                               "/org/a11y/bus"] + list(args), env=env, capture_output=True)
+
+    for _ in range(100):
+        if a11y("org.freedesktop.DBus.Properties.Get", "string:org.a11y.Status",
+                "string:IsEnabled").returncode == 0:
+            break
+        time.sleep(0.1)
+    a11y("org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+         "string:ScreenReaderEnabled", "variant:boolean:true")
+    if os.path.exists(said):
+        os.remove(said)
+    app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                           stderr=open(os.path.join(out_dir, "program-reader.err"), "w"))
+    processes.append(app)
+    window = find_window(env, timeout=60, program=app)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True)
+    time.sleep(0.5)
+    keys("F8")
+    time.sleep(0.2)
+    keys("Tab", "Up", "Return")
+    quiet_for(2.0)
+    check(lines() == [], "a screen reader runs: F8, Tab, Up, Return: Voicing says nothing (%r)"
+          % lines())
+    subprocess.run([delete_window, window], env=env)
+    try:
+        app.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        app.kill()
 finally:
     stop_all()
 
