@@ -106,9 +106,9 @@ class ScreenReaderSession:
         return subprocess.run(list(args), env=self.env, check=True, capture_output=True,
                               text=True)
 
-    def start_program(self, program):
+    def start_program(self, program, args=()):
         self.run("xdotool", "mousemove", "0", "0")
-        self.app = subprocess.Popen([program], env=self.env, stdout=subprocess.DEVNULL,
+        self.app = subprocess.Popen([program, *args], env=self.env, stdout=subprocess.DEVNULL,
                                     stderr=open(os.path.join(self.work, "program.err"), "a"))
         self.window = find_window(self.env, timeout=90)
         # The keyboard goes to the window (there is no window manager to give it).
