@@ -68,9 +68,12 @@ PictureBox* add_panel(forms::Container& parent, const Box& box) {
     return p;
 }
 
-// A borderless panel that sizes itself to its picture.
-PictureBox* add_picture_panel(forms::Container& parent, const At& at, Id id) {
+// A borderless panel that sizes itself to its picture, in the given scale
+// (set first, while the panel has no size yet: nothing to lay out again).
+PictureBox* add_picture_panel(forms::Container& parent, const At& at, Id id,
+                              forms::ScaleMode scale = forms::ScaleMode::Twips) {
     auto* p = parent.add<PictureBox>(at.name);
+    p->SetScaleMode(scale);
     p->SetBorderStyle(0);
     p->SetAutoSize(true);
     p->Move(at.left, at.top);
@@ -250,9 +253,9 @@ MoonWindow::Views MoonWindow::make_views(MoonWindow& window) {
     // A user scale of one unit per pixel across the disc: the phase scale.
     phase.shadow_disc->SetScaleWidth(kUpperArea.shadow_disc.width);
 
-    map.small_map = add_picture_panel(*upper_area, in_twips(kUpperArea.small_map), Id::WorldSmall);
     // Its mouse events in pixels, as the window counts.
-    map.small_map->SetScaleMode(forms::ScaleMode::Pixels);
+    map.small_map = add_picture_panel(*upper_area, in_twips(kUpperArea.small_map), Id::WorldSmall,
+                                      forms::ScaleMode::Pixels);
 
     latitudes.strip = add_panel(*upper_area, in_twips(kUpperArea.month_strip));
     latitudes.strip->SetBackColor(RGB(0, 0, 128));
