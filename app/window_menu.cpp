@@ -84,15 +84,19 @@ std::vector<MenuItem> WindowMenu::items() {
     return items;
 }
 
+// A right-to-left language's menu and notes mirror.
 void WindowMenu::open(int x, int y, bool from_keys) {
+    m_menu.set_right_to_left(words().right_to_left);
     m_menu.open(m_window, items(), x, y, from_keys);
 }
 
 void WindowMenu::show_keys() {
+    m_note.set_right_to_left(words().right_to_left);
     m_note.open(m_window, words().keys, keys_text(words()));
 }
 
 void WindowMenu::show_about() {
+    m_note.set_right_to_left(words().right_to_left);
     m_note.open(m_window, kProgramName, fill(words().about_text, {KESTAVAR_VERSION}));
 }
 

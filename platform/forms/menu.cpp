@@ -34,6 +34,9 @@ constexpr const char* kRadioMark[] = {
 constexpr const char* kSubmenuArrow[] = {
     "#...", "##..", "###.", "####", "###.", "##..", "#...",
 };
+constexpr const char* kSubmenuArrowLeft[] = {
+    "...#", "..##", ".###", "####", ".###", "..##", "...#",
+};
 
 void fill_menu(gfx::Bitmap& frame, const IntRect& clip, const IntRect& r, COLORREF c) {
     const IntRect a = r.intersected(clip).intersected(frame.rect());
@@ -168,21 +171,30 @@ Menu::Level Menu::lay_out(const std::vector<MenuItem>& items, int x, int y,
     int left = x, top = y;
     if (from) {
         // Beside the row that opens it, its first row level with that row;
-        // to the left where the right has no room.
-        left = from->right + kPadding;
+        // on the other side where the side it reads towards has no room.
         top = from->top - kEdge - kPadding;
-        if (left + width > form_w) left = from->left - kPadding - width;
+        const int right_of = from->right + kPadding, left_of = from->left - kPadding - width;
+        if (m_right_to_left)
+            left = left_of >= 0 ? left_of : right_of;
+        else
+            left = right_of + width <= form_w ? right_of : left_of;
     } else {
-        if (left + width > form_w) left = x - width;
+        if (m_right_to_left)
+            left = x - width >= 0 ? x - width : x;
+        else if (left + width > form_w)
+            left = x - width;
         if (top + height > form_h) top = y - height;
     }
     left = std::clamp(left, 0, std::max(0, form_w - width));
     top = std::clamp(top, 0, std::max(0, form_h - height));
     level.box = {left, top, left + width, top + height};
     const int inner_left = left + kEdge + kPadding, inner_top = top + kEdge + kPadding;
+    const int columns_used = int(column_heights.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const int h = selectable_item(items[i]) ? row : kSeparatorRow;
-        const int l = inner_left + at[i].first * column_w, t = inner_top + at[i].second;
+        // Columns follow one another in the direction the words read.
+        const int column = m_right_to_left ? columns_used - 1 - at[i].first : at[i].first;
+        const int l = inner_left + column * column_w, t = inner_top + at[i].second;
         level.rows.push_back({l, t, l + column_w, t + h});
     }
     return level;
@@ -370,6 +382,9 @@ int Menu::keys_level() const {
 
 Popup::Then Menu::key_down(int key, int shift) {
     if (!is_open()) return {};
+    // Mirrored, the arrow towards the words' end goes in.
+    if (m_right_to_left && (key == Key::Left || key == Key::Right))
+        key = key == Key::Left ? Key::Right : Key::Left;
     const int deepest = keys_level();
     Level& l = m_levels[std::size_t(deepest)];
     const auto& items = *l.items;
@@ -545,19 +560,34 @@ void Menu::paint_level(gfx::Bitmap& frame, const IntRect& clip, const Level& lev
         const COLORREF ink = lit ? kMenuHighlightText : kMenuText;
         if (lit) fill_menu(frame, area, r, kMenuHighlight);
         const int text_top = r.top + (r.height() - line_height) / 2;
-        const IntRect text_box{r.left + kCheckPlace, text_top, r.right - kArrowPlace,
-                               text_top + line_height};
-        text::draw(frame, area, text_box, m_font, item.text, ink, Alignment::Left, false);
+        const bool rtl = m_right_to_left;
+        // The place for the marks before the words, the arrow's after them.
+        const IntRect check_place = rtl ? IntRect{r.right - kCheckPlace, r.top, r.right, r.bottom}
+                                        : IntRect{r.left, r.top, r.left + kCheckPlace, r.bottom};
+        const IntRect arrow_place = rtl ? IntRect{r.left, r.top, r.left + kArrowPlace, r.bottom}
+                                        : IntRect{r.right - kArrowPlace, r.top, r.right, r.bottom};
+        const IntRect text_box{rtl ? arrow_place.right : check_place.right, text_top,
+                               rtl ? check_place.left : arrow_place.left, text_top + line_height};
+        text::draw(frame, area, text_box, m_font, item.text, ink,
+                   rtl ? Alignment::Right : Alignment::Left, false);
         const int middle = r.top + r.height() / 2;
+        const auto centred = [](const IntRect& place, int width) {
+            return place.left + (place.width() - width) / 2;
+        };
         if (item.checked && item.kind == MenuItem::Kind::Check)
-            draw_mark(frame, area, kCheckMark, r.left + (kCheckPlace - mark_width(kCheckMark)) / 2,
+            draw_mark(frame, area, kCheckMark, centred(check_place, mark_width(kCheckMark)),
                       middle - 3, ink);
         if (item.checked && item.kind == MenuItem::Kind::Radio)
-            draw_mark(frame, area, kRadioMark, r.left + (kCheckPlace - mark_width(kRadioMark)) / 2,
+            draw_mark(frame, area, kRadioMark, centred(check_place, mark_width(kRadioMark)),
                       middle - 3, ink);
-        if (item.kind == MenuItem::Kind::Submenu)
-            draw_mark(frame, area, kSubmenuArrow,
-                      r.right - (kArrowPlace + mark_width(kSubmenuArrow)) / 2, middle - 3, ink);
+        if (item.kind == MenuItem::Kind::Submenu) {
+            if (rtl)
+                draw_mark(frame, area, kSubmenuArrowLeft,
+                          centred(arrow_place, mark_width(kSubmenuArrowLeft)), middle - 3, ink);
+            else
+                draw_mark(frame, area, kSubmenuArrow,
+                          centred(arrow_place, mark_width(kSubmenuArrow)), middle - 3, ink);
+        }
     }
 }
 

@@ -59,6 +59,12 @@ class Menu final : public Popup {
 
     // The font its words are drawn in (the form's default until set).
     void set_font(Font font) { m_font = std::move(font); }
+    // Words in a right-to-left language: the menu mirrors, as such a
+    // desktop's do. It opens to the left of its point, a submenu to the left
+    // of its row, columns go from the right; the words stand at the right,
+    // the marks right of them and a submenu's arrow at the left, pointing
+    // left; Left opens a submenu and Right closes it. Takes effect at open.
+    void set_right_to_left(bool rtl) { m_right_to_left = rtl; }
 
     // One open level: the menu, then each submenu opened from it.
     struct Level {
@@ -115,6 +121,7 @@ class Menu final : public Popup {
 
     Form* m_form = nullptr;
     Font m_font;
+    bool m_right_to_left = false;
     std::vector<MenuItem> m_items;
     std::vector<Level> m_levels;
     // What screen readers were last told: whether the menu's nodes are in the

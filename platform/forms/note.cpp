@@ -32,6 +32,37 @@ Note::~Note() {
     if (m_form) m_form->hide_popup(this);
 }
 
+namespace {
+
+// `paragraph` in lines no wider than `width` at `font`, broken between
+// words (a word wider than the line has a line of its own). The toolkit's
+// own wrapping cannot break a paragraph of right-to-left words, which goes
+// to the platform whole; broken here first, each line goes whole.
+std::vector<std::string> broken_into_lines(const Font& font, const std::string& paragraph,
+                                           int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at <= paragraph.size()) {
+        std::size_t space = paragraph.find(' ', at);
+        if (space == std::string::npos) space = paragraph.size();
+        const std::string word = paragraph.substr(at, space - at);
+        at = space + 1;
+        if (word.empty()) continue;
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (line.empty() || text::measure(font, longer).width <= width) {
+            line = longer;
+        } else {
+            lines.push_back(line);
+            line = word;
+        }
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
 void Note::open(Form& form, std::string title, std::string text) {
     if (m_open && m_form) m_form->mark_dirty(m_box);
     m_form = &form;
@@ -39,28 +70,34 @@ void Note::open(Form& form, std::string title, std::string text) {
     m_text = std::move(text);
     const int width = std::min(kWidest, form.width_px());
     const int inner = std::max(1, width - 2 * kMargin);
-    const int title_h = m_title.empty() ? 0 : text::measure(bold(m_font), m_title, inner).height;
-    // Each paragraph wrapped on its own, a little apart from the next.
-    m_paragraphs.clear();
-    int text_h = 0;
+    // A right-to-left line starts with the mark that says so.
+    const std::string mark = m_right_to_left ? "\u200F" : "";
+    m_lines.clear();
+    int y = 0;
+    const auto add_lines = [&](const std::string& paragraph, bool bold) {
+        const Font font = bold ? Font{m_font.Name, m_font.Size, true} : m_font;
+        const int line_h = text::measure(font, "X").height;
+        for (const std::string& line : broken_into_lines(font, paragraph, inner)) {
+            m_lines.push_back({mark + line, {0, y, inner, y + line_h}, bold});
+            y += line_h;
+        }
+    };
+    if (!m_title.empty()) {
+        add_lines(m_title, true);
+        y += kMargin / 2;
+    }
     for (std::size_t start = 0; start <= m_text.size();) {
         std::size_t end = m_text.find('\n', start);
         if (end == std::string::npos) end = m_text.size();
-        Paragraph p{m_text.substr(start, end - start), {}};
-        const int h = text::measure(m_font, p.text, inner).height;
-        if (!m_paragraphs.empty()) text_h += kParagraphGap;
-        p.box = {0, text_h, inner, text_h + h};
-        text_h += h;
-        m_paragraphs.push_back(std::move(p));
+        if (start > 0) y += kParagraphGap;
+        add_lines(m_text.substr(start, end - start), false);
         start = end + 1;
     }
-    const int gap = m_title.empty() ? 0 : kMargin / 2;
-    const int height = std::min(form.height_px(), title_h + gap + text_h + 2 * kMargin);
+    const int height = std::min(form.height_px(), y + 2 * kMargin);
     const int left = (form.width_px() - width) / 2, top = (form.height_px() - height) / 2;
     m_box = {left, top, left + width, top + height};
-    m_title_box = {left + kMargin, top + kMargin, left + kMargin + inner, top + kMargin + title_h};
-    for (Paragraph& p : m_paragraphs)
-        p.box = p.box.translated(left + kMargin, m_title_box.bottom + gap);
+    for (Line& line : m_lines)
+        line.box = line.box.translated(left + kMargin, top + kMargin);
     m_open = true;
     form.show_popup(this);
     form.mark_dirty(m_box);
@@ -109,10 +146,10 @@ void Note::paint(gfx::Bitmap& frame, const gfx::IntRect& clip) const {
     };
     edge(b, edge::kLight, edge::kDarkShadow);
     edge({b.left + 1, b.top + 1, b.right - 1, b.bottom - 1}, edge::kHighlight, edge::kShadow);
-    text::draw(frame, area, m_title_box, bold(m_font), m_title, kWindowTextColour, Alignment::Left,
-               true);
-    for (const Paragraph& p : m_paragraphs)
-        text::draw(frame, area, p.box, m_font, p.text, kWindowTextColour, Alignment::Left, true);
+    const Alignment alignment = m_right_to_left ? Alignment::Right : Alignment::Left;
+    for (const Line& line : m_lines)
+        text::draw(frame, area, line.box, line.bold ? bold(m_font) : m_font, line.text,
+                   kWindowTextColour, alignment, false);
 }
 
 } // namespace forms

@@ -28,9 +28,20 @@ class Note final : public Popup {
     const gfx::IntRect& box() const { return m_box; }
     const std::string& title() const { return m_title; }
     const std::string& text() const { return m_text; }
+    // The title's lines (bold), then the text's, each in its box (form
+    // pixels): the paragraphs broken between words to the note's width.
+    struct Line {
+        std::string text;
+        gfx::IntRect box;
+        bool bold = false;
+    };
+    const std::vector<Line>& lines() const { return m_lines; }
 
     // The text's font; the title is the same, in bold.
     void set_font(Font font) { m_font = std::move(font); }
+    // Words in a right-to-left language: each line right-aligned and read
+    // from the right, whatever word it starts with. Takes effect at open.
+    void set_right_to_left(bool rtl) { m_right_to_left = rtl; }
 
     static constexpr int kWidest = 520;     // pixels, edge included
     static constexpr int kMargin = 14;      // between the edge and the words
@@ -46,13 +57,10 @@ class Note final : public Popup {
     Form* m_form = nullptr;
     Font m_font;
     bool m_open = false;
+    bool m_right_to_left = false;
     std::string m_title, m_text;
-    gfx::IntRect m_box, m_title_box;
-    struct Paragraph {
-        std::string text;
-        gfx::IntRect box;
-    };
-    std::vector<Paragraph> m_paragraphs;
+    gfx::IntRect m_box;
+    std::vector<Line> m_lines;
 };
 
 } // namespace forms

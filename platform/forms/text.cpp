@@ -59,10 +59,12 @@ bool is_mark(char32_t cp) {
            (cp >= 0xFE20 && cp <= 0xFE2F) || cp == 0x200C || cp == 0x200D;
 }
 
-// Whether a paragraph reads from right to left: its first letter decides.
+// Whether a paragraph reads from right to left: its first letter decides,
+// or a right-to-left mark before it (U+200F, which a right-to-left window
+// puts before a line that starts with a Latin word: "F11 ...").
 bool starts_right_to_left(std::span<const char32_t> paragraph) {
     for (char32_t cp : paragraph) {
-        if (is_right_to_left(cp)) return true;
+        if (is_right_to_left(cp) || cp == 0x200F) return true;
         const bool neutral = cp < 0xC0 || (cp >= 0x2000 && cp <= 0x2BFF) ||
                              (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFE00 && cp <= 0xFE6F) ||
                              (cp >= 0xFF00 && cp <= 0xFF20) || is_mark(cp);

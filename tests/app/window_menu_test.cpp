@@ -5,6 +5,9 @@
 #include "app/catalogue.h"
 #include "app/languages.h"
 #include "app_fixture.h"
+#include "platform/fonts_fc/system_fonts.h"
+#include "platform/forms/font_fallback.h"
+#include "platform/forms/text.h"
 #include "platform/forms/voicing.h"
 
 #include <string>
@@ -113,9 +116,9 @@ TEST_F(WindowMenuTest, ItHoldsTheLanguagesFullScreenTheKeysAndAbout) {
         return item;
     });
     const std::vector<MenuItem> items = window->menu().items();
-    EXPECT_EQ(texts(items), (std::vector<std::string>{"Language", "--", "Full screen",
-                                                      "Save picture", "Speak", "Added", "--",
-                                                      "Keys", "About"}));
+    EXPECT_EQ(texts(items),
+              (std::vector<std::string>{"Language", "--", "Full screen", "Save picture", "Speak",
+                                        "Added", "--", "Keys", "About"}));
     ASSERT_EQ(items[0].kind, MenuItem::Kind::Submenu);
     ASSERT_FALSE(items[0].items.empty());
     // Each language a choice of a radio group, one of them the one in force.
@@ -197,6 +200,35 @@ TEST_F(WindowMenuTest, TheWindowShowsItselfInTheLanguageChosenInTheMenu) {
     key(forms::Key::Return);
     EXPECT_EQ(ui().state().language.words.language, "");
     EXPECT_EQ(ui().latitude(Latitude::Equator).caption->Caption(), "Equator");
+}
+
+TEST_F(WindowMenuTest, InEveryLanguageTheNotesLinesFitAndRightToLeftOnesReadFromTheRight) {
+    // The platform's fonts draw what the program's lack, as in the window.
+    const std::unique_ptr<forms::text::FontFallback> fonts = make_system_font_fallback();
+    forms::text::set_font_fallback(fonts.get());
+    start();
+    forms::Note& note = window->menu().note();
+    for (const Language& language : languages()) {
+        ASSERT_TRUE(choose_language(language.tag));
+        for (const bool about : {false, true}) {
+            if (about)
+                window->menu().show_about();
+            else
+                window->menu().show_keys();
+            const int inner = note.box().width() - 2 * forms::Note::kMargin;
+            EXPECT_TRUE(gfx::IntRect({0, 0, 965, 611}).contains(note.box())) << language.tag;
+            for (const forms::Note::Line& line : note.lines()) {
+                const bool one_word = line.text.find(' ') == std::string::npos;
+                const forms::Font font{"Arial", 8.25, line.bold};
+                EXPECT_TRUE(one_word || forms::text::measure(font, line.text).width <= inner)
+                    << language.tag << ": " << line.text;
+                EXPECT_EQ(line.text.starts_with("\u200F"), language.right_to_left)
+                    << language.tag << ": " << line.text;
+            }
+            note.close();
+        }
+    }
+    forms::text::set_font_fallback(nullptr);
 }
 
 TEST_F(WindowMenuTest, FullScreenIsF11sAndItsMarkShowsWhetherTheWindowIsFullScreen) {

@@ -4,6 +4,7 @@
 // closing it leaves every pixel of the window as it was.
 
 #include "platform/forms/forms.h"
+#include "platform/forms/text.h"
 #include "platform/headless/headless.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ using namespace forms;
 using Kind = MenuItem::Kind;
 
 constexpr int kWidth = 400, kHeight = 300;
+constexpr COLORREF kWhite = gfx::RGB(255, 255, 255);
 
 class MenuTest : public ::testing::Test {
   protected:
@@ -492,6 +494,73 @@ TEST_F(MenuTest, ScreenReadersFindAMenuWithItsItemsAndTheFocusOnTheLitOne) {
     EXPECT_LT(heard.focus.back(), kFirstPartId);
     EXPECT_GE(heard.structure, 3); // opened, submenu opened and closed, closed
     RemoveAccessibilityListener(&heard);
+}
+
+TEST_F(MenuTest, MirroredForARightToLeftLanguageItOpensLeftwardsWithItsArrowAtTheLeft) {
+    menu.set_right_to_left(true);
+    menu.open(form, fruit(), 300, 30, true);
+    const gfx::IntRect box = menu.levels()[0].box;
+    EXPECT_EQ(box.right, 300); // its top right corner at the point
+    EXPECT_EQ(box.top, 30);
+    // Left goes into the submenu, which opens on the left of its row; Right comes out.
+    run("End Up Left");
+    ASSERT_EQ(menu.levels().size(), 2u);
+    EXPECT_EQ(menu.levels()[1].box.right, menu.levels()[0].rows[3].left - Menu::kPadding);
+    EXPECT_EQ(state(), "3 0");
+    const gfx::Bitmap& frame = form.framebuffer();
+    const auto dark_in = [&](const gfx::IntRect& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += frame.pixel(x, y) == kWindowTextColour || frame.pixel(x, y) == kWhite;
+        return n;
+    };
+    const gfx::IntRect cherry = menu.levels()[0].rows[3], banana = menu.levels()[0].rows[1];
+    // The arrow (16 pixels, white on the lit row) at the left, the check mark at the right.
+    EXPECT_EQ(dark_in({cherry.left, cherry.top, cherry.left + Menu::kArrowPlace, cherry.bottom}),
+              16);
+    EXPECT_EQ(dark_in({banana.right - Menu::kCheckPlace, banana.top, banana.right, banana.bottom}),
+              21);
+    run("Right");
+    EXPECT_EQ(state(), "3");
+    menu.set_right_to_left(false);
+}
+
+TEST_F(MenuTest, ANoteBreaksItsParagraphsToItsWidthAndReadsFromTheRightWhenAskedTo) {
+    Note note;
+    note.set_font(Font{"Arial", 8.25, false});
+    const std::string long_paragraph =
+        "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+        "fifteen sixteen seventeen eighteen nineteen twenty twenty-one twenty-two";
+    for (const bool rtl : {false, true}) {
+        note.set_right_to_left(rtl);
+        note.open(form, "Title", "Short.\n" + long_paragraph);
+        const int inner = note.box().width() - 2 * Note::kMargin;
+        ASSERT_GE(note.lines().size(), 4u) << rtl; // the title, Short., two lines or more
+        EXPECT_TRUE(note.lines()[0].bold);
+        for (const Note::Line& line : note.lines()) {
+            EXPECT_LE(text::measure(Font{"Arial", 8.25, line.bold}, line.text).width, inner)
+                << line.text;
+            EXPECT_TRUE(note.box().contains(line.box)) << line.text;
+            // A right-to-left line starts with the mark that says so.
+            EXPECT_EQ(line.text.starts_with("\u200F"), rtl) << line.text;
+        }
+        // Right to left, the words stand against the note's right margin.
+        const gfx::Bitmap& frame = form.framebuffer();
+        const gfx::IntRect short_line = note.lines()[1].box;
+        int first = -1, last = -1;
+        for (int x = short_line.left; x < short_line.right; ++x)
+            for (int y = short_line.top; y < short_line.bottom; ++y)
+                if (frame.pixel(x, y) != kButtonFaceColour) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+        if (rtl)
+            EXPECT_GT(first, short_line.left + inner / 2);
+        else
+            EXPECT_LT(last, short_line.left + inner / 2);
+        note.close();
+    }
 }
 
 TEST_F(MenuTest, AMenuWithoutItemsOrWithOddItemsHarmsNothing) {

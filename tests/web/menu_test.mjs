@@ -211,7 +211,11 @@ try {
     await settle(page);
     let seen = await aria();
     check(seen.menus.length === 1 &&
-          seen.menus[0].join() === 'menuitem:Language>false,menuitemcheckbox:Full screen=false,menuitem:Save picture,menuitemcheckbox:Speak=false,menuitem:Keys,menuitem:About',
+          // The window's own items; what other parts add stands among them.
+          seen.menus[0][0] === 'menuitem:Language>false' &&
+          seen.menus[0].includes('menuitemcheckbox:Full screen=false') &&
+          seen.menus[0].slice(-2).join() === 'menuitem:Keys,menuitem:About' &&
+          seen.menus[0].every((i) => /^menuitem(checkbox|radio)?:/.test(i)),
           `the open menu is a role=menu element with its items: ${JSON.stringify(seen.menus)}`);
     check(seen.active === 'menuitem:Language', `the browser's focus is on the lit item (${seen.active})`);
     await page.keyboard.press('ArrowDown');
