@@ -6,9 +6,13 @@ HKEY_CURRENT_USER\\Software\\Kestavar; and the window opened with
 --language=de shows the snapshot tool's --language=de pixel for pixel (German
 needs no font but the embedded ones).
 
-usage: language_test.py KESTAVAR.EXE SNAPSHOT-TOOL OUT-DIR
+A UI Automation client beside the German window reads each element's
+Culture: German (LANG_GERMAN), so that a reader picks a German voice.
+
+usage: language_test.py KESTAVAR.EXE SNAPSHOT-TOOL OUT-DIR UIA-CLIENT.EXE
 """
 
+import json
 import os
 import subprocess
 import sys
@@ -17,7 +21,7 @@ from PIL import Image
 
 from wine_session import Checks, Session
 
-exe, snapshot_tool, out_dir = sys.argv[1:4]
+exe, snapshot_tool, out_dir, client = sys.argv[1:5]
 check = Checks()
 os.makedirs(out_dir, exist_ok=True)
 
@@ -67,6 +71,20 @@ try:
         count = session.reaches(window, expected("de"), os.path.join(out_dir, "de.png"))
         check(count == 0, "the German window is the snapshot tool's --language=de "
               "(%s pixels differ)" % count)
+        reader = subprocess.Popen(["wine", client, "serve"], env=session.env, text=True,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            tree, _ = reader.communicate("tree\n", timeout=120)
+        except subprocess.TimeoutExpired:
+            reader.kill()
+            tree = ""
+        found = [json.loads(line) for line in tree.splitlines() if line.startswith("{")]
+        cultures = [c.get("culture") for c in found[0]["children"]] if found else []
+        # LANG_GERMAN is 0x07, the low ten bits of a German LCID.
+        check(len(cultures) >= 2 and all(isinstance(c, int) and c & 0x3FF == 0x07
+                                         for c in cultures[:2]),
+              "UI Automation gives the slider and the map a German Culture (%s)"
+              % [hex(c) if isinstance(c, int) else c for c in cultures])
     subprocess.run(["wineserver", "-k"], env=session.env, stderr=subprocess.DEVNULL)
     app.wait(timeout=30)
 finally:

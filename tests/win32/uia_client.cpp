@@ -160,6 +160,7 @@ std::string properties_json(uia::HUIANODE node) {
         {"range_read_only", UIA_RangeValueIsReadOnlyPropertyId},
         {"bounds", UIA_BoundingRectanglePropertyId},
         {"runtime_id", UIA_RuntimeIdPropertyId},
+        {"culture", UIA_CulturePropertyId},
     };
     std::string out = "{";
     for (const Named& p : properties)
