@@ -25,8 +25,9 @@ struct FormTesting {
 };
 
 struct PictureBoxTesting {
-    // A snapshot of the panel's persistent bitmap.
-    static Picture image(const PictureBox& p) { return p.Image(); }
+    // A snapshot of the panel's persistent bitmap, read as it is (without
+    // marking it drawn everywhere, as the bitmap given to write to does).
+    static Picture image(const PictureBox& p) { return make_picture(p.bitmap()); }
     // The pen's width for circles and for raw drawing on the panel's context.
     static int draw_width(const PictureBox& p) { return p.DrawWidth(); }
     static void set_draw_width(PictureBox& p, int w) { p.SetDrawWidth(w); }

@@ -182,10 +182,6 @@ void PictureBox::SetPicture(Picture p) {
     invalidate();
 }
 
-Picture PictureBox::Image() const {
-    return make_picture(m_surface.bitmap);
-}
-
 void PictureBox::clear_all() {
     take_drawing();
     fill_with_picture(m_surface.bitmap, Refill::InPlace);

@@ -75,11 +75,9 @@ class PictureBox : public Container {
     friend class Container;
     friend struct PictureBoxTesting;
 
-    // What only tests and fuzzers ask of a panel (form_testing.h): a snapshot
-    // of the persistent bitmap, the pen's width, and a circle in the panel's
-    // own units, outlined in `colour` with that width, filled as FillStyle and
-    // FillColor say.
-    Picture Image() const;
+    // What only tests and fuzzers ask of a panel (form_testing.h): the pen's
+    // width, and a circle in the panel's own units, outlined in `colour` with
+    // that width, filled as FillStyle and FillColor say.
     int DrawWidth() const { return m_draw_width; }
     void SetDrawWidth(int w);
     void Circle(double x, double y, double radius, COLORREF colour);
