@@ -254,7 +254,7 @@ TEST(LanguageOption, TheCommandLinesProblemsAreSaidInItsLanguage) {
     const Options o = parse_command_line(3, line);
     EXPECT_EQ(words().language, "de");
     EXPECT_NE(o.problem.find("die Phase ist eine ganze Zahl"), std::string::npos) << o.problem;
-    EXPECT_NE(o.problem.find("das Fenster öffnet wie gewohnt"), std::string::npos) << o.problem;
+    EXPECT_NE(o.problem.find("das Fenster öffnet sich wie gewohnt"), std::string::npos) << o.problem;
     EXPECT_NE(help_text().find("öffnet bei dieser Phase"), std::string::npos);
     // An unknown language is the parser's to report, in the document's words.
     const char* unknown[] = {"kestavar", "--language=xx"};
