@@ -112,5 +112,29 @@ class Links(unittest.TestCase):
                     self.assertIn("links %s (" % linked, out)
 
 
+NAMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "test_file_names.py")
+
+
+class TestFileNames(unittest.TestCase):
+    # (file, its text, whether it breaks the one naming rule)
+    FILES = [
+        ("tests/gfx/bitmap_test.cpp", "TEST(Bitmap, Fills) {}", False),
+        ("tests/app/app_fixture.h", "class WindowTest {};", False),
+        ("tests/e2e/busy_press_main.cpp", "int main() {}", False),
+        ("tests/gfx/test_bitmap.cpp", "TEST(Bitmap, Fills) {}", True),
+        ("tests/forms/units.cpp", "  TEST_F(Units, Twips) {}", True),
+        ("tests/map/readout_test.cpp", "// nothing tested here", True),
+    ]
+
+    def test_each_file_alone(self):
+        for path, text, wrong in self.FILES:
+            with self.subTest(path=path), tempfile.TemporaryDirectory() as root:
+                plant(root, path, text)
+                run = subprocess.run([sys.executable, NAMES, root], capture_output=True, text=True)
+                self.assertEqual(run.returncode, 1 if wrong else 0, run.stdout)
+                if wrong:
+                    self.assertIn(path + ": ", run.stdout)
+
+
 if __name__ == "__main__":
     unittest.main()
