@@ -13,7 +13,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { PNG } from 'pngjs';
-import { checks, serve } from './page.mjs';
+import { checks, moduleDownloadsByPage, serve } from './page.mjs';
 import { CONSOLE_HOOK, ENGINES, FRAME_HTML, FRAME_PAGE } from './engines.mjs';
 
 const [pageDir, snapshotTool, outDir, ...chosen] = process.argv.slice(2);
@@ -107,8 +107,7 @@ try {
         await engine.open(`${from.origin}/visit-${++visits}/${QUERY}`, c.viewport);
         await engine.evaluate(settled);
         let at = await engine.evaluate(layout);
-        const downloads = from.requests.slice(before)
-          .filter((r) => r.split('?')[0] === `/visit-${visits}/kestavar.wasm`).length;
+        const downloads = moduleDownloadsByPage(from.requests.slice(before), `/visit-${visits}`);
         check(downloads === 1 && at.modules === 1,
               `${what}: kestavar.wasm downloaded once (${downloads} requests in the server's log, ` +
               `${at.modules} in the page's resource timing)`);

@@ -150,6 +150,19 @@ export async function pagePoint(page, x, y) {
 
 // The page tests' tally: one line per check, "ok: ..." or "FAIL: ...", and
 // check.failures for the exit status.
+// How many times the page itself asked its server for the module, from a
+// server's log of one visit. Once the program has shown its first frame the
+// page's service worker keeps a copy of every file for offline use, fetched
+// past the browser's cache (service-worker.js): that copy is the worker's,
+// after the page has started, and the log shows it after the worker's own
+// script.
+export function moduleDownloadsByPage(requests, folder = '') {
+  const paths = requests.map((r) => r.split('?')[0]);
+  const worker = paths.indexOf(`${folder}/service-worker.js`);
+  return paths.slice(0, worker < 0 ? undefined : worker)
+    .filter((path) => path === `${folder}/kestavar.wasm`).length;
+}
+
 export function checks() {
   const check = (ok, what) => {
     console.log((ok ? 'ok: ' : 'FAIL: ') + what);

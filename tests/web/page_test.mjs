@@ -8,7 +8,7 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { canvasPixels, checks, launch, open, pagePoint, serve, settle } from './page.mjs';
+import { canvasPixels, checks, launch, moduleDownloadsByPage, open, pagePoint, serve, settle } from './page.mjs';
 import { PNG } from 'pngjs';
 
 const [pageDir, snapshotTool, outDir] = process.argv.slice(2);
@@ -132,7 +132,7 @@ try {
     try {
       const { page, context } = await open(browser, untyped.origin, ENGLISH.query, log);
       compare('start_from_an_untyped_server', await canvasPixels(page), snapshot(cases[0]));
-      const downloads = untyped.requests.filter((r) => r.split('?')[0] === '/kestavar.wasm').length;
+      const downloads = moduleDownloadsByPage(untyped.requests);
       check(downloads === 1, `from it too the module is downloaded once (${downloads} requests)`);
       await context.close();
     } finally {
