@@ -37,6 +37,9 @@ var LibraryKestavarPage = {
     waking: false,
     held: 0,          // mouse buttons pressed on the canvas and not yet let go (MouseEvent.buttons)
     presents: 0,
+    // Work for the page that can wait until the first frame is on the screen
+    // (whenShown); null once it has run.
+    afterFirstFrame: [],
     // The program's numbers, by the page's names (kestavar_page_code).
     code: { field: {}, event: {}, modifier: {}, key: {}, wheel: {} },
     // Read by the tests.
@@ -344,6 +347,13 @@ var LibraryKestavarPage = {
       return stage !== null && stage.contains(Page.canvas);
     },
 
+    // Runs `work` once the program's first frame is on the screen: page
+    // elements that are laid out then do not delay that frame.
+    whenShown: function(work) {
+      if (Page.afterFirstFrame) Page.afterFirstFrame.push(work);
+      else work();
+    },
+
     // The frame as the program drew it, one canvas pixel to the window pixel.
     frame: function() {
       return Page.direct ? Page.canvas : Page.frameCanvas;
@@ -463,10 +473,16 @@ var LibraryKestavarPage = {
     // loads, then the whole): the browser shows the first frame after the last.
     if (Page.timing && Page.timing.firstPaintMs < 0) Page.timing.firstFrameMs = performance.now();
     if (Page.presents++ === 0) {
-      // Once the first frame is on the screen, the favicon is encoded.
+      // Once the first frame is on the screen, the favicon is encoded and
+      // what waited for it runs.
       requestAnimationFrame(function() {
         if (Page.timing) Page.timing.firstPaintMs = performance.now();
-        setTimeout(Page.setIcon, 0);
+        setTimeout(function() {
+          Page.setIcon();
+          var waiting = Page.afterFirstFrame;
+          Page.afterFirstFrame = null;
+          for (var i = 0; i < waiting.length; ++i) waiting[i]();
+        }, 0);
       });
     }
   },

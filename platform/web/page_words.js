@@ -60,7 +60,7 @@ var LibraryKestavarPageWords = {
     menu.appendChild(option);
   },
 
-  kestavar_language_menu__deps: ['$PageWords'],
+  kestavar_language_menu__deps: ['$PageWords', '$Page'],
   kestavar_language_menu: function(id, label, chosen) {
     var menu = document.getElementById(UTF8ToString(id));
     if (!menu) return;
@@ -71,7 +71,10 @@ var LibraryKestavarPageWords = {
       PageWords.keep('language', menu.value);
       PageWords.reopen('language', menu.value);
     });
-    menu.hidden = false;
+    // Shown once the first frame is: laying out a menu of languages in 31
+    // scripts loads the fonts of each, some 15 ms at the machine's speed, which
+    // the first frame need not wait for.
+    Page.whenShown(function() { menu.hidden = false; });
   },
 };
 
