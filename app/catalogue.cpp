@@ -82,6 +82,15 @@ const Translatable kTranslatable[] = {
     {KESTAVAR_WORD(link_problem), "--help",
      "On the page's console: %s is what is wrong with the link, beginning with the name of its "
      "part (phase: the phase is ...)."},
+    {KESTAVAR_WORD(speak), nullptr,
+     "An item of the window's menu and a button on the page: the window says aloud what changes."},
+    {KESTAVAR_WORD(save_picture), nullptr,
+     "An item of the window's menu and a button on the page: the window as a picture file."},
+    {KESTAVAR_WORD(picture_saved), "menu", "The note after Save picture; %s is the file's path."},
+    {KESTAVAR_WORD(picture_not_saved), "menu", "The note after Save picture; %s is the folder."},
+    {KESTAVAR_WORD(no_pictures_folder), "menu", "The note after Save picture."},
+    {KESTAVAR_WORD(copy_link), "page", "A button on the page: a link to the window as it is now."},
+    {KESTAVAR_WORD(link_copied), "page", "What the Copy link button says once it has copied it."},
     {KESTAVAR_WORD(fit), "page",
      "A button on a phone's page: shows the whole window again after two fingers zoomed into it."},
 };

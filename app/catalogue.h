@@ -87,8 +87,12 @@ struct Words {
     std::string full_screen = "Full screen";
     std::string language_menu = "Language";
     // The window's menu and the page's button: the window says aloud what
-    // changes (F8). Not yet among the translated words.
+    // changes (F8).
     std::string speak = "Speak";
+    // The page's buttons for a teacher to hand the window on: the link to it
+    // as it is now (and what the button says once it is copied).
+    std::string copy_link = "Copy link";
+    std::string link_copied = "Link copied";
     // On a phone's page: the whole window again after two fingers zoomed into it.
     std::string fit = "Fit";
 
@@ -108,7 +112,6 @@ struct Words {
         "F11 shows the window as large as the screen takes, for a projector; F11 again leaves.";
     std::string keys_menu = "Shift+F10 or the Menu key opens this menu.";
     // Save picture: the window as a PNG file in the user's pictures folder.
-    // Not yet translated: English in every language.
     std::string save_picture = "Save picture";
     std::string picture_saved = "The picture of the window is saved as\n%s"; // %s: the file
     std::string picture_not_saved = "The picture could not be saved in %s.";  // %s: the folder

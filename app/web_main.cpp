@@ -28,6 +28,9 @@ void hand_words_to_page() {
                                                 w.page_keys_map + " " + w.page_keys_full_screen);
         web::set_page_text("kestavar-full", w.full_screen);
         web::set_page_text("kestavar-speak", w.speak);
+        web::set_page_text("kestavar-copy-link", w.copy_link);
+        web::set_page_note_word("kestavar-copy-link", "done", w.link_copied);
+        web::set_page_text("kestavar-save", w.save_picture);
         web::set_page_text("kestavar-keys-button", w.keys);
         web::set_page_text("kestavar-fit", w.fit);
     }

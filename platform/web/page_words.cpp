@@ -4,6 +4,7 @@ extern "C" {
 int kestavar_page_choice(const char* name, char* out, int size);
 void kestavar_page_language(const char* tag, int right_to_left);
 void kestavar_page_text(const char* id, const char* text, int as_label);
+void kestavar_page_data(const char* id, const char* name, const char* text);
 void kestavar_language_menu(const char* id, const char* label, const char* chosen);
 void kestavar_language_item(const char* id, const char* tag, const char* name, int right_to_left);
 }
@@ -26,6 +27,10 @@ void set_page_text(const char* id, const std::string& text) {
 
 void set_page_label(const char* id, const std::string& text) {
     kestavar_page_text(id, text.c_str(), 1);
+}
+
+void set_page_note_word(const char* id, const char* name, const std::string& text) {
+    kestavar_page_data(id, name, text.c_str());
 }
 
 void set_language_menu(const char* id, const std::string& label,

@@ -19,6 +19,9 @@ void set_page_language(const std::string& tag, bool right_to_left);
 // an id the page has not is passed over.
 void set_page_text(const char* id, const std::string& text);
 void set_page_label(const char* id, const std::string& text);
+// A word the page's own script says on its element later (its data-`name`:
+// "Link copied" once a link is copied).
+void set_page_note_word(const char* id, const char* name, const std::string& text);
 
 // The page's menu of languages (element `id`, a <select>): `label` names it,
 // each item is a tag and its name (in its own language); `chosen` is

@@ -48,6 +48,11 @@ var LibraryKestavarPageWords = {
     else el.textContent = text;
   },
 
+  kestavar_page_data: function(id, name, text) {
+    var el = document.getElementById(UTF8ToString(id));
+    if (el) el.dataset[UTF8ToString(name)] = UTF8ToString(text);
+  },
+
   kestavar_language_item: function(id, tag, name, rtl) {
     var menu = document.getElementById(UTF8ToString(id));
     if (!menu) return;

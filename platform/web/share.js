@@ -50,10 +50,10 @@ var LibraryKestavarShare = {
         var copied = false;
         try { copied = document.execCommand('copy'); } catch (x) {}
         document.body.removeChild(field);
-        Share.done(button, copied ? 'Link copied' : link);
+        Share.done(button, copied ? (button.dataset.done || 'Link copied') : link);
       }
       if (navigator.clipboard && navigator.clipboard.writeText)
-        navigator.clipboard.writeText(link).then(function() { Share.done(button, 'Link copied'); }, fallback);
+        navigator.clipboard.writeText(link).then(function() { Share.done(button, button.dataset.done || 'Link copied'); }, fallback);
       else
         fallback();
     },

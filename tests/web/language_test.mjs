@@ -45,6 +45,8 @@ async function pageWords(page) {
       full: document.getElementById('kestavar-full').textContent,
       keysButton: (document.getElementById('kestavar-keys-button') || {}).textContent,
       fit: (document.getElementById('kestavar-fit') || {}).textContent,
+      share: ['kestavar-copy-link', 'kestavar-save', 'kestavar-speak'].map((id) => (document.getElementById(id) || {}).textContent),
+      copied: (document.getElementById('kestavar-copy-link') || { dataset: {} }).dataset.done,
       menuShown: !menu.hidden,
       menuLabel: menu.getAttribute('aria-label'),
       chosen: menu.value,
@@ -101,8 +103,9 @@ try {
   check(w.lang === 'de' && w.dir === 'ltr', `?language=de-DE sets lang ${w.lang}, dir ${w.dir}`);
   check(w.heading === 'Kestavar: die Phasen des Mondes' && w.full === 'Vollbild' && /Pfeiltasten/.test(w.keys) &&
         /Fenster/.test(w.canvas) && w.menuLabel === 'Sprache' && w.chosen === 'de' &&
-        w.keysButton === 'Tasten' && w.fit === 'Einpassen',
-        `the page's own words are German ("${w.heading}", "${w.full}", "${w.keysButton}", "${w.fit}", menu "${w.menuLabel}", chosen ${w.chosen})`);
+        w.keysButton === 'Tasten' && w.fit === 'Einpassen' &&
+        w.share.join('|') === 'Link kopieren|Bild speichern|Vorlesen' && w.copied === 'Link kopiert',
+        `the page's own words are German ("${w.heading}", "${w.full}", "${w.keysButton}", "${w.fit}", ${w.share.join(', ')}, "${w.copied}", menu "${w.menuLabel}", chosen ${w.chosen})`);
   check(w.slider === 'Zunehmender Mond, 20\u00a0% beleuchtet', `the slider's value text is German: "${w.slider}"`);
   const canvas = await canvasPixels(page);
   const count = differing(canvas, snapshot('de', 'de'));
