@@ -879,21 +879,6 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
             parked([&] { return m_tree->calls.raise_event(element->simple(), uia::kFocusChangedEvent); });
     }
 
-    // A menu opened: readers hear it by UI Automation's own event for it.
-    void structure_changed() override {
-        if (!m_tree || !m_tree->listening()) return;
-        for (const forms::AccessibleNode& node : forms::accessible_nodes(m_form)) {
-            if (node.id < forms::kFirstPartId || node.role != forms::AccessibleRole::Menu) continue;
-            if (m_menus_told.count(node.id)) continue;
-            if (Element* menu = m_tree->part_element(node.id))
-                parked([&] { return m_tree->calls.raise_event(menu->simple(), uia::kMenuOpenedEvent); });
-        }
-        m_menus_told.clear();
-        for (const forms::AccessibleNode& node : forms::accessible_nodes(m_form))
-            if (node.id >= forms::kFirstPartId && node.role == forms::AccessibleRole::Menu)
-                m_menus_told.insert(node.id);
-    }
-
     IUnknown* root_for_testing() {
         if (m_closed || m_unavailable || (!m_tree && !start())) return nullptr;
         m_tree->root->AddRef();
@@ -950,7 +935,6 @@ class Providers final : public UiAutomation, public forms::AccessibilityListener
     Tree* m_tree = nullptr; // made when a client first asks
     bool m_closed = false;
     bool m_unavailable = false; // the system has no UI Automation
-    std::set<forms::AccessibleId> m_menus_told; // the menus open when last told
 };
 
 } // namespace

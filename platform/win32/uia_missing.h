@@ -37,7 +37,6 @@ using HUIANODE = NodeHandle*;
 // ---- Events (UIA_...EventId) ----
 inline constexpr EVENTID kFocusChangedEvent = 20005;         // AutomationFocusChanged
 inline constexpr EVENTID kLiveRegionChangedEvent = 20024;    // LiveRegionChanged
-inline constexpr EVENTID kMenuOpenedEvent = 20003;           // MenuOpened
 
 // ---- Properties of the patterns a menu's items would have ----
 inline constexpr PROPERTYID kToggleStateProperty = 30086;      // Toggle.ToggleState

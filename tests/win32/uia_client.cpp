@@ -9,9 +9,7 @@
 //
 //   uia_client serve     for each line "tree" on stdin, the window and its
 //                        children as one line of JSON on stdout, with the
-//                        properties this system could not read; for each
-//                        line "walk", the tree walked afresh four levels
-//                        down (an open menu, its items, a submenu, its items)
+//                        properties this system could not read
 //
 // Exits 0 at the end of stdin when every call it made succeeded, 1
 // otherwise, with what failed on stderr.
@@ -195,27 +193,6 @@ std::string tree_json(const Tree& tree) {
     return out + "],\"not_implemented\":[" + missing + "]}";
 }
 
-// The tree walked afresh from `node`, `depth` levels down: what is open now
-// (the window's menu) is found too. Its nodes are kept, as the tree's.
-// Only what the menu's checks read: each call crosses to the window's
-// process, and Wine 8.0's UI Automation is slow, and can stall, under many.
-std::string walk_json(uia::HUIANODE node, int depth) {
-    std::string out = "{\"name\":" + property(node, UIA_NamePropertyId) +
-                      ",\"control_type\":" + property(node, UIA_ControlTypePropertyId) +
-                      ",\"focused\":" + property(node, UIA_HasKeyboardFocusPropertyId) +
-                      ",\"toggle\":" + property(node, uia::kToggleStateProperty) +
-                      ",\"children\":[";
-    if (depth > 0) {
-        bool first = true;
-        for (uia::HUIANODE child = navigate(node, NavigateDirection_FirstChild); child;
-             child = navigate(child, NavigateDirection_NextSibling)) {
-            out += (first ? "" : ",") + walk_json(child, depth - 1);
-            first = false;
-        }
-    }
-    return out + "]}";
-}
-
 void print_line(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
@@ -253,10 +230,7 @@ int wmain(int argc, wchar_t** argv) {
     const Tree tree = find_tree(root);
     char request[64];
     while (std::fgets(request, sizeof request, stdin))
-        if (std::string(request).rfind("tree", 0) == 0)
-            print_line(tree_json(tree));
-        else if (std::string(request).rfind("walk", 0) == 0)
-            print_line(walk_json(root, 4));
+        if (std::string(request).rfind("tree", 0) == 0) print_line(tree_json(tree));
     // The nodes are not released (see Tree); the process's end lets them go.
     std::fflush(stdout);
     return g_failures == 0 ? 0 : 1;

@@ -9,6 +9,8 @@
 //   {"step":"set", ...}    after the slider was set through its RangeValue
 //                          pattern (the test then compares the window with
 //                          the snapshot of the same keys)
+//   {"step":"menu", ...}   the window's menu opened, its languages, and closed,
+//                          as the providers give them
 //   {"step":"gone", ...}   after the window closed, what each provider still
 //                          held answers
 
@@ -138,6 +140,26 @@ std::string runtime_id_of(IRawElementProviderSimple* element) {
 }
 
 // What the probe keeps to the end, to call after the window has gone.
+int control_type_of(IRawElementProviderSimple* element) {
+    VARIANT v;
+    VariantInit(&v);
+    if (!element || FAILED(element->GetPropertyValue(UIA_ControlTypePropertyId, &v)) ||
+        v.vt != VT_I4)
+        return 0;
+    return v.lVal;
+}
+
+// The children of `element`, as simple providers (each to be released).
+std::vector<IRawElementProviderSimple*> children_of(IRawElementProviderSimple* element) {
+    std::vector<IRawElementProviderSimple*> out;
+    for (IRawElementProviderSimple* child = go(element, NavigateDirection_FirstChild); child;
+         child = go(child, NavigateDirection_NextSibling))
+        out.push_back(child);
+    return out;
+}
+
+kestavar::MoonWindow* g_window = nullptr;
+
 struct Held {
     IRawElementProviderSimple* root = nullptr;
     IRawElementProviderSimple* slider = nullptr;
@@ -173,6 +195,64 @@ std::string focus_name() {
     return name;
 }
 
+// The root's child that is a Menu (released by the caller), or nullptr.
+IRawElementProviderSimple* open_menu() {
+    IRawElementProviderSimple* menu = nullptr;
+    for (IRawElementProviderSimple* child : children_of(g_held.root)) {
+        if (!menu && control_type_of(child) == uia::kMenuControl)
+            menu = child;
+        else
+            child->Release();
+    }
+    return menu;
+}
+
+// The window's menu through its providers: opened as from the keys, then
+// its languages, then closed.
+void read_menu() {
+    Line line;
+    line.add("step", quoted("menu"));
+    forms::Menu& menu = g_window->menu().menu();
+    g_window->menu().open(100, 100, true);
+    IRawElementProviderSimple* top = open_menu();
+    std::string items = "[";
+    std::vector<IRawElementProviderSimple*> kids =
+        top ? children_of(top) : std::vector<IRawElementProviderSimple*>{};
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        items += (i ? "," : "") + std::string("[") + name_of(kids[i]) + "," +
+                 std::to_string(control_type_of(kids[i])) + "]";
+    line.add("items", items + "]").add("focus", focus_name());
+    IRawElementProviderSimple* item_parent =
+        kids.empty() ? nullptr : go(kids[0], NavigateDirection_Parent);
+    line.add("item_parent_is_menu", item_parent && name_of(item_parent) == name_of(top) &&
+                                            control_type_of(item_parent) == uia::kMenuControl
+                                        ? "true"
+                                        : "false");
+    if (item_parent) item_parent->Release();
+    // Into the languages: a Menu under Language.
+    menu.key_down(forms::Key::Right, 0);
+    IRawElementProviderSimple* languages =
+        kids.empty() ? nullptr : go(kids[0], NavigateDirection_FirstChild);
+    line.add("submenu_type", std::to_string(control_type_of(languages)));
+    std::vector<IRawElementProviderSimple*> names =
+        languages ? children_of(languages) : std::vector<IRawElementProviderSimple*>{};
+    std::string list = "[";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        list += (i ? "," : "") + name_of(names[i]);
+        names[i]->Release();
+    }
+    line.add("languages", list + "]").add("languages_focus", focus_name());
+    if (languages) languages->Release();
+    for (IRawElementProviderSimple* kid : kids)
+        kid->Release();
+    if (top) top->Release();
+    menu.close();
+    IRawElementProviderSimple* after = open_menu();
+    line.add("closed_menu", after ? "true" : "false").add("closed_focus", focus_name());
+    if (after) after->Release();
+    line.print();
+}
+
 void read_tree() {
     Held& h = g_held;
     Line line;
@@ -187,8 +267,7 @@ void read_tree() {
     // its id: sign-extended as a 64-bit client sends it, zero-extended as a
     // 32-bit one on 64-bit Windows may.
     HWND window = FindWindowW(nullptr, L"Kestavar");
-    const LRESULT sign_extended =
-        SendMessageW(window, WM_GETOBJECT, 0, LPARAM(std::intptr_t(-25)));
+    const LRESULT sign_extended = SendMessageW(window, WM_GETOBJECT, 0, LPARAM(std::intptr_t(-25)));
     const LRESULT zero_extended =
         SendMessageW(window, WM_GETOBJECT, 0, LPARAM(std::intptr_t(0x00000000FFFFFFE7ll)));
     line.add("answers_sign_extended", sign_extended ? "true" : "false")
@@ -212,9 +291,12 @@ void read_tree() {
     line.add("before_first", before_first ? "true" : "null");
     for (IRawElementProviderSimple* child : found) {
         const std::string name = name_of(child);
-        if (name == "\"Phase\"") h.slider = child;
-        else if (name == "\"World map\"") h.map = child;
-        else child->Release();
+        if (name == "\"Phase\"")
+            h.slider = child;
+        else if (name == "\"World map\"")
+            h.map = child;
+        else
+            child->Release();
     }
     if (last) last->Release();
     if (before_first) before_first->Release();
@@ -243,7 +325,8 @@ void read_tree() {
                               "," + number(large) + "," + number(value) + "]")
             .add("range_read_only", read_only ? "true" : "false")
             .add("beyond_maximum", hresult(h.range->SetValue(maximum + 1)))
-            .add("not_a_number", hresult(h.range->SetValue(std::numeric_limits<double>::quiet_NaN())));
+            .add("not_a_number",
+                 hresult(h.range->SetValue(std::numeric_limits<double>::quiet_NaN())));
     }
     if (h.words) {
         BSTR text = nullptr;
@@ -263,7 +346,8 @@ void read_tree() {
     if (map_fragment) map_fragment->get_BoundingRectangle(&box);
     IRawElementProviderFragment* at = nullptr;
     if (fragment_root)
-        fragment_root->ElementProviderFromPoint(box.left + box.width / 2, box.top + box.height / 2, &at);
+        fragment_root->ElementProviderFromPoint(box.left + box.width / 2, box.top + box.height / 2,
+                                                &at);
     IRawElementProviderSimple* at_simple = simple(at);
     line.add("at_map_middle", name_of(at_simple));
     if (at_simple) at_simple->Release();
@@ -301,9 +385,12 @@ void CALLBACK step(HWND, UINT, UINT_PTR timer, DWORD) {
             SysFreeString(text);
         }
         line.print();
-        KillTimer(nullptr, timer);
         break;
     }
+    case 3:
+        read_menu();
+        KillTimer(nullptr, timer);
+        break;
     default:
         KillTimer(nullptr, timer);
         break;
@@ -317,11 +404,15 @@ void after_close() {
     line.add("step", quoted("gone"));
     VARIANT v;
     VariantInit(&v);
-    if (h.slider) line.add("slider_property", hresult(h.slider->GetPropertyValue(UIA_NamePropertyId, &v)));
+    if (h.slider)
+        line.add("slider_property", hresult(h.slider->GetPropertyValue(UIA_NamePropertyId, &v)));
     if (h.root) {
-        auto* fragment = query<IRawElementProviderFragment>(h.root, IID_IRawElementProviderFragment);
+        auto* fragment =
+            query<IRawElementProviderFragment>(h.root, IID_IRawElementProviderFragment);
         IRawElementProviderFragment* child = nullptr;
-        line.add("root_navigate", hresult(fragment ? fragment->Navigate(NavigateDirection_FirstChild, &child) : E_FAIL));
+        line.add(
+            "root_navigate",
+            hresult(fragment ? fragment->Navigate(NavigateDirection_FirstChild, &child) : E_FAIL));
         if (fragment) fragment->Release();
     }
     if (h.map) {
@@ -359,11 +450,13 @@ int main() {
     int status = 0;
     {
         kestavar::MoonWindow window;
+        g_window = &window;
         // The steps run from the window's message loop, a tick apart, each
         // after the input the one before it made has been handled.
         SetTimer(nullptr, 0, 300, step);
         status = win32::run(window);
     }
+    g_window = nullptr;
     after_close();
     return status;
 }

@@ -153,6 +153,21 @@ try:
             step = json.loads(line)
             steps[step["step"]] = step
     status = running.wait(timeout=60)
+    # The window's menu, through the providers.
+    menu = steps.get("menu", {})
+    items = [tuple(i) for i in menu.get("items", [])]
+    check(items[:1] == [("Language", MENU_ITEM)] and ("Full screen", MENU_ITEM) in items
+          and items[-2:] == [("Keys", MENU_ITEM), ("About", MENU_ITEM)],
+          "the open menu is a Menu among the root's children, its items MenuItems (%s)" % items)
+    check(menu.get("item_parent_is_menu") is True and menu.get("focus") == "Language",
+          "an item's parent is the Menu, and the focus is on Language (%r)" % menu.get("focus"))
+    languages = menu.get("languages", [])
+    check(menu.get("submenu_type") == MENU and len(languages) >= 31 and "Deutsch" in languages
+          and menu.get("languages_focus") == languages[0],
+          "Right: a Menu of %d languages under Language, the focus on the first (%r)"
+          % (len(languages), menu.get("languages_focus")))
+    check(menu.get("closed_menu") is False and menu.get("closed_focus") == "Phase",
+          "closed: no Menu is left, and the focus is on Phase again (%r)" % menu.get("closed_focus"))
     gone = steps.get("gone", {})
     answers = {k: v for k, v in gone.items() if k not in ("step", "released")}
     check(len(answers) == 7 and set(answers.values()) == {NOT_AVAILABLE},
@@ -228,68 +243,6 @@ try:
     count = session.reaches(window, want, os.path.join(out_dir, "client.png"))
     check(count == 0, "after it all the window is the snapshot of the same keys (%s pixels differ)"
           % count)
-    # The window's menu: the Menu key opens it, a Menu after the controls
-    # with its items, the focus on the first; Right opens the languages, a
-    # Menu under Language; Escape twice closes it all.
-    def walk():
-        reader.process.stdin.write("walk\n")
-        reader.process.stdin.flush()
-        line = reader.process.stdout.readline()
-        while line and not line.startswith("{"):
-            line = reader.process.stdout.readline()
-        return json.loads(line)
-
-    def menus(node):
-        found = [c for c in node["children"] if c["control_type"] == MENU]
-        for c in node["children"]:
-            found += menus(c)
-        return found
-
-    def focused_anywhere(node):
-        here = [node["name"]] if node.get("focused") else []
-        for c in node["children"]:
-            here += focused_anywhere(c)
-        return here
-
-    session.run("xdotool", "key", "Menu")
-    deadline = time.time() + 15
-    walked = walk()
-    while not menus(walked) and time.time() < deadline:
-        time.sleep(1)
-        walked = walk()
-    found = menus(walked)
-    items = [(c["name"], c["control_type"]) for c in found[0]["children"]] if found else []
-    check(len(found) == 1 and items[:1] == [("Language", MENU_ITEM)]
-          and ("Full screen", MENU_ITEM) in items and ("About", MENU_ITEM) in items,
-          "the Menu key: a Menu after the controls, with its MenuItems (%s)" % items)
-    check(focused_anywhere(walked) == ["Language"],
-          "the focus is on its first item (%s)" % focused_anywhere(walked))
-    full = [c for c in found[0]["children"] if c["name"] == "Full screen"] if found else []
-    print("info: Full screen's toggle state as read: %s" % (full[0].get("toggle") if full else None),
-          flush=True)
-    session.run("xdotool", "key", "Right")
-    deadline = time.time() + 15
-    walked = walk()
-    while len(menus(walked)) < 2 and time.time() < deadline:
-        time.sleep(1)
-        walked = walk()
-    found = menus(walked)
-    languages = found[1]["children"] if len(found) > 1 else []
-    check(len(languages) >= 31 and all(c["control_type"] == MENU_ITEM for c in languages)
-          and "Deutsch" in [c["name"] for c in languages],
-          "Right: the languages, a Menu of %d MenuItems named in their own words, under Language"
-          % len(languages))
-    check(focused_anywhere(walked) == [languages[0]["name"] if languages else None],
-          "the focus is on the first language (%s)" % focused_anywhere(walked))
-    session.run("xdotool", "key", "Escape", "Escape")
-    deadline = time.time() + 15
-    walked = walk()
-    while menus(walked) and time.time() < deadline:
-        time.sleep(1)
-        walked = walk()
-    check(not menus(walked) and focused_anywhere(walked) == ["World map"],
-          "Escape twice: no menu is left and the focus is on the World map again (%s)"
-          % focused_anywhere(walked))
     check(reader.close() == 0, "every call of the client succeeded")
     subprocess.run([delete_window, window], env=session.env)
     status = running.wait(timeout=60)
