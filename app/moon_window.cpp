@@ -133,8 +133,12 @@ MoonWindow::MoonWindow()
 }
 
 void MoonWindow::save_picture() {
-    // The window as it shows now: the menu has closed before this runs.
-    const SavedPicture saved = save_window_picture(framebuffer(), m_state.phase.value());
+    // The window as it shows now: the menu has closed before this runs. It is
+    // composed apart: the framebuffer's own composing would take what waits
+    // for the screen (where the menu lay) and the screen would never get it.
+    gfx::Bitmap picture(width_px(), height_px());
+    compose(picture);
+    const SavedPicture saved = save_window_picture(picture, m_state.phase.value());
     const Words& w = m_state.language.words;
     const std::string text = saved.saved           ? fill(w.picture_saved, {saved.path})
                              : saved.folder.empty() ? w.no_pictures_folder

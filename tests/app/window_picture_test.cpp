@@ -99,5 +99,49 @@ TEST_F(WindowPictureTest, NoFolderOrOneThatCannotBeWrittenSaysSoAndChangesNothin
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
+// The screen is given only what changed since its last frame. Saving the
+// picture must not take the menu's going from it: the window's pixels where
+// the menu lay reach the screen as they do after any other item's note.
+TEST_F(WindowPictureTest, AfterTheMenuAndItsNoteTheScreenShowsTheWindowAsItIs) {
+    using forms::Event;
+    namespace Key = forms::Key;
+    const auto key = [this](int k) {
+        Event e;
+        e.type = Event::Type::KeyDown;
+        e.key = k;
+        host->post(e);
+        host->do_events();
+    };
+    struct Case {
+        const char* item;
+        std::vector<int> keys; // from the menu opened by its key, Language first
+    };
+    const Case cases[] = {
+        {"Save picture", {Key::Down, Key::Down}},
+        {"Keys", {Key::End, Key::Up}},
+        {"About", {Key::End}},
+    };
+    for (const Case& c : cases) {
+        start();
+        host->present_now();
+        key(Key::Menu);
+        ASSERT_TRUE(window->menu().menu().is_open()) << c.item;
+        for (const int k : c.keys) key(k);
+        key(Key::Return);
+        ASSERT_TRUE(window->menu().note().is_open()) << c.item;
+        key(Key::Escape);
+        ASSERT_FALSE(window->menu().note().is_open()) << c.item;
+        gfx::Bitmap whole(965, 611);
+        window->compose(whole);
+        int differing = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                differing += backend.screen().pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "after " << c.item << "'s note the screen still shows the menu";
+        host.reset();
+        window.reset();
+    }
+}
+
 } // namespace
 } // namespace kestavar::testing
