@@ -7,8 +7,9 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 namespace kestavar {
@@ -17,9 +18,15 @@ namespace {
 
 PicturesFolder g_folder = nullptr;
 
+// A path the program keeps in UTF-8, as the file system takes it: on Windows
+// as UTF-16, since a narrow name there is read in the ANSI code page.
+std::filesystem::path file_path(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 bool exists(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return bool(file);
+    std::error_code error;
+    return std::filesystem::exists(file_path(path), error) || error;
 }
 
 void append(void* context, void* data, int size) {
@@ -68,10 +75,11 @@ SavedPicture save_window_picture(const gfx::Bitmap& frame, int phase) {
     for (int n = 1; n <= 1000; ++n) {
         const std::string path = stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".png";
         if (exists(path)) continue;
-        std::ofstream file(path, std::ios::binary);
+        std::ofstream file(file_path(path), std::ios::binary);
         if (!file.write(png.data(), std::streamsize(png.size())) || !file.flush()) {
             file.close();
-            std::remove(path.c_str());
+            std::error_code error;
+            std::filesystem::remove(file_path(path), error);
             return saved;
         }
         saved.saved = true;

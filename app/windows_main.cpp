@@ -21,14 +21,22 @@
 
 namespace {
 
-// The user's Pictures folder, else the profile itself.
+// The user's Pictures folder, else the profile itself, in UTF-8 as the
+// program keeps every path. The profile is read as UTF-16: the ANSI code page
+// cannot spell every user's name (a Cyrillic one on a Western Windows), and
+// getenv's "?" for each letter it lacks names no folder.
 std::string pictures_folder() {
-    const char* profile = std::getenv("USERPROFILE");
+    const wchar_t* profile = _wgetenv(L"USERPROFILE");
     if (!profile || !*profile) return "";
+    const auto utf8 = [](const std::filesystem::path& path) {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    };
     std::error_code error;
-    const std::string pictures = std::string(profile) + "\\Pictures";
-    if (std::filesystem::is_directory(pictures, error)) return pictures;
-    return std::filesystem::is_directory(profile, error) ? profile : "";
+    const std::filesystem::path home(profile);
+    const std::filesystem::path pictures = home / L"Pictures";
+    if (std::filesystem::is_directory(pictures, error)) return utf8(pictures);
+    return std::filesystem::is_directory(home, error) ? utf8(home) : "";
 }
 
 } // namespace
