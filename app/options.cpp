@@ -7,6 +7,7 @@
 
 #include "app/catalogue.h"
 #include "app/languages.h"
+#include "platform/unicode/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,11 +36,26 @@ std::optional<long long> whole_number(std::string_view text) {
 }
 
 std::string quoted(std::string_view value) {
-    // What a pupil's teacher typed, shown back without what would break the line.
+    // What a pupil's teacher typed, shown back without what would break the
+    // line: control characters and bytes that are no character become "?",
+    // and a long value is cut between two characters, never inside one.
+    constexpr std::size_t kShown = 40; // bytes
     std::string shown;
-    for (const char c : value.substr(0, 40))
-        shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    if (value.size() > 40) shown += "...";
+    std::size_t pos = 0;
+    while (pos < value.size()) {
+        const std::size_t start = pos;
+        const char32_t c = unicode::decode_utf8(value, pos);
+        const bool broken = c == unicode::kReplacementCharacter &&
+                            value.substr(start, pos - start) != "\xEF\xBF\xBD";
+        const std::string_view piece =
+            broken || c < 0x20 || c == 0x7f ? std::string_view("?") : value.substr(start, pos - start);
+        if (shown.size() + piece.size() > kShown) {
+            pos = start;
+            break;
+        }
+        shown += piece;
+    }
+    if (pos < value.size()) shown += "...";
     return "\"" + shown + "\"";
 }
 

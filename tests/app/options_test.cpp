@@ -3,6 +3,7 @@
 // line that says what was wrong.
 
 #include "app/options.h"
+#include "platform/unicode/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,43 @@ TEST(Options, HostileValuesOpenTheWindowAsUsualAndSayWhy) {
         EXPECT_TRUE(o.problem.ends_with("; the window opens as usual.")) << o.problem;
         EXPECT_EQ(o.problem.find('\n'), std::string::npos) << o.problem;
         EXPECT_LT(o.problem.size(), 300u) << o.problem;
+    }
+}
+
+// What a line shows of a wrong value is whole characters: a long value is cut
+// between two of them, and bytes that are no character show as "?", so the
+// line is UTF-8 however the value came (typed, or percent-escaped in a link).
+TEST(Options, AWrongValueIsShownInWholeCharacters) {
+    const auto whole_characters = [](const std::string& text) {
+        for (std::size_t pos = 0; pos < text.size();)
+            if (unicode::decode_utf8(text, pos) == unicode::kReplacementCharacter) return false;
+        return true;
+    };
+    const auto times = [](const std::string& piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    struct Case {
+        std::string value;   // as the command line gives it
+        std::string escaped; // the same in a link
+        const char* says;
+    } cases[] = {
+        {"1" + times("\u00e9", 30), "1" + times("%C3%A9", 30), "not \"1\u00e9\u00e9"},
+        {times("\u5b66", 20), times("%E5%AD%A6", 20), "..."},
+        {times("\U0001F600", 15), times("%F0%9F%98%80", 15), "..."},
+        {"4\xC3", "4%C3", "not \"4?\""},
+        {"\xFF\xFE" "1", "%FF%FE1", "not \"??1\""},
+        {"1\xE5\xAD", "1%E5%AD", "not \"1?"},
+    };
+    for (const Case& c : cases) {
+        const Options from_args = command_line({"--phase=" + c.value});
+        const Options from_link = parse_link("phase=" + c.escaped);
+        for (const Options* o : {&from_args, &from_link}) {
+            EXPECT_TRUE(o->opening.empty()) << c.escaped;
+            EXPECT_TRUE(whole_characters(o->problem)) << c.escaped << ": " << o->problem;
+            EXPECT_NE(o->problem.find(c.says), std::string::npos) << c.escaped << ": " << o->problem;
+        }
     }
 }
 
