@@ -74,12 +74,12 @@ try:
         reader = subprocess.Popen(["wine", client, "serve"], env=session.env, text=True,
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         try:
-            tree, _ = reader.communicate("tree\n", timeout=120)
+            tree, _ = reader.communicate("culture\n", timeout=120)
         except subprocess.TimeoutExpired:
             reader.kill()
             tree = ""
         found = [json.loads(line) for line in tree.splitlines() if line.startswith("{")]
-        cultures = [c.get("culture") for c in found[0]["children"]] if found else []
+        cultures = found[0]["cultures"] if found else []
         # LANG_GERMAN is 0x07, the low ten bits of a German LCID.
         check(len(cultures) >= 2 and all(isinstance(c, int) and c & 0x3FF == 0x07
                                          for c in cultures[:2]),

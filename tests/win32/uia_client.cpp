@@ -9,7 +9,8 @@
 //
 //   uia_client serve     for each line "tree" on stdin, the window and its
 //                        children as one line of JSON on stdout, with the
-//                        properties this system could not read
+//                        properties this system could not read; for each
+//                        line "culture", each child's Culture
 //
 // Exits 0 at the end of stdin when every call it made succeeded, 1
 // otherwise, with what failed on stderr.
@@ -158,7 +159,6 @@ std::string properties_json(uia::HUIANODE node) {
         {"range_read_only", UIA_RangeValueIsReadOnlyPropertyId},
         {"bounds", UIA_BoundingRectanglePropertyId},
         {"runtime_id", UIA_RuntimeIdPropertyId},
-        {"culture", UIA_CulturePropertyId},
     };
     std::string out = "{";
     for (const Named& p : properties)
@@ -191,6 +191,16 @@ std::string tree_json(const Tree& tree) {
     for (const PROPERTYID id : g_not_implemented)
         missing += (missing.empty() ? "" : ",") + std::to_string(id);
     return out + "],\"not_implemented\":[" + missing + "]}";
+}
+
+// Each child's Culture, the language a reader's voice is to speak its words
+// in: a request of its own, so that the tree's requests make no more calls
+// into the window (Wine 8.0's UI Automation can stall under many).
+std::string culture_json(const Tree& tree) {
+    std::string out = "{\"cultures\":[";
+    for (std::size_t i = 0; i < tree.children.size(); ++i)
+        out += (i ? "," : "") + property(tree.children[i], UIA_CulturePropertyId);
+    return out + "]}";
 }
 
 void print_line(const std::string& line) {
@@ -230,7 +240,10 @@ int wmain(int argc, wchar_t** argv) {
     const Tree tree = find_tree(root);
     char request[64];
     while (std::fgets(request, sizeof request, stdin))
-        if (std::string(request).rfind("tree", 0) == 0) print_line(tree_json(tree));
+        if (std::string(request).rfind("tree", 0) == 0)
+            print_line(tree_json(tree));
+        else if (std::string(request).rfind("culture", 0) == 0)
+            print_line(culture_json(tree));
     // The nodes are not released (see Tree); the process's end lets them go.
     std::fflush(stdout);
     return g_failures == 0 ? 0 : 1;
