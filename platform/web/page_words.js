@@ -14,9 +14,11 @@ var LibraryKestavarPageWords = {
         else window.localStorage.removeItem(PageWords.KEY + name);
       } catch (e) {}
     },
-    // Opens the page again with ?name=value (or without it), the rest of the link kept.
-    reopen: function(name, value) {
+    // Opens the page again with ?name=value (or without it), the rest of the
+    // link kept, and `state` (a query: the window as it is now) over it.
+    reopen: function(name, value, state) {
       var url = new URL(window.location.href);
+      if (state) new URLSearchParams(state).forEach(function(v, k) { url.searchParams.set(k, v); });
       if (value) url.searchParams.set(name, value);
       else url.searchParams.delete(name);
       window.location.assign(url.toString());
@@ -65,7 +67,7 @@ var LibraryKestavarPageWords = {
     menu.appendChild(option);
   },
 
-  kestavar_language_menu__deps: ['$PageWords', '$Page'],
+  kestavar_language_menu__deps: ['$PageWords', '$Page', '$Share'],
   kestavar_language_menu: function(id, label, chosen) {
     var menu = document.getElementById(UTF8ToString(id));
     if (!menu) return;
@@ -74,7 +76,8 @@ var LibraryKestavarPageWords = {
     menu.value = UTF8ToString(chosen);
     menu.addEventListener('change', function() {
       PageWords.keep('language', menu.value);
-      PageWords.reopen('language', menu.value);
+      // The window goes with the choice, as a choice in its own menu keeps it.
+      PageWords.reopen('language', menu.value, Share.query);
     });
     // Shown once the first frame is: laying out a menu of languages in 31
     // scripts loads the fonts of each, some 15 ms at the machine's speed, which

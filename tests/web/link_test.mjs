@@ -188,6 +188,33 @@ try {
     await context.close();
   }
 
+  // --- A language chosen in the page's own menu opens the page again in it: the
+  // window as it was goes with it (the phase, the point, the months), as the
+  // window's own menu keeps them.
+  for (const language of ['de', 'ar']) {
+    const { page, context } = await open(browser, server.origin, '?month=3&lang=en-US', log);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
+    const [px, py] = await pagePoint(page, 372, 180);
+    await page.mouse.move(px - 5, py);
+    await page.mouse.move(px, py);
+    await page.mouse.click(px, py);
+    await settle(page);
+    await page.keyboard.press('End');
+    for (let i = 0; i < 3; ++i) await page.keyboard.press('PageUp');
+    await settle(page);
+    await page.click('#kestavar-copy-link');
+    await settle(page);
+    const before = await page.evaluate(() => navigator.clipboard.readText());
+    await Promise.all([page.waitForNavigation(), page.selectOption('#kestavar-language', language)]);
+    await settle(page);
+    await page.click('#kestavar-copy-link');
+    await settle(page);
+    const after = await page.evaluate(() => navigator.clipboard.readText());
+    check(after === before + '&language=' + language,
+          `a choice of ${language} in the page's menu keeps the window: ${before} gave ${after}`);
+    await context.close();
+  }
+
   // --- Copy link and Save picture.
   {
     const { page, context } = await open(browser, server.origin, '?month=3&lang=en-US', log,
