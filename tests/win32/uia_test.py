@@ -92,7 +92,10 @@ try:
     check(window is not None, "the probe's window opens")
     (left, top), (width, height) = session.geometry(window)
     steps = {}
-    while "set" not in steps:
+    # The probe's steps come on a timer, the menu's last, 300 ms after the
+    # set: the window is closed only once it has been read, or an idle
+    # machine would match the picture below and close it before.
+    while "menu" not in steps:
         line = running.stdout.readline()
         if not line:
             break
