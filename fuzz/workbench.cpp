@@ -381,7 +381,7 @@ void Workbench::step(Input& in) {
     default: { // the form: composed in part, hit anywhere
         const gfx::IntRect area{in.byte() - 8, in.byte() - 8, in.byte(), in.byte()};
         m_form->mark_dirty(area);
-        if (in.byte() & 1) m_form->compose_area(area);
+        if (in.byte() & 1) m_form->compose_refreshed(area);
         check();
         for (int n = in.byte() % 4; n >= 0; --n) {
             const int x = in.byte() % (kWidth + 8) - 4, y = in.byte() % (kHeight + 8) - 4;

@@ -489,47 +489,77 @@ void Form::show_drawing_within(const gfx::IntRect& area) {
     m_drawing_shown.add(area.intersected({0, 0, m_client_width, m_client_height}));
 }
 
-gfx::IntRect Form::compose_dirty(std::vector<gfx::IntRect>* composed) {
-    if (!m_drawing_shown.empty()) {
-        Damage drawn;
-        for (const IntRect& r : m_drawing_shown.boxes())
-            take_unshown_drawing(r, drawn);
-        m_drawing_shown.clear();
-        for (const IntRect& r : drawn.boxes())
-            mark_dirty(r);
+namespace {
+
+// `all` grown to take in `r`, which is not empty (IntRect::united, without the
+// call: a refresh adds a box or two to every frame).
+void grow(IntRect& all, const IntRect& r) {
+    if (all.empty()) {
+        all = r;
+        return;
     }
+    all = {std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+           std::max(all.bottom, r.bottom)};
+}
+
+} // namespace
+
+gfx::IntRect Form::compose_dirty(std::vector<gfx::IntRect>* composed) {
+    return compose_waiting(nullptr, composed);
+}
+
+gfx::IntRect Form::compose_refreshed(const gfx::IntRect& area,
+                                     std::vector<gfx::IntRect>* composed) {
+    return compose_waiting(&area, composed);
+}
+
+gfx::IntRect Form::compose_waiting(const gfx::IntRect* refreshed,
+                                   std::vector<gfx::IntRect>* composed) {
+    IntRect all;
+    if (!refreshed) {
+        // Drawing on the panels that was shown is marked like any other
+        // change, so it is composed with the rest, shapes and all.
+        if (!m_drawing_shown.empty()) {
+            Damage drawn;
+            for (const IntRect& r : m_drawing_shown.boxes())
+                take_unshown_drawing(r, drawn);
+            m_drawing_shown.clear();
+            for (const IntRect& r : drawn.boxes())
+                mark_dirty(r);
+        }
+        if (composed) composed->clear();
+        if (m_dirty.empty()) return {};
+        for (const IntRect& r : m_dirty.boxes()) {
+            compose_dirty_box(r);
+            grow(all, r);
+        }
+        if (composed)
+            m_dirty.take_boxes(*composed);
+        else
+            m_dirty.clear();
+        m_dirty_rects.clear();
+        m_dirty_shape.reset();
+        return all;
+    }
+    // A refresh: the boxes marked, cut to the area, and all the drawing there
+    // are each composed whole (a shape marked elsewhere in a box is no reason
+    // to look into the box's pieces for so few pixels). What waits elsewhere
+    // keeps waiting.
     if (composed) composed->clear();
-    if (m_dirty.empty()) return {};
-    for (const IntRect& r : m_dirty.boxes())
-        compose_dirty_box(r);
-    if (composed) *composed = m_dirty.boxes();
-    const IntRect all = m_dirty.bounds();
-    m_dirty.clear();
-    m_dirty_rects.clear();
-    m_dirty_shape.reset();
-    return all;
-}
-
-gfx::IntRect Form::compose_area(const gfx::IntRect& area) {
-    const IntRect a = area.intersected({0, 0, m_client_width, m_client_height});
-    if (a.empty()) return {};
-    compose(m_framebuffer, a);
-    forget_dirty_within(a);
-    return a;
-}
-
-std::vector<gfx::IntRect> Form::compose_changes_within(const gfx::IntRect& area) {
-    const IntRect a = area.intersected({0, 0, m_client_width, m_client_height});
+    const IntRect a = refreshed->intersected({0, 0, m_client_width, m_client_height});
     if (a.empty()) return {};
     Damage changed;
     for (const IntRect& r : m_dirty.boxes())
         changed.add(r.intersected(a));
     take_unshown_drawing(a, changed);
-    for (const IntRect& r : changed.boxes())
-        compose(m_framebuffer, r);
-    forget_dirty_within(a);
     m_drawing_shown.erase_if([&](const IntRect& r) { return a.contains(r); });
-    return changed.boxes();
+    forget_dirty_within(a);
+    for (const IntRect& r : changed.boxes()) {
+        compose(m_framebuffer, r);
+        grow(all, r);
+    }
+    if (composed) *composed = changed.boxes(); // into the storage it has: `changed` goes
+    return all;
 }
 
 bool Form::take_picture(const gfx::Bitmap& picture, const gfx::IntRect& area) {

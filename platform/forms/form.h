@@ -70,13 +70,12 @@ class Form : public Container {
     // the first frame: marking any part of it again changes nothing.
     bool wholly_dirty() const;
     gfx::IntRect compose_dirty(std::vector<gfx::IntRect>* composed = nullptr);
-    // Repaints `area` now, whatever else is waiting; returns what was repainted.
-    gfx::IntRect compose_area(const gfx::IntRect& area);
     // Repaints, now, whatever within `area` may differ from what the controls
-    // show: what waits to be repainted there, and drawing on the panels'
-    // bitmaps not yet shown; returns the boxes repainted. Within `area` the
-    // framebuffer is then as compose_area would leave it, for less work.
-    std::vector<gfx::IntRect> compose_changes_within(const gfx::IntRect& area);
+    // show, as a panel's Refresh shows it: what waits to be repainted there,
+    // and drawing on the panels' bitmaps not yet shown; what waits elsewhere
+    // keeps waiting. Returns the bounds repainted, and the boxes in *composed.
+    gfx::IntRect compose_refreshed(const gfx::IntRect& area,
+                                   std::vector<gfx::IntRect>* composed = nullptr);
     // Drawing on the panels within `area`, from now until the next
     // compose_dirty, shows then, as it would if `area` were marked for
     // repainting (a panel cleared in part leaves the rest of it open so).
@@ -97,6 +96,14 @@ class Form : public Container {
   private:
     std::unique_ptr<Control> clone() const override { return nullptr; } // one window, no arrays
     Form* as_form() const override { return const_cast<Form*>(this); }
+    // The one composing of what waits, which the two above call: repaints
+    // what was marked and the panels' drawing to show, and forgets it. With
+    // no area, everything marked and the drawing show_drawing_within opened;
+    // with one, what was marked within it and all the drawing there (what a
+    // refresh shows), while what waits elsewhere keeps waiting. Returns the
+    // bounds repainted, and the boxes in *composed when asked.
+    gfx::IntRect compose_waiting(const gfx::IntRect* refreshed,
+                                 std::vector<gfx::IntRect>* composed);
     // Repaints what was marked within one of m_dirty's boxes.
     void compose_dirty_box(const gfx::IntRect& box);
     // What is marked no longer waits within `area`, which has been composed.

@@ -153,7 +153,7 @@ void Host::present_if_changed() {
 
 void Host::present_now() {
     m_form.compose_dirty();
-    m_backend.present(m_form.framebuffer(), {0, 0, m_form.width_px(), m_form.height_px()});
+    m_backend.present(m_form.composed_framebuffer(), {0, 0, m_form.width_px(), m_form.height_px()});
 }
 
 void Host::load() {
@@ -173,8 +173,8 @@ void Host::present_area(const gfx::IntRect& area) {
     // Within `area` only what may have changed is composed and presented; what
     // waits elsewhere must stay waiting: composing it now would leave it in the
     // framebuffer but never on screen.
-    const std::vector<gfx::IntRect> done = m_form.compose_changes_within(area);
-    if (!done.empty()) m_backend.present_areas(m_form.composed_framebuffer(), done);
+    if (m_form.compose_refreshed(area, &m_composed).empty()) return;
+    m_backend.present_areas(m_form.composed_framebuffer(), m_composed);
 }
 
 HWND GetFocus() {

@@ -32,6 +32,12 @@ class Damage {
     }
 
     void clear() { m_boxes.clear(); }
+    // Hands the boxes over (into `boxes`, whose old contents go) and is left
+    // empty; the two vectors trade their storage, so neither allocates.
+    void take_boxes(std::vector<IntRect>& boxes) {
+        boxes.swap(m_boxes);
+        m_boxes.clear();
+    }
     bool empty() const { return m_boxes.empty(); }
     const std::vector<IntRect>& boxes() const { return m_boxes; }
     IntRect bounds() const {

@@ -326,7 +326,9 @@ class Script {
             p.Refresh();
             return;
         }
-        const gfx::IntRect done = form.compose_area(visible_box(p));
+        // The whole box marked and composed at once.
+        form.mark_dirty(visible_box(p));
+        const gfx::IntRect done = form.compose_refreshed(visible_box(p));
         if (!done.empty()) backend.present(form.composed_framebuffer(), done);
     }
 
