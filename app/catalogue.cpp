@@ -59,6 +59,8 @@ const Translatable kTranslatable[] = {
     {KESTAVAR_WORD(help_languages), "--help", "Before the list of languages."},
     {KESTAVAR_WORD(unknown_language), "--help",
      "On the terminal, for --language= with a code the program does not know; %s is that code."},
+    {KESTAVAR_WORD(link_unknown_language), "--help",
+     "Under the page, for a link's ?language= with a code the program does not know; %s is that code."},
     {KESTAVAR_WORD(original_words), "menu",
      "In the window's and the page's menu of languages: the program's own words, no language chosen."},
     {KESTAVAR_WORD(keys_tab), "menu", "The keys' note, its first paragraph."},

@@ -124,6 +124,8 @@ struct Words {
     std::string help_version = "print the version, and open no window";
     std::string help_languages = "Languages:";
     std::string unknown_language = "no language %s; --help lists them";
+    // A link's: a page has no --help to point to.
+    std::string link_unknown_language = "no language %s";
     // The other options' help, and what is wrong with a command line or a link.
     std::string help_phase = "opens at this phase: 0 new Moon, 70 first quarter, 140 full Moon";
     std::string help_point =

@@ -3,6 +3,8 @@
 #include "app/catalogue.h"
 #include "app/languages.h"
 
+#include <algorithm>
+
 #ifndef KESTAVAR_VERSION
 #define KESTAVAR_VERSION "0"
 #endif
@@ -21,15 +23,19 @@ std::string help_text() {
 }
 
 void choose_language_from_command_line(int argc, const char* const* argv) {
-    // The last --language= the program knows; a wrong one is the parser's to
-    // report, and leaves the remembered language.
+    // The --language= the program knows; a wrong one, or one given twice (as
+    // on the page's link), is the parser's to report, and leaves the
+    // remembered language.
     std::optional<std::string> asked;
+    int given = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i] ? argv[i] : "";
-        if (arg.starts_with("--language=") && find_language(arg.substr(11)))
-            asked = std::string(arg.substr(11));
+        if (!arg.starts_with("--language=") && arg != "--language") continue;
+        ++given;
+        if (find_language(arg.substr(std::min<std::size_t>(arg.size(), 11))))
+            asked = std::string(arg.substr(std::min<std::size_t>(arg.size(), 11)));
     }
-    choose_language_at_start(asked);
+    choose_language_at_start(given == 1 ? asked : std::nullopt);
 }
 
 std::optional<std::string> start_from_command_line(const Options& options) {

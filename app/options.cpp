@@ -143,7 +143,8 @@ const OptionRow* row_named(std::string_view name) {
 // Reads one option into `options`, unless one before it went wrong; `seen`
 // holds the rows already read. `shown` is how the option was written.
 void read_option(const OptionRow& row, std::optional<std::string_view> value,
-                 std::vector<const OptionRow*>& seen, const std::string& shown, Options& options) {
+                 std::vector<const OptionRow*>& seen, const std::string& shown, Options& options,
+                 bool in_link = false) {
     if (!options.problem.empty()) return;
     if (std::find(seen.begin(), seen.end(), &row) != seen.end()) {
         options.problem = fill(words().given_twice, {shown});
@@ -159,6 +160,11 @@ void read_option(const OptionRow& row, std::optional<std::string_view> value,
     }
     if (!value) {
         options.problem = fill(words().needs_value, {shown, shown + "=" + row.value});
+        return;
+    }
+    // A link's unknown language points to no --help: a page has none.
+    if (in_link && row.read == read_language && !find_language(*value)) {
+        options.problem = shown + ": " + fill(words().link_unknown_language, {quoted(*value)});
         return;
     }
     if (auto wrong = row.read(*value, options)) options.problem = shown + ": " + *wrong;
@@ -237,7 +243,7 @@ Options parse_link(std::string_view query) {
         if (!row || !row->in_links) continue;
         const std::string value = equals == part.npos ? "" : decoded(part.substr(equals + 1));
         read_option(*row, row->value ? std::optional<std::string_view>(value) : std::nullopt, seen,
-                    name, options);
+                    name, options, true);
     }
     return settled(std::move(options), words().link_problem);
 }

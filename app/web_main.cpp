@@ -57,6 +57,12 @@ int main() {
     static kestavar::MoonWindow window;
     window.open_with(link.opening);
     web::set_link_source([] { return kestavar::link_query(window.now_as_opening()); });
+    // A choice in the window's own menu is the page's too: the page opens
+    // again in it, the window kept, as a choice in the page's menu does.
+    kestavar::set_language_memory(
+        {nullptr, [](const std::string& tag) {
+             web::page_language_chosen(tag, kestavar::link_query(window.now_as_opening()));
+         }});
     web::run(window);
     return 0;
 }

@@ -7,6 +7,7 @@ void kestavar_page_text(const char* id, const char* text, int as_label);
 void kestavar_page_data(const char* id, const char* name, const char* text);
 void kestavar_language_menu(const char* id, const char* label, const char* chosen);
 void kestavar_language_item(const char* id, const char* tag, const char* name, int right_to_left);
+void kestavar_page_language_chosen(const char* tag, const char* state);
 }
 
 namespace web {
@@ -38,6 +39,10 @@ void set_language_menu(const char* id, const std::string& label,
     for (const PageLanguage& item : items)
         kestavar_language_item(id, item.tag.c_str(), item.name.c_str(), item.right_to_left ? 1 : 0);
     kestavar_language_menu(id, label.c_str(), chosen.c_str());
+}
+
+void page_language_chosen(const std::string& tag, const std::string& state) {
+    kestavar_page_language_chosen(tag.c_str(), state.c_str());
 }
 
 } // namespace web

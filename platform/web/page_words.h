@@ -34,4 +34,9 @@ struct PageLanguage {
 void set_language_menu(const char* id, const std::string& label,
                        const std::vector<PageLanguage>& items, const std::string& chosen);
 
+// A language chosen in the window's own menu: kept and the page opened again
+// in it as a choice in the page's menu is, with `state` (the window's link
+// query as it is now).
+void page_language_chosen(const std::string& tag, const std::string& state);
+
 } // namespace web

@@ -29,7 +29,12 @@ var LibraryKestavarPageWords = {
   kestavar_page_choice: function(name, out, size) {
     name = UTF8ToString(name);
     var value = null;
-    try { value = new URLSearchParams(window.location.search).get(name); } catch (e) {}
+    try {
+      // Given twice, the link chooses nothing, as the command line does: the
+      // choice kept in the browser stands.
+      var given = new URLSearchParams(window.location.search).getAll(name);
+      value = given.length === 1 ? given[0] : null;
+    } catch (e) {}
     if (value === null || value === '') value = PageWords.stored(name);
     if (!value || lengthBytesUTF8(value) >= size) return 0;
     stringToUTF8(value, out, size);
@@ -65,6 +70,16 @@ var LibraryKestavarPageWords = {
     if (option.value) option.lang = option.value;
     option.dir = rtl ? 'rtl' : 'ltr';
     menu.appendChild(option);
+  },
+
+  // A language chosen in the window's own menu: the page goes the way of a
+  // choice in its menu of languages, so its words, lang and dir follow and a
+  // reload keeps it; `state` is the window's link as it is now.
+  kestavar_page_language_chosen__deps: ['$PageWords'],
+  kestavar_page_language_chosen: function(tag, state) {
+    tag = UTF8ToString(tag);
+    PageWords.keep('language', tag);
+    PageWords.reopen('language', tag, UTF8ToString(state));
   },
 
   kestavar_language_menu__deps: ['$PageWords', '$Page', '$Share'],

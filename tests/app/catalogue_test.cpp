@@ -267,6 +267,22 @@ TEST(LanguageOption, TheCommandLinesProblemsAreSaidInItsLanguage) {
     EXPECT_EQ(parse_command_line(2, unknown).problem,
               "kestavar: --language: no language \"xx\"; --help lists them; the window opens as "
               "usual.");
+    // A language given twice is refused as every repeated option is: the
+    // remembered language, whichever comes last or first (the link does so too).
+    set_language_memory({[] { return std::string("fr"); }, nullptr});
+    const char* twice[][4] = {{"kestavar", "--language=ar", "--language=de", nullptr},
+                              {"kestavar", "--language=de", "--language=de", nullptr},
+                              {"kestavar", "--language=de", "--language", nullptr},
+                              {"kestavar", "--language=xx", "--language=de", nullptr}};
+    for (const auto& args : twice) {
+        choose_language_from_command_line(3, args);
+        EXPECT_EQ(words().language, "fr") << args[1] << " " << args[2];
+        EXPECT_NE(parse_command_line(3, args).problem.find("--language"), std::string::npos);
+    }
+    const char* once[] = {"kestavar", "--phase=3", "--language=de"};
+    choose_language_from_command_line(3, once);
+    EXPECT_EQ(words().language, "de");
+    set_language_memory({});
     choose_language("");
 }
 

@@ -166,10 +166,15 @@ TEST(Options, ALinkLeavesOtherNamesAloneAndRefusesBadValuesOfItsOwn) {
         {"months=%4", "not \"%4\""},
         {"months=%00", "not \"?\""},
         {"months=1e1&phase=3", "The link's months:"},
+        // A page has no --help: a link's unknown language points to none.
+        {"language=xx-invalid", "The link's language: no language \"xx-invalid\"; the window"},
+        {"language=", "The link's language: no language \"\"; the window"},
+        {"language=ar&language=de", "The link's language is given twice"},
     };
     for (const Case& c : cases) {
         const Options o = parse_link(c.query);
         EXPECT_TRUE(o.opening.empty()) << c.query;
+        EXPECT_EQ(o.problem.find("--help"), std::string::npos) << c.query << ": " << o.problem;
         EXPECT_NE(o.problem.find(c.says), std::string::npos) << c.query << ": " << o.problem;
         EXPECT_TRUE(o.problem.ends_with("; the window opens as usual.")) << o.problem;
     }

@@ -131,6 +131,48 @@ try {
   await axeViolations(page, 'in Arabic');
   await context.close();
 
+  // A language chosen in the window's own menu (Shift+F10, Language, "d" for
+  // Deutsch, Enter) is the page's too, as a choice in the page's menu is: its
+  // words, lang and select follow, the window's phase is kept, and so is the
+  // choice over a reload.
+  ({ page, context } = await open(browser, server.origin, '?month=3&phase=200', log));
+  await page.focus('[role="slider"]');
+  await page.keyboard.press('Shift+F10');
+  await settle(page);
+  await page.keyboard.press('ArrowRight');
+  await settle(page);
+  await page.keyboard.type('d');
+  await settle(page);
+  await Promise.all([page.waitForNavigation({ timeout: 15000 }).catch(() => {}), page.keyboard.press('Enter')]);
+  await settle(page);
+  w = await pageWords(page);
+  check(w.lang === 'de' && w.dir === 'ltr' && w.full === 'Vollbild' && w.keysButton === 'Tasten' &&
+        w.fit === 'Einpassen' && /Pfeiltasten/.test(w.keys) && w.chosen === 'de' && w.stored === 'de' &&
+        /language=de/.test(w.search) && /phase=200/.test(w.search) &&
+        w.share.join('|') === 'Link kopieren|Bild speichern|Vorlesen',
+        `Deutsch chosen in the window's menu is the page's (lang ${w.lang}, "${w.full}", "${w.keysButton}", ` +
+        `${w.share.join(', ')}, chosen ${JSON.stringify(w.chosen)}, kept ${w.stored}, link ${w.search})`);
+  await page.goto(`${server.origin}/?month=3`);
+  await settle(page);
+  w = await pageWords(page);
+  check(w.lang === 'de' && w.full === 'Vollbild' && w.chosen === 'de',
+        `the window menu's choice is kept over a reload (${w.lang}, "${w.full}")`);
+  await context.close();
+
+  // A language given twice in a link chooses none, as on the command line:
+  // the choice the browser kept stands (here none).
+  ({ page, context } = await open(browser, server.origin, '?month=3&language=ar&language=de', log));
+  w = await pageWords(page);
+  const twiceNote = await page.evaluate(() => document.body.innerText);
+  check(w.lang === 'en' && w.full === 'Full screen' && w.chosen === '' && /given twice/.test(twiceNote),
+        `?language=ar&language=de opens the page as usual (lang ${w.lang}, "${w.full}", chosen ${JSON.stringify(w.chosen)})`);
+  await context.close();
+  ({ page, context } = await open(browser, server.origin, '?month=3&language=xx-invalid', log));
+  const badNote = await page.evaluate(() => document.body.innerText);
+  check(/no language "xx-invalid"/.test(badNote) && !/--help/.test(badNote),
+        `a link's unknown language is said without --help: ${JSON.stringify(badNote.split('\n').filter((l) => /language/.test(l)))}`);
+  await context.close();
+
   // The kept choice without a link; a link's language wins over it; an unknown one changes nothing.
   context = await browser.newContext();
   page = await context.newPage();
