@@ -300,8 +300,14 @@ Control* Host::mouse_target(int x, int y) {
 void Host::dispatch(const Event& e) {
     if (e.type != Event::Type::Close)
         if (Popup* popup = m_form.popup()) {
-            to_popup(*popup, e);
-            return;
+            if (e.type != Event::Type::FocusOut) {
+                to_popup(*popup, e);
+                return;
+            }
+            // The keyboard left the window: a menu or a note shown over it
+            // goes, choosing nothing, as a window system's own menus do; the
+            // window then loses the keyboard as it does without one.
+            m_form.show_popup(nullptr);
         }
     switch (e.type) {
     case Event::Type::Close:

@@ -70,6 +70,11 @@ var LibraryKestavarAccessible = {
       Page.post('focusout', { buttons: Page.held });
     },
 
+    onMenuFocusOut: function(e) {
+      if (Access.rebuilding || !e.currentTarget.isConnected) return;
+      Access.onFocusOut(e);
+    },
+
     element: function(order, kind) {
       var el = Access.elements[order];
       if (el) return el;
@@ -151,7 +156,11 @@ var LibraryKestavarAccessible = {
       var nodes = Access.menuNext || [];
       Access.menuNext = null;
       var hadFocus = Access.menus.length > 0;
+      // The browser may say the focus left an element as it goes: that is
+      // the menu changing, not the keyboard leaving the window.
+      Access.rebuilding = true;
       Access.menus.concat(Access.menuItems).forEach(function(el) { el.remove(); });
+      Access.rebuilding = false;
       Access.menus = [];
       Access.menuItems = [];
       Access.menuById = {};
@@ -186,6 +195,9 @@ var LibraryKestavarAccessible = {
         }
         el.addEventListener('keydown', Access.onMenuKey);
         el.addEventListener('keyup', Access.onMenuKey);
+        // The page's focus is on the lit item: leaving it for the rest of the
+        // page takes the keyboard from the window, which closes the menu.
+        el.addEventListener('focusout', Access.onMenuFocusOut);
         el.addEventListener('contextmenu', function(e) { e.preventDefault(); });
         Access.menuById[n.id] = el;
         // An item goes into its menu; a menu into the box, beside the others,
@@ -237,6 +249,10 @@ var LibraryKestavarAccessible = {
       Access.aligned = true;
       Access.align();
       Page.onFit = Access.align;
+      // The canvas stands for the whole window: the keyboard leaving it for
+      // the rest of the page (a click on the page's own buttons) is the
+      // window losing the keyboard, as leaving the controls' elements is.
+      if (Page.canvas) Page.canvas.addEventListener('focusout', Access.onFocusOut);
     }
   },
 

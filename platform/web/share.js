@@ -58,7 +58,25 @@ var LibraryKestavarShare = {
         fallback();
     },
 
+    // The picture is taken once the program has handled what the click
+    // brought (the press on the button took the keyboard from the window,
+    // which puts away an open menu) and shown the frame after it: in the click
+    // itself the canvas still shows the window as it was before.
     savePicture: function() {
+      var tries = 0;
+      var ready = function() {
+        // The program waits for input with nothing left to take: what it
+        // drew for the last event is on the canvas.
+        if (Page.waiter === null || Page.queue.length) {
+          // A program that never gets back to waiting still gives a picture.
+          if (++tries < 120) return requestAnimationFrame(function() { setTimeout(ready, 0); });
+        }
+        Share.takePicture();
+      };
+      setTimeout(ready, 0);
+    },
+
+    takePicture: function() {
       var source = Share.pixels();
       if (!source || !source.toBlob) return;
       var name = Share.fileName();

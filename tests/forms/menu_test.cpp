@@ -590,3 +590,69 @@ TEST_F(MenuTest, AMenuWithoutItemsOrWithOddItemsHarmsNothing) {
 }
 
 } // namespace
+
+// When the keyboard leaves the window (another window or the page around the
+// canvas takes it), what is shown over it goes, choosing nothing, and the
+// window is left as the same keys leave it with nothing shown: the keys go
+// back to the first control and no focus mark is drawn.
+TEST_F(MenuTest, WhenTheKeyboardLeavesTheWindowTheMenuOrNoteClosesAndNothingIsChosen) {
+    auto* first = form.add<HScrollBar>("First");
+    first->Move(40 * kTwipsPerPixel, 40 * kTwipsPerPixel, 200 * kTwipsPerPixel,
+                17 * kTwipsPerPixel);
+    auto* second = form.add<HScrollBar>("Second");
+    second->Move(40 * kTwipsPerPixel, 90 * kTwipsPerPixel, 200 * kTwipsPerPixel,
+                 17 * kTwipsPerPixel);
+    Note note;
+    note.set_font(Font{"Arial", 8.25, false});
+    auto focus_out = [&] {
+        Event out;
+        out.type = Event::Type::FocusOut;
+        post(out);
+        host.present_if_changed();
+    };
+    // Without a popup: Tab to the second bar, then the keyboard leaves.
+    key(Key::Tab);
+    host.present_if_changed();
+    const gfx::Bitmap marked = form.framebuffer();
+    focus_out();
+    const gfx::Bitmap left = form.framebuffer();
+    ASSERT_EQ(GetFocus(), first->hWnd());
+
+    struct Case {
+        const char* name;
+        const char* steps; // for the menu; nullptr: a note is shown instead
+    };
+    const Case cases[] = {
+        {"menu open", ""},
+        {"an item lit", "Down"},
+        {"submenu open", "over 0 3 over 1 1"},
+        {"note shown", nullptr},
+    };
+    for (const Case& c : cases) {
+        chosen.clear();
+        key(Key::Tab);
+        host.present_if_changed();
+        ASSERT_TRUE(form.framebuffer() == marked) << c.name;
+        if (c.steps) {
+            menu.open(form, fruit(), 60, 60, false);
+            run(c.steps);
+        } else {
+            note.open(form, "Title", "A note over the bars.");
+        }
+        host.present_if_changed();
+        ASSERT_NE(form.popup(), nullptr) << c.name;
+        ASSERT_FALSE(form.framebuffer() == marked) << c.name;
+
+        focus_out();
+        EXPECT_EQ(form.popup(), nullptr) << c.name;
+        EXPECT_FALSE(menu.is_open()) << c.name;
+        EXPECT_FALSE(note.is_open()) << c.name;
+        EXPECT_TRUE(chosen.empty()) << c.name << ": " << chosen.front();
+        EXPECT_TRUE(form.framebuffer() == left) << c.name;
+        EXPECT_EQ(GetFocus(), first->hWnd()) << c.name;
+        // The next key is the window's, not a popup's: it chooses nothing.
+        key(Key::Return);
+        EXPECT_TRUE(chosen.empty()) << c.name;
+        focus_out();
+    }
+}

@@ -260,6 +260,33 @@ try {
     sameAs('copied_link', await canvasPixels(other), before, 'the copied link opens the same window, pixel for pixel');
     await again.close();
   }
+
+  // --- Save picture while the window's menu is open: the press on the button
+  // takes the keyboard from the window, which closes the menu, and the
+  // picture is the window without it.
+  {
+    const { page, context } = await open(browser, server.origin, '?month=3&lang=en-US', log,
+                                         { acceptDownloads: true });
+    const [mx, my] = await pagePoint(page, 700, 500);
+    await page.mouse.move(mx, my);
+    await settle(page);
+    const without = await canvasPixels(page);
+    await page.mouse.down({ button: 'right' });
+    await page.mouse.up({ button: 'right' });
+    await settle(page);
+    check(differing(await canvasPixels(page), without) > 0, 'a right click opens the menu over the canvas');
+    const download = page.waitForEvent('download');
+    await page.click('#kestavar-save');
+    const file = await download;
+    const saved = join(outDir, 'saved_with_menu_open.png');
+    await file.saveAs(saved);
+    sameAs('saved_menu_closed', PNG.sync.read(readFileSync(saved)), without,
+           'the picture saved while the menu was open is the window without the menu');
+    await settle(page);
+    sameAs('menu_closed_after_save', await canvasPixels(page), without,
+           'after Save picture the canvas shows the window without the menu');
+    await context.close();
+  }
 } finally {
   await browser.close();
   await server.close();
