@@ -134,7 +134,7 @@ TEST(Catalogue, AChosenLanguageWritesItsOwnBoxesAndSentence) {
     const Language* german = find_language("de");
     ASSERT_NE(german, nullptr);
     const Words de = words_in(*german);
-    EXPECT_EQ(de.latitude_boxes[0], "Nordpol");
+    EXPECT_EQ(de.latitude_boxes[0], "Norden");
     EXPECT_EQ(de.latitude_boxes[1], "60° N");
     EXPECT_EQ(de.latitude_boxes[5], "60° S");
     EXPECT_EQ(illumination_caption(de, 20), "Beleuchtung 20\u00a0%"); // CLDR: a no-break space

@@ -4,11 +4,17 @@
 
 #include "app/catalogue.h"
 #include "app/languages.h"
+#include "app/layout.h"
+#include "assets/assets.h"
 #include "platform/fonts_fc/system_fonts.h"
 #include "platform/forms/font_fallback.h"
 #include "platform/forms/text.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
 
 namespace kestavar::testing {
 namespace {
@@ -81,6 +87,81 @@ TEST_F(Fit, EveryCaptionStaysInItsPlaceInEveryLanguage) {
         }
 }
 
+// In each latitude box the caption stands left of the picture beside it and
+// must end before the picture begins: the frame behind it where it has one,
+// else its first column that is not see-through (the polar bear and the
+// penguin stand on a clear ground, the others fill their rectangle), as
+// stretched to its place. The document's own "Equator" already reaches a few
+// pixels into the giraffe's picture, so a box whose default word does not keep
+// clear is held to that word's own width instead: no language may run further
+// than the document's words do.
+int room_before_picture(const layout::LatitudeRow& r, int caption_height) {
+    if (r.backing.width > 0) return int(r.backing.left - r.caption_at.left);
+    const assets::Decoded picture = assets::load(r.picture);
+    const int width = picture.pixels.width(), height = picture.pixels.height();
+    const double scale_x = r.picture_at.width > 0 ? r.picture_at.width / width : 1.0;
+    const double scale_y = r.picture_at.height > 0 ? r.picture_at.height / height : 1.0;
+    // Only the picture's rows beside the caption's line count.
+    const double line_top = r.caption_at.top, line_bottom = line_top + caption_height;
+    int first = 0;
+    if (!picture.alpha.empty()) {
+        first = width;
+        for (int y = 0; y < height; ++y) {
+            const double top = r.picture_at.top + y * scale_y;
+            if (top + scale_y <= line_top || top >= line_bottom) continue;
+            for (int x = 0; x < first; ++x)
+                if (picture.alpha[std::size_t(y) * std::size_t(width) + std::size_t(x)] != 0) first = x;
+        }
+    }
+    return int(r.picture_at.left + first * scale_x - r.caption_at.left);
+}
+
+// The captions that still reach into their picture, each with why no shorter
+// word was taken. The boxes between the poles and the Equator write CLDR's
+// short coordinates, which no translation holds; the Equator's word is also
+// the latitude read-out's, where the full name is wanted. Each stays inside its
+// box (above); one that comes to fit must leave this list.
+struct Overrun {
+    const char* language;
+    int box;
+};
+const Overrun kStillOverrunning[] = {
+    {"fi", 0},      // "Pohjoisnapa"; the direction, "Pohjoinen", is as wide as the picture's room
+    {"sw", 0},      // "Kaskazini" is the only word for north
+    {"ar", 3}, {"el", 3}, {"fi", 3}, {"he", 3}, {"id", 3}, {"th", 3}, {"ur", 3}, // the Equator
+    {"ar", 1}, {"ar", 2}, {"fa", 1}, {"fa", 2}, {"fa", 4}, {"fa", 5}, {"he", 1}, {"he", 2},
+    {"he", 4}, {"ru", 1}, {"ru", 2}, {"ru", 4}, {"sw", 1}, {"sw", 2}, {"sw", 4}, {"sw", 5},
+    {"uk", 1}, {"uk", 2}, {"uk", 4}, {"uk", 5}, {"ja", 4}, {"zh-Hans", 4}, {"zh-Hant", 4},
+};
+
+bool still_overruns(const std::string& language, std::size_t box) {
+    return std::any_of(std::begin(kStillOverrunning), std::end(kStillOverrunning),
+                       [&](const Overrun& o) { return o.language == language && std::size_t(o.box) == box; });
+}
+
+TEST_F(Fit, EveryBoxCaptionEndsBeforeItsPictureInEveryLanguage) {
+    const Words& defaults = document_words();
+    for (const layout::LatitudeRow& r : layout::kLatitudeRows) {
+        const std::size_t i = std::size_t(r.latitude);
+        const int room =
+            room_before_picture(r, forms::text::measure(kHeavy, defaults.latitude_boxes[i]).height);
+        const int default_width = forms::text::measure(kHeavy, defaults.latitude_boxes[i]).width;
+        const int bound = std::max(room, default_width);
+        for (const Words* w : every_language()) {
+            const std::string& caption = w->latitude_boxes[i];
+            const int width = forms::text::measure(kHeavy, caption).width;
+            const std::string name = w->language.empty() ? "default" : w->language;
+            if (still_overruns(w->language, i)) {
+                EXPECT_GT(width, bound) << name << ", box " << i << ": \"" << caption
+                                        << "\" fits now; take it off the list";
+                continue;
+            }
+            EXPECT_LE(width, bound) << name << ", box " << i << ": \"" << caption << "\" is "
+                                    << width << " px, the picture begins " << room << " px on";
+        }
+    }
+}
+
 // The sentence in the middle of the latitude panel wraps within its 255 px
 // and keeps to its 55 px: three lines of 12 pt.
 TEST_F(Fit, ThePanelsSentenceKeepsToItsPlaceInEveryLanguage) {
@@ -103,3 +184,4 @@ TEST_F(Fit, EveryMonthsNameFitsItsLabel) {
 
 } // namespace
 } // namespace kestavar::testing
+

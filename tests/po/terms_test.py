@@ -105,6 +105,10 @@ EXPLAINED = {
     ("*", "Waxing"): "stellarium names the four classes of phase (waxing crescent, waxing "
                      "gibbous); the window says only whether the Moon waxes, over the whole half",
     ("*", "Waning"): "as for waxing: stellarium's words name a crescent or a gibbous Moon",
+    ("*", "North Pole"): "the pole's box says only the direction, as the document's own 'North' "
+                         "does: the polar bear beside it shows the pole, and the pole's name runs "
+                         "over the picture in the box's narrow room",
+    ("*", "South Pole"): "as for the North Pole (the penguin shows the pole)",
     ("*", "Full screen"): "theirs names a mode in a settings list; ours is a button and a menu item",
     ("ar", "Illumination"): "theirs, 'lit at a ratio of', reads after a number; ours names the "
                             "read-out, from the same root",
@@ -117,7 +121,6 @@ EXPLAINED = {
     ("el", "About"): "both are used in Greek menus; Σχετικά is the one of today's desktops",
     ("fi", "Equator"): "päiväntasaaja is the Finnish school word; ekvaattori the loanword",
     ("fi", "Illumination"): "theirs says 'phase' for the lit fraction",
-    ("he", "North Pole"): "the same words; ours with the definite article, as a place is named",
     ("he", "Keys"): "theirs is left in English",
     ("hi", "About"): "'introduction' against 'information', both used for an About item",
     ("hu", "Keys"): "theirs means 'buttons'; billentyű is a key of a keyboard",
@@ -127,8 +130,6 @@ EXPLAINED = {
     ("ja", "Illumination"): "輝面比 is the illuminated fraction; 照度 is illuminance (lux)",
     ("ja", "About"): "'this program' against 'this software'",
     ("ko", "Illumination"): "theirs means 'degree of reflection'; ours 'the bright part'",
-    ("th", "North Pole"): "ขั้วโลกเหนือ is the Earth's pole, which the box shows; theirs is the sky's",
-    ("th", "South Pole"): "as for the North Pole",
     ("th", "Phase"): "ดิถี is the lunar day; ข้างขึ้นข้างแรม the waxing and waning a pupil learns",
     ("th", "Keys"): "both words are used for a keyboard's keys",
     ("zh-Hans", "Phase"): "月相 is the Moon's phase in school; 相位 is phase in general",
