@@ -102,13 +102,13 @@ const Translatable kTranslatable[] = {
 
 } // namespace
 
-const Words& document_words() {
+const Words& original_words() {
     static const Words document;
     return document;
 }
 
 const Words& words() {
-    return g_chosen ? *g_chosen : document_words();
+    return g_chosen ? *g_chosen : original_words();
 }
 
 void set_words(const Words& chosen) {

@@ -4,7 +4,7 @@
 // own text, the window's menu and the command line's help. The platform holds
 // no sentence of the program; it is handed these, as it is handed its fonts.
 //
-// The defaults are the document's own words, which the window shows pixel for
+// The defaults are the original words, which the window shows pixel for
 // pixel as it always has, with the system's month names and decimal separator.
 // A chosen language (app/languages.h) replaces each word by its translation
 // (po/*.po, embedded at build time) and the numbers' and coordinates' notation
@@ -28,7 +28,7 @@ namespace kestavar {
 
 struct Words {
     // The BCP 47 tag of the language, and how it is written; empty for the
-    // document's words, which follow the system's locale for months and numbers.
+    // original words, which follow the system's locale for months and numbers.
     std::string language;
     bool right_to_left = false;
 
@@ -36,7 +36,7 @@ struct Words {
     std::string illumination = "Illumination %s"; // %s: the per cent
     std::string percent = "%s %%";                // %s: the number
     // The latitude panel's boxes, from the North pole to the South pole. In
-    // the document's captions NB and SB abbreviate northern and southern
+    // the original captions NB and SB abbreviate northern and southern
     // latitude (nördliche and südliche Breite), and the asterisk stands for
     // the degree sign: "30*SB" reads 30° South.
     std::array<std::string, kLatitudeCount> latitude_boxes = {
@@ -101,7 +101,7 @@ struct Words {
     std::string about = "About";
     std::string about_text = "Kestavar %s: how the Moon's lit part looks, the same phase at "
                              "seven latitudes and in every month of the year."; // %s: the version
-    // In the menu of languages, the choice of none: the document's own words.
+    // In the menu of languages, the choice of none: the original words.
     std::string original_words = "Original";
     // The keys' note, a paragraph each (keys_text puts them together).
     std::string keys_tab = "Tab goes to the phase slider, then to the world map.";
@@ -145,10 +145,10 @@ struct Words {
     std::string link_problem = "The link's %s";
 };
 
-// The document's own words.
-const Words& document_words();
+// The original words.
+const Words& original_words();
 
-// The words in force: the chosen language's, else the document's.
+// The words in force: the chosen language's, else the original ones.
 const Words& words();
 void set_words(const Words& chosen);
 
@@ -176,7 +176,7 @@ namespace kestavar {
 
 // A word a translator translates: where it lies in Words, its msgctxt (which
 // tells apart the same English for different places) and what a translator
-// needs to know. Its msgid is the document's word, document_words()'s value.
+// needs to know. Its msgid is the original word, original_words()'s value.
 struct Translatable {
     std::string& (*word)(Words&);
     const char* context; // nullptr: none

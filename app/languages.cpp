@@ -109,7 +109,7 @@ const Language* find_language(std::string_view asked) {
 }
 
 Words words_in(const Language& language) {
-    Words w = document_words();
+    Words w = original_words();
     const CldrWords* cldr = nullptr;
     for (const CldrWords& c : kCldr)
         if (std::strcmp(c.tag, language.tag) == 0) cldr = &c;
@@ -153,7 +153,7 @@ Words words_in(const Language& language) {
 bool choose_language(std::string_view tag) {
     LanguageServices& services = language_services();
     if (tag.empty()) {
-        set_words(document_words());
+        set_words(original_words());
         if (&sys::services() == &services) sys::set_services(services.inner);
         forms::SetAccessibleLanguage("");
         return true;

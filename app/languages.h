@@ -27,14 +27,14 @@ std::span<const Language> languages();
 // and "zh-CN": zh-Hans); nullptr when none is near.
 const Language* find_language(std::string_view tag);
 
-// The words of `language`: its translations over the document's words, with
+// The words of `language`: its translations over the original words, with
 // CLDR's months, numbers and hemisphere abbreviations.
 Words words_in(const Language& language);
 
 // Makes the language `tag` asks for the one in force: its words, and its
 // months and decimal separator for everything that asks the system
 // (sys::services()). False, changing nothing, for a tag find_language does
-// not know; an empty tag goes back to the document's words and the system's.
+// not know; an empty tag goes back to the original words and the system's.
 bool choose_language(std::string_view tag);
 
 // Where the choice is remembered for the user (the platform's settings);
@@ -50,7 +50,7 @@ void set_language_memory(LanguageMemory memory);
 bool choose_and_remember_language(std::string_view tag);
 
 // The language a start opens in: `asked` (the command line's, a link's) if
-// it names one, else the one remembered, else none (the document's words).
+// it names one, else the one remembered, else none (the original words).
 void choose_language_at_start(const std::optional<std::string>& asked);
 
 } // namespace kestavar

@@ -26,7 +26,7 @@ inline constexpr int kFirstPhase = 29;
 // full Moon: the read-out's per cent changes by about 10 a press (0.71 a
 // step), so a keyboard user goes from new to full Moon in ten presses and
 // round the whole month in twenty, each press a change a pupil can see and
-// hear. The arrows keep the single step, and the trough the document's.
+// hear. The arrows keep the single step, and the trough its original single step.
 inline constexpr int kPhasePageKeyStep = 14;
 
 // The read-outs' and the latitude captions' font, and the month strip's.

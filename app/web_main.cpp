@@ -1,7 +1,7 @@
 // Kestavar on a web page: the window on a canvas, with the browser's clock and
 // language, the page's own text in the program's words, and its menu of
 // languages. A link's ?language=CODE (else the choice the browser kept)
-// chooses the language; without one the page shows the document's words
+// chooses the language; without one the page shows the original words
 // with the browser's month names and decimal separator.
 
 #include "app/catalogue.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-// The page's text, as index.html writes it in the document's words, in the
+// The page's text, as index.html writes it in the original words, in the
 // words in force.
 void hand_words_to_page() {
     const kestavar::Words& w = kestavar::words();

@@ -39,7 +39,7 @@ class WindowMenu {
     void show_keys();
     void show_about();
 
-    // Makes the language `tag` names the one in force ("": the document's own
+    // Makes the language `tag` names the one in force ("": the original
     // words), then runs LanguageChosen, which shows the window in it.
     void choose(const std::string& tag);
     std::function<void()> LanguageChosen;

@@ -5,7 +5,7 @@ the program reads no file to speak a language.
     po_embed.py OUT.cpp po/ar.po po/de.po ...
 
 Each file's language is its name ("zh-Hant.po": zh-Hant). A fuzzy or
-untranslated entry is left out, so that the program shows the document's word
+untranslated entry is left out, so that the program shows the original word
 there rather than a guess; `make check` holds every file complete (tests/po).
 """
 

@@ -1,4 +1,4 @@
-// The read-outs' and the month strip's captions in the document's own words:
+// The read-outs' and the month strip's captions in the original words:
 // the map model's numbers with their hemispheres and their word.
 
 #include "app/catalogue.h"
@@ -20,10 +20,10 @@ const MapLayout layout{360, 180, 2160, 1080, 484, 508};
 std::optional<std::string> read_latitude(float y, double map_height) {
     const auto latitude = map_latitude(y, map_height);
     if (!latitude) return std::nullopt;
-    return latitude_caption(document_words(), *latitude);
+    return latitude_caption(original_words(), *latitude);
 }
 std::string read_longitude(float x, double map_width, const std::string& separator) {
-    return longitude_caption(document_words(), map_point(x, 0, map_width, 180).longitude, separator);
+    return longitude_caption(original_words(), map_point(x, 0, map_width, 180).longitude, separator);
 }
 
 TEST(ReadOuts, DocumentedPoints) {
@@ -101,13 +101,13 @@ TEST(SlotCaption, EquatorAndSixtyNorth) {
     };
     for (const Case& c : cases)
         for (int slot = 0; slot < kMonthSlots; ++slot)
-            EXPECT_EQ(slot_caption(document_words(), strip_slot_turn(c.y, slot, c.waning), "."), c.captions[slot])
+            EXPECT_EQ(slot_caption(original_words(), strip_slot_turn(c.y, slot, c.waning), "."), c.captions[slot])
                 << "y " << c.y << ", waning " << c.waning << ", month " << slot + 1;
 }
 
 TEST(SlotCaption, TopAndBottomRowsNeverReadMinusZero) {
     auto caption = [](double y, int slot, bool waning) {
-        return slot_caption(document_words(), strip_slot_turn(y, slot, waning), ".");
+        return slot_caption(original_words(), strip_slot_turn(y, slot, waning), ".");
     };
     EXPECT_EQ(caption(0, 0, false), "Degree 11.75");
     EXPECT_EQ(caption(0, 2, false), "Degree 23.5");
@@ -121,8 +121,8 @@ TEST(SlotCaption, TopAndBottomRowsNeverReadMinusZero) {
 }
 
 TEST(SlotCaption, UsesTheLocaleDecimalSeparator) {
-    EXPECT_EQ(slot_caption(document_words(), strip_slot_turn(90, 0, false), ","), "Degree 101,75");
-    EXPECT_EQ(slot_caption(document_words(), strip_slot_turn(90, 5, false), ","), "Degree 90");
+    EXPECT_EQ(slot_caption(original_words(), strip_slot_turn(90, 0, false), ","), "Degree 101,75");
+    EXPECT_EQ(slot_caption(original_words(), strip_slot_turn(90, 5, false), ","), "Degree 90");
 }
 
 // What the read-outs and the binoculars show for a pointer at (x, y): the
@@ -135,8 +135,8 @@ struct Shown {
 Shown shown_for(float x, float y) {
     const MapPosition p = nearest_on_map(x, y, 360, 180);
     const MapPoint point = map_point(p.x, p.y, 360, 180);
-    return {latitude_caption(document_words(), *point.latitude),
-            longitude_caption(document_words(), point.longitude, "."),
+    return {latitude_caption(original_words(), *point.latitude),
+            longitude_caption(original_words(), point.longitude, "."),
             magnify(layout, p.x, p.y).over_map};
 }
 
@@ -180,7 +180,7 @@ TEST(NearestOnMap, BeyondTheMapTheReadOutsShowTheNearestPointOfItsEdge) {
         {-5, 300, "89° SB", "179° W"},  {400, 300, "89° SB", "179° E"},
         // along the Equator and the middle meridian
         {-30, 90, "Equator", "179° W"}, {180, -30, "89° NB", "0° E"},
-        // what the document's table reads off the map: 91° NB 181° W, 90° SB
+        // what the read-outs used to show off the map: 91° NB 181° W, 90° SB
         {-1, -1, "89° NB", "179° W"},   {180, 180, "89° SB", "0° E"},
         // the "200° SB", "145° NB", "272° W", "504° W"
         {180, 290, "89° SB", "0° E"},   {180, -55, "89° NB", "0° E"},

@@ -1,4 +1,4 @@
-// The catalogue: the document's words by default, the template translators
+// The catalogue: the original words by default, the template translators
 // start from, and every language's words complete and its own.
 
 #include "app/catalogue.h"
@@ -35,7 +35,7 @@ std::string po_string(const std::string& text) {
 std::string expected_template() {
     std::string pot =
         "# The words of Kestavar, for translators. Made from app/catalogue.cpp: the msgids are\n"
-        "# the window's own words (the document's), the spoken words in English. A \"%s\" is a\n"
+        "# the window's own words (as the window first showed them), the spoken words in English. A \"%s\" is a\n"
         "# value the program fills in; msgfmt --check holds each translation to the same values.\n"
         "msgid \"\"\n"
         "msgstr \"\"\n"
@@ -43,7 +43,7 @@ std::string expected_template() {
         "\"MIME-Version: 1.0\\n\"\n"
         "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
         "\"Content-Transfer-Encoding: 8bit\\n\"\n";
-    Words w = document_words();
+    Words w = original_words();
     for (const Translatable& t : translatable_words()) {
         const std::string& id = t.word(w);
         pot += "\n";
@@ -69,7 +69,7 @@ TEST(Catalogue, TheTemplateListsEveryTranslatableWord) {
 
 TEST(Catalogue, EachTranslatableWordIsOneEntry) {
     std::set<std::pair<std::string, std::string>> seen;
-    Words w = document_words();
+    Words w = original_words();
     for (const Translatable& t : translatable_words())
         EXPECT_TRUE(seen.insert({t.context ? t.context : "", t.word(w)}).second) << t.word(w);
 }
@@ -102,7 +102,7 @@ TEST(Catalogue, EveryLanguageTranslatesEveryWord) {
         for (const LanguageTranslations& f : embedded_translations())
             if (std::strcmp(f.tag, language.tag) == 0) file = &f;
         ASSERT_NE(file, nullptr) << "no po/" << language.tag << ".po";
-        Words w = document_words();
+        Words w = original_words();
         for (const Translatable& t : translatable_words()) {
             bool found = false;
             for (std::size_t i = 0; i < file->count; ++i) {
@@ -117,12 +117,12 @@ TEST(Catalogue, EveryLanguageTranslatesEveryWord) {
 }
 
 // Once a language is chosen, the latitude boxes write their degrees with the
-// degree sign in that language's abbreviation (CLDR's), not the document's
+// degree sign in that language's abbreviation (CLDR's), not the original
 // asterisk, and the panel's sentence is the language's own.
 TEST(Catalogue, AChosenLanguageWritesItsOwnBoxesAndSentence) {
     for (const Language& language : languages()) {
         const Words w = words_in(language);
-        EXPECT_NE(w.latitude_note, document_words().latitude_note) << language.tag;
+        EXPECT_NE(w.latitude_note, original_words().latitude_note) << language.tag;
         for (int i = 1; i <= 5; ++i) {
             const std::string& box = w.latitude_boxes[std::size_t(i)];
             EXPECT_EQ(box.find('*'), std::string::npos) << language.tag << ": " << box;
@@ -164,7 +164,7 @@ TEST(Languages, ATagFindsTheNearestLanguage) {
 
 TEST(Languages, ChoosingSetsTheWordsAndTheSystemsMonthsAndGoesBack) {
     EXPECT_FALSE(choose_language("xx"));
-    EXPECT_EQ(&words(), &document_words());
+    EXPECT_EQ(&words(), &original_words());
     ASSERT_TRUE(choose_language("de-DE"));
     EXPECT_EQ(words().language, "de");
     EXPECT_EQ(sys::services().month_name(3), "März");
@@ -197,7 +197,7 @@ TEST(LanguageOption, TheCommandLineChoosesALanguageByItsTag) {
     // --help and --version belong to the command line, not to a link.
     EXPECT_FALSE(parse_link("help").help);
     EXPECT_NE(options_help().find("--language=CODE"), std::string::npos);
-    EXPECT_NE(options_help().find(document_words().help_language), std::string::npos);
+    EXPECT_NE(options_help().find(original_words().help_language), std::string::npos);
 }
 
 struct Remembered {
@@ -241,7 +241,7 @@ TEST(Catalogue, DegreesStayWithTheirNumberInRightToLeftText) {
     EXPECT_EQ(degrees(de, "45"), "45°");
     EXPECT_EQ(degrees(ar, "45"), "\u202a45°\u202c");
     EXPECT_EQ(ar.latitude_boxes[1], fill(ar.north, {"\u202a60°\u202c"}));
-    EXPECT_EQ(degrees(document_words(), "30"), "30°");
+    EXPECT_EQ(degrees(original_words(), "30"), "30°");
 }
 
 } // namespace
@@ -260,7 +260,7 @@ TEST(LanguageOption, TheCommandLinesProblemsAreSaidInItsLanguage) {
     EXPECT_NE(o.problem.find("die Phase ist eine ganze Zahl"), std::string::npos) << o.problem;
     EXPECT_NE(o.problem.find("das Fenster öffnet sich wie gewohnt"), std::string::npos) << o.problem;
     EXPECT_NE(help_text().find("öffnet bei dieser Phase"), std::string::npos);
-    // An unknown language is the parser's to report, in the document's words.
+    // An unknown language is the parser's to report, in the original words.
     const char* unknown[] = {"kestavar", "--language=xx"};
     choose_language_from_command_line(2, unknown);
     EXPECT_EQ(words().language, "");

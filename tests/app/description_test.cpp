@@ -74,7 +74,7 @@ TEST(Description, MonthsSayEveryCaptionsNumber) {
             const std::string words =
                 describe_months(map_latitude(float(y), 180), turns, kEnglish, ",");
             for (int slot = 0; slot < kMonthSlots; ++slot) {
-                const std::string caption = slot_caption(document_words(), turns[std::size_t(slot)], ",");
+                const std::string caption = slot_caption(original_words(), turns[std::size_t(slot)], ",");
                 const std::string said = kEnglish[std::size_t(slot)] + " " +
                                          caption.substr(std::string("Degree ").size()) + "°";
                 EXPECT_NE(words.find(said), std::string::npos) << y << " " << said;

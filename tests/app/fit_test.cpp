@@ -66,7 +66,7 @@ class Fit : public ::testing::Test {
 
 std::vector<const Words*> every_language() {
     static std::vector<Words> all = [] {
-        std::vector<Words> list{document_words()};
+        std::vector<Words> list{original_words()};
         for (const Language& l : languages())
             list.push_back(words_in(l));
         return list;
@@ -91,10 +91,10 @@ TEST_F(Fit, EveryCaptionStaysInItsPlaceInEveryLanguage) {
 // must end before the picture begins: the frame behind it where it has one,
 // else its first column that is not see-through (the polar bear and the
 // penguin stand on a clear ground, the others fill their rectangle), as
-// stretched to its place. The document's own "Equator" already reaches a few
+// stretched to its place. The original "Equator" already reaches a few
 // pixels into the giraffe's picture, so a box whose default word does not keep
 // clear is held to that word's own width instead: no language may run further
-// than the document's words do.
+// than the original words do.
 int room_before_picture(const layout::LatitudeRow& r, int caption_height) {
     if (r.backing.width > 0) return int(r.backing.left - r.caption_at.left);
     const assets::Decoded picture = assets::load(r.picture);
@@ -140,7 +140,7 @@ bool still_overruns(const std::string& language, std::size_t box) {
 }
 
 TEST_F(Fit, EveryBoxCaptionEndsBeforeItsPictureInEveryLanguage) {
-    const Words& defaults = document_words();
+    const Words& defaults = original_words();
     for (const layout::LatitudeRow& r : layout::kLatitudeRows) {
         const std::size_t i = std::size_t(r.latitude);
         const int room =

@@ -171,7 +171,7 @@ TEST_F(WindowMenuTest, ALanguageChosenInTheMenuIsInForceAndTheMenuSpeaksIt) {
     EXPECT_TRUE(languages()[german].checked);
     EXPECT_FALSE(languages()[0].checked);
     EXPECT_NE(window->menu().items()[0].text, "Language"); // the menu's own words are German
-    // The first choice goes back to the document's own words; the one in
+    // The first choice goes back to the original words; the one in
     // force chosen again changes nothing.
     window->menu().choose("");
     EXPECT_EQ(words().language, "");
@@ -194,7 +194,7 @@ TEST_F(WindowMenuTest, TheWindowShowsItselfInTheLanguageChosenInTheMenu) {
     EXPECT_EQ(ui().state().language.words.language, "de");
     EXPECT_EQ(ui().month_name(0).Caption(), "Januar");
     EXPECT_EQ(ui().latitude(Latitude::Equator).caption->Caption(), words().equator);
-    // And back to the document's own words, the first of the languages.
+    // And back to the original words, the first of the languages.
     key(forms::Key::Menu);
     key(forms::Key::Right);
     key(forms::Key::Return);

@@ -5,7 +5,7 @@ desktop backend: Latin (German), Cyrillic (Russian), Arabic, Devanagari
 snapshot tool, from the real window under Xvfb (which must show the
 snapshot's pixels) and from the .exe under Wine (whose own fonts and shaper
 draw the scripts the embedded fonts lack). Each language's words read back
-(words_ocr.py) and none of the document's default words is left. First the
+(words_ocr.py) and none of the original words is left. First the
 check is shown to catch what it is for: the window without a choice does not
 read as German.
 

@@ -10,7 +10,7 @@ utterance at a time: one not cut off would finish before the next starts,
 and write its "done" first). No sound card
 is needed (libao is the audio method, and nothing is played).
 
-For English (the document's words) and Russian (--language=ru):
+For English (the original words) and Russian (--language=ru):
 - off (the default), the window maps no speech library, and says nothing;
 - F8: it says what has the focus, with its words, in the chosen language;
 - Tab at once: the map's name, point and keys, which cut off the slider's;

@@ -6,7 +6,7 @@ dark text on white and enlarged four times. Each is held against the chosen
 language's own words (po/<tag>.po); a word counts as read when tesseract's
 reading is within a third of its characters of it (small glyphs, and a
 script's OCR model, are not perfect), and every place but one must read.
-Then none of the document's default words may be left: every place the window
+Then none of the original words may be left: every place the window
 writes words (these, the strip's captions, the read-outs) read as English and
 as Russian must show no "Illumination", "Equator", "North", "South",
 "Degree", "Широта" or "Долгота" (unless the language writes it so).
@@ -137,7 +137,7 @@ def judge(image, tag, language, source):
         read += ok
         lines.append("%s %s: read %r for %r" % ("ok:" if ok else "--:", what, got.strip(),
                                                  expected.strip()))
-    # The document's words left anywhere, read as English and as Russian.
+    # The original words left anywhere, read as English and as Russian.
     # Every place the window writes a word, read as English and as Russian:
     # the places above, the strip's captions and the binoculars' read-outs
     # (smaller pictures than the whole window, which tesseract reads slowly).
@@ -147,7 +147,7 @@ def judge(image, tag, language, source):
                    for box, colour in bands for model in ("eng", "rus"))
     own = clean("".join(words.values()))
     left = [d for d in DEFAULTS if clean(d) in seen and clean(d) not in own]
-    lines.append("the document's words left: %s" % (", ".join(left) or "none"))
+    lines.append("the original words left: %s" % (", ".join(left) or "none"))
     enough = read >= len(PLACES) - 1
     lines.append("%d of %d places read back" % (read, len(PLACES)))
     return lines, enough and not left

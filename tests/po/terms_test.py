@@ -105,7 +105,7 @@ EXPLAINED = {
     ("*", "Waxing"): "stellarium names the four classes of phase (waxing crescent, waxing "
                      "gibbous); the window says only whether the Moon waxes, over the whole half",
     ("*", "Waning"): "as for waxing: stellarium's words name a crescent or a gibbous Moon",
-    ("*", "North Pole"): "the pole's box says only the direction, as the document's own 'North' "
+    ("*", "North Pole"): "the pole's box says only the direction, as the original 'North' "
                          "does: the polar bear beside it shows the pole, and the pole's name runs "
                          "over the picture in the box's narrow room",
     ("*", "South Pole"): "as for the North Pole (the penguin shows the pole)",

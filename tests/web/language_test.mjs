@@ -86,7 +86,7 @@ const server = await serve(pageDir);
 const browser = await launch();
 const log = [];
 try {
-  // Without a choice: the document's words, as always, and the menu on "Original".
+  // Without a choice: the original words, as always, and the menu on "Original".
   let { page, context } = await open(browser, server.origin, '?month=3', log);
   let w = await pageWords(page);
   check(w.lang === 'en' && w.full === 'Full screen' && w.chosen === '' && w.menuShown,
